@@ -1,0 +1,51 @@
+# Helpers that keep every folder of the tree a library of its own, so a module only names the
+# modules it uses and a half-finished folder breaks nothing but its own target.
+
+set(QM_WARNINGS -Wall -Wextra -Wpedantic)
+if(QM_SANITIZE)
+  set(QM_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endif()
+
+function(qm_apply_flags target)
+  target_compile_options(${target} PRIVATE ${QM_WARNINGS})
+  if(QM_SANITIZE)
+    target_compile_options(${target} PRIVATE ${QM_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${QM_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
+# qm_library(NAME DIR [DEPS ...]): a static library of every .cpp under DIR (recursively).
+function(qm_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;PRIVATE_INCLUDES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    if(ARG_PRIVATE_INCLUDES)
+      target_include_directories(${name} SYSTEM PRIVATE ${ARG_PRIVATE_INCLUDES})
+    endif()
+    qm_apply_flags(${name})
+    if(QM_SANITIZE)
+      target_link_options(${name} INTERFACE ${QM_SANITIZE_FLAGS})
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# qm_test(NAME DIR DEPS ...): one GoogleTest binary of every .cpp under DIR, registered with CTest.
+function(qm_test name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qm_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  qm_apply_flags(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "QM_BUILD_DIR=${PROJECT_BINARY_DIR};QM_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

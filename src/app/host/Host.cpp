@@ -1,0 +1,92 @@
+#include "app/host/Host.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "content/Content.h"
+#include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
+
+namespace qm::app {
+
+Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
+  EventLog::SetEnabled(options_.logEvents);
+  if (options_.seed) engine_->random().Seed(*options_.seed);
+  RegisterHostCommands();
+}
+
+Host::~Host() = default;
+
+void Host::RequestQuit(int status) {
+  quit_ = true;
+  exitStatus_ = status;
+}
+
+void Host::RegisterHostCommands() {
+  ScriptCommands::Register({"quit", 0, 1, "an optional exit status",
+                            [](const ScriptCommand::Args& a) -> std::string {
+                              if (!a.empty() && !ParseInteger(a[0])) return "quit: '" + a[0] + "' is not an exit status";
+                              return {};
+                            },
+                            [this](const ScriptCommand::Args& a) {
+                              RequestQuit(a.empty() ? 0 : static_cast<int>(*ParseInteger(a[0])));
+                            }});
+  ScriptCommands::Register({"dump", 0, 0, "no arguments", nullptr,
+                            [](const ScriptCommand::Args&) { EventLog::EmitAlways("dump", DumpRegistry::Build()); }});
+  DumpRegistry::Register("engine", [this] {
+    const Time& t = engine_->time();
+    return Json{{"scene", engine_->activeScene()},
+                {"time", t.time},
+                {"unscaledTime", t.unscaledTime},
+                {"timeScale", t.timeScale},
+                {"frame", t.frameCount},
+                {"objects", engine_->objectCount()},
+                {"routines", engine_->runningRoutines()}};
+  });
+}
+
+bool Host::LoadScript() {
+  if (options_.scriptFile.empty()) return true;
+  std::ifstream in(options_.scriptFile, std::ios::binary);
+  if (!in) {
+    std::cerr << "quillmarsh: cannot read script '" << options_.scriptFile << "'\n";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  ScriptParseResult parsed = ParseScript(ss.str());
+  if (!parsed.ok()) {
+    std::cerr << parsed.error << "\n";
+    return false;
+  }
+  script_.emplace(std::move(parsed.lines));
+  return true;
+}
+
+void Host::Step(double frameSeconds) {
+  if (script_) script_->RunDue(engine_->time().unscaledTime);
+  if (quit_) return;
+  engine_->Frame(frameSeconds);
+  if (options_.seconds && engine_->time().unscaledTime + 1e-9 >= *options_.seconds) RequestQuit(0);
+}
+
+int Host::Run() {
+  content::RegisterContent(*engine_);
+  if (!LoadScript()) return 2;
+  if (!options_.headless) {
+    log::Warning("the windowed mode is not built yet; running headless");
+    options_.headless = true;
+  }
+  EventLog::Emit("start", {{"headless", options_.headless}, {"frameTime", options_.frameTime}});
+  engine_->LoadSceneNow(content::kStartScene);
+  return RunHeadless();
+}
+
+int Host::RunHeadless() {
+  while (!quit_) Step(options_.frameTime);
+  EventLog::Emit("quit", {{"status", exitStatus_}});
+  return exitStatus_;
+}
+
+}  // namespace qm::app

@@ -1,0 +1,101 @@
+#include "app/host/Options.h"
+
+#include <ctime>
+
+#include "engine/core/Script.h"
+
+namespace qm::app {
+
+const char* UsageText() {
+  return "usage: quillmarsh [--headless] [--data-dir DIR] [--config FILE] [--seed N]\n"
+         "                  [--frame-time S] [--seconds S] [--script FILE] [--log-events]\n"
+         "                  [--now \"YYYY-MM-DD HH:MM:SS\"] [--device-id ID] [--system-language NAME]\n"
+         "                  [--screenshot FILE --screenshot-at S] [--help] [--version]\n"
+         "\n"
+         "  --headless           no window and no sound; every frame lasts --frame-time seconds\n"
+         "  --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/quillmarsh)\n"
+         "  --config FILE        settings file (default $XDG_CONFIG_HOME/quillmarsh/settings.toml)\n"
+         "  --seed N             seed of the random generator\n"
+         "  --frame-time S       game time of one headless frame (default 1/60)\n"
+         "  --seconds S          quit after S seconds of game time\n"
+         "  --script FILE        scenario script: lines of \"<seconds> <command> [args]\"\n"
+         "  --log-events         one JSON object per line on standard output for each event\n"
+         "  --now TIME           the clock starts at TIME instead of the system time\n"
+         "  --device-id ID       device identifier to use instead of the stored one\n"
+         "  --system-language N  system language name, e.g. English, Korean, ChineseSimplified\n"
+         "  --screenshot FILE    write a PNG of the window at --screenshot-at seconds\n";
+}
+
+static bool ValidNow(const std::string& s) {
+  std::tm tm{};
+  int y, mo, d, h, mi, se;
+  char tail;
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &tail) != 6) return false;
+  (void)tm;
+  return mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 && se < 61;
+}
+
+OptionsResult ParseOptions(const std::vector<std::string>& args) {
+  OptionsResult r;
+  LaunchOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](double& out, bool positive) -> bool {
+      std::string v;
+      if (!value(v)) return false;
+      const auto d = ParseNumber(v);
+      if (!d || (positive ? *d <= 0 : *d < 0)) {
+        r.error = a + ": '" + v + "' is not a " + (positive ? "positive" : "non-negative") + " number";
+        return false;
+      }
+      out = *d;
+      return true;
+    };
+    if (a == "--headless") o.headless = true;
+    else if (a == "--log-events") o.logEvents = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
+    else if (a == "--config") { if (!value(o.configFile)) return r; }
+    else if (a == "--script") { if (!value(o.scriptFile)) return r; }
+    else if (a == "--device-id") { if (!value(o.deviceId)) return r; if (o.deviceId.empty()) { r.error = "--device-id: empty"; return r; } }
+    else if (a == "--system-language") { if (!value(o.systemLanguage)) return r; }
+    else if (a == "--screenshot") { if (!value(o.screenshotFile)) return r; }
+    else if (a == "--now") {
+      if (!value(o.now)) return r;
+      if (!ValidNow(o.now)) { r.error = "--now: '" + o.now + "' is not \"YYYY-MM-DD HH:MM:SS\""; return r; }
+    } else if (a == "--seed") {
+      std::string v;
+      if (!value(v)) return r;
+      const auto n = ParseInteger(v);
+      if (!n || *n < 0) { r.error = "--seed: '" + v + "' is not a non-negative integer"; return r; }
+      o.seed = static_cast<unsigned long long>(*n);
+    } else if (a == "--frame-time") {
+      if (!number(o.frameTime, true)) return r;
+      if (o.frameTime > 1.0) { r.error = "--frame-time: at most 1 second"; return r; }
+    } else if (a == "--seconds") {
+      double s;
+      if (!number(s, false)) return r;
+      o.seconds = s;
+    } else if (a == "--screenshot-at") {
+      double s;
+      if (!number(s, false)) return r;
+      o.screenshotAt = s;
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  if (o.screenshotAt && o.screenshotFile.empty()) r.error = "--screenshot-at needs --screenshot FILE";
+  return r;
+}
+
+}  // namespace qm::app

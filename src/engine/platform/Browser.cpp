@@ -1,0 +1,76 @@
+#include "engine/platform/Browser.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+extern char** environ;
+
+namespace qm {
+
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Browser::Browser(Mode mode, std::string opener) : mode_(mode), opener_(std::move(opener)) {}
+
+Browser::~Browser() { ReapFinished(); }
+
+std::string Browser::CheckUrl(std::string_view url) {
+    size_t hostStart;
+    if (StartsWithIgnoringCase(url, "https://")) {
+        hostStart = 8;
+    } else if (StartsWithIgnoringCase(url, "http://")) {
+        hostStart = 7;
+    } else {
+        return "only http and https addresses are opened: '" + std::string(url) + "'";
+    }
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; })) {
+        return "the address contains spaces or control characters";
+    }
+    const size_t hostEnd = url.find_first_of("/?#", hostStart);
+    if (url.substr(hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart).empty()) {
+        return "the address has no host: '" + std::string(url) + "'";
+    }
+    return {};
+}
+
+Browser::Result Browser::Open(std::string_view url) {
+    ReapFinished();
+    if (std::string problem = CheckUrl(url); !problem.empty()) return {false, std::move(problem)};
+    std::string address(url);
+    if (mode_ == Mode::Record) {
+        opened_.push_back(std::move(address));
+        return {true, {}};
+    }
+    char* argv[] = {opener_.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    // posix_spawnp runs the opener directly (PATH lookup, no shell); the address is argv[1] as is.
+    const int rc = ::posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) return {false, "cannot start " + opener_ + ": " + std::strerror(rc)};
+    running_.push_back(pid);
+    opened_.push_back(std::move(address));
+    return {true, {}};
+}
+
+void Browser::ReapFinished() {
+    // The opener hands the address to the browser and exits; collect it so no zombie stays behind.
+    std::erase_if(running_, [](pid_t pid) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        return done == pid || done < 0;
+    });
+}
+
+}  // namespace qm
