@@ -68,10 +68,19 @@ void Host::Step(double frameSeconds) {
   if (script_) script_->RunDue(engine_->time().unscaledTime);
   if (quit_) return;
   engine_->Frame(frameSeconds);
+  platform_->clock().Advance(frameSeconds);
   if (options_.seconds && engine_->time().unscaledTime + 1e-9 >= *options_.seconds) RequestQuit(0);
 }
 
 int Host::Run() {
+  PlatformOptions po;
+  if (!options_.dataDir.empty()) po.dataDir = options_.dataDir;
+  if (!options_.configFile.empty()) po.configFile = options_.configFile;
+  if (!options_.deviceId.empty()) po.deviceId = options_.deviceId;
+  if (!options_.systemLanguage.empty()) po.systemLanguage = options_.systemLanguage;
+  if (!options_.now.empty()) po.now = options_.now;
+  po.headless = options_.headless;
+  platform_ = Platform::Open(po);
   content::RegisterContent(*engine_);
   if (!LoadScript()) return 2;
   if (!options_.headless) {

@@ -7,6 +7,7 @@
 #include "app/host/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
+#include "engine/platform/Platform.h"
 
 namespace qm::app {
 
@@ -19,6 +20,7 @@ class Host {
   int Run();
   void RequestQuit(int status = 0);
   Engine& engine() { return *engine_; }
+  Platform& platform() { return *platform_; }
   const LaunchOptions& options() const { return options_; }
 
  private:
@@ -29,6 +31,7 @@ class Host {
   void Step(double frameSeconds);
 
   LaunchOptions options_;
+  std::unique_ptr<Platform> platform_;
   std::unique_ptr<Engine> engine_;
   std::optional<ScriptRunner> script_;
   bool quit_ = false;

@@ -1,0 +1,42 @@
+#include "engine/platform/Platform.h"
+
+#include "engine/platform/PlatformError.h"
+
+namespace qm {
+
+namespace {
+Platform* gCurrent = nullptr;
+}
+
+std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options) {
+  const Environment env = Environment::Process();
+  DataFolder folder = DataFolder::Open(DataFolder::Resolve(options.dataDir, env));
+  Device device = Device::Detect(folder, DeviceOverrides{options.deviceId, options.systemLanguage}, env);
+  Clock clock = Clock::FromOption(options.now ? std::optional<std::string_view>(*options.now) : std::nullopt);
+  Settings settings = Settings::Load(options.configFile, env);
+  auto p = std::unique_ptr<Platform>(
+      new Platform(std::move(folder), std::move(device), std::move(clock), std::move(settings), options.headless));
+  p->MakeCurrent();
+  return p;
+}
+
+Platform::Platform(DataFolder folder, Device device, Clock clock, Settings settings, bool headless)
+    : dataFolder_(std::move(folder)),
+      preferences_(std::make_unique<Preferences>(dataFolder_)),
+      device_(std::move(device)),
+      clock_(std::move(clock)),
+      settings_(std::move(settings)),
+      browser_(headless ? Browser::Mode::Record : Browser::Mode::System) {}
+
+Platform::~Platform() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Platform& Platform::Current() {
+  if (!gCurrent) throw PlatformError("the platform services are not open");
+  return *gCurrent;
+}
+Platform* Platform::CurrentOrNull() { return gCurrent; }
+void Platform::MakeCurrent() { gCurrent = this; }
+
+}  // namespace qm
