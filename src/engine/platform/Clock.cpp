@@ -25,7 +25,7 @@ Clock Clock::FromOption(const std::optional<std::string_view>& option) {
 
 DateTime Clock::Now() const {
     if (!start_) return SystemLocalNow();
-    return start_->AddMilliseconds(static_cast<int64_t>(std::floor(elapsedSeconds_ * 1000.0)));
+    return start_->AddMilliseconds(std::llround(elapsedSeconds_ * 1000.0));
 }
 
 void Clock::Advance(double seconds) {
