@@ -1,0 +1,45 @@
+#pragma once
+// Runs the real game binary for scenario tests and collects what it printed.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+
+namespace qm::test {
+
+struct GameRun {
+  int exitStatus = -1;
+  std::vector<std::string> stdoutLines;
+  std::vector<Json> events;  // every stdout line that parsed as a JSON object
+  std::string stderrText;
+
+  // Events of one type, in order.
+  std::vector<const Json*> Events(std::string_view type) const;
+  const Json* FirstEvent(std::string_view type) const;
+  bool HasEvent(std::string_view type) const { return FirstEvent(type) != nullptr; }
+};
+
+// Path of the built game ($QM_BUILD_DIR/src/quillmarsh).
+std::filesystem::path GameBinary();
+// Runs the game with the arguments and waits for it (at most timeoutSeconds of wall time).
+GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds = 120.0);
+
+// A fresh folder under the system temp folder, removed when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  // Writes a file inside the folder and returns its path.
+  std::filesystem::path Write(const std::string& name, const std::string& contents) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace qm::test
