@@ -73,6 +73,9 @@ void Host::Step(double frameSeconds) {
 }
 
 int Host::Run() {
+  // Everything that can refuse the command line is checked before the profile folder is touched.
+  content::RegisterContent(*engine_);
+  if (!LoadScript()) return 2;
   PlatformOptions po;
   if (!options_.dataDir.empty()) po.dataDir = options_.dataDir;
   if (!options_.configFile.empty()) po.configFile = options_.configFile;
@@ -81,8 +84,6 @@ int Host::Run() {
   if (!options_.now.empty()) po.now = options_.now;
   po.headless = options_.headless;
   platform_ = Platform::Open(po);
-  content::RegisterContent(*engine_);
-  if (!LoadScript()) return 2;
   if (!options_.headless) {
     log::Warning("the windowed mode is not built yet; running headless");
     options_.headless = true;

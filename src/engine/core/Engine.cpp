@@ -123,7 +123,9 @@ void Engine::ForEachLiveComponent(Fn&& fn) {
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy()) fn(*c);
+    if (c && c->started_ && c->enabled_ && !c->destroyPending_ && !c->gameObject_->destroyPending_ &&
+        c->gameObject_->activeInHierarchy())
+      fn(*c);
   }
 }
 
@@ -221,7 +223,12 @@ void Engine::Destroy(GameObject& object, float delay) {
     return;
   }
   if (object.destroyPending_) return;
-  object.destroyPending_ = true;
+  // The whole subtree is doomed from now on; it is removed at the end of the frame.
+  std::vector<GameObject*> subtree{&object};
+  for (size_t i = 0; i < subtree.size(); ++i) {
+    subtree[i]->destroyPending_ = true;
+    for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
+  }
   destroyQueue_.emplace_back(&object);
 }
 
@@ -249,7 +256,10 @@ void Engine::FinishDestroys() {
       GameObject* g = ref.get();
       if (!g) continue;
       if (g->destroyPending_) {
-        DestroyNow(*g);
+        // A child queued with its parent is already gone; only the topmost doomed object is removed.
+        GameObject* top = g;
+        while (top->parentObject() && top->parentObject()->destroyPending_) top = top->parentObject();
+        DestroyNow(*top);
         continue;
       }
       // Single components marked for removal.

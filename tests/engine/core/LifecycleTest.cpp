@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+namespace qm::test {
+namespace {
+
+TEST(Lifecycle, FirstFrameRunsStartThenStepsThenUpdateThenLateUpdate) {
+  Journal j;
+  Engine engine;
+  GameObject& g = engine.CreateObject("A");
+  g.AddComponent<Recorder>(&j, "a");
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  j.Clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, PhysicsStepsFollowScaledTime) {
+  Journal j;
+  Engine engine;
+  engine.CreateObject("A").AddComponent<Recorder>(&j, "a");
+  for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60.0);  // one second
+  EXPECT_EQ(Count(j, "a.FixedUpdate"), 50);
+  EXPECT_EQ(Count(j, "a.Update"), 60);
+  j.Clear();
+  engine.time().timeScale = 0.0f;
+  for (int i = 0; i < 30; ++i) engine.Frame(1.0 / 60.0);
+  EXPECT_EQ(Count(j, "a.FixedUpdate"), 0) << "time scale 0 halts physics steps";
+  EXPECT_EQ(Count(j, "a.Update"), 30) << "per-frame work goes on";
+  EXPECT_NEAR(engine.time().unscaledTime, 1.5, 1e-9);
+  EXPECT_NEAR(engine.time().time, 1.0, 1e-9);
+}
+
+TEST(Lifecycle, InactiveObjectsWakeWhenShownAndChildrenFollowParents) {
+  Journal j;
+  Engine engine;
+  GameObject& parent = engine.CreateObject("P");
+  GameObject& child = engine.CreateObject("C", &parent);
+  parent.SetActive(false);
+  child.AddComponent<Recorder>(&j, "c");
+  engine.Frame(0.02);
+  EXPECT_TRUE(j.entries.empty()) << "nothing runs under a hidden parent";
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  j.Clear();
+  parent.SetActive(false);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"c.OnDisable"}));
+  j.Clear();
+  parent.SetActive(true);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"c.OnEnable"})) << "Awake runs once";
+}
+
+TEST(Lifecycle, BuildScopeWakesAfterTheBuilderSetFields) {
+  Journal j;
+  Engine engine;
+  struct Configured : ComponentOf<Configured> {
+    int value = 0;
+    int seenAtAwake = -1;
+    void Awake() override { seenAtAwake = value; }
+  };
+  engine.RegisterTemplate("thing", [](Engine& e, GameObject* parent) -> GameObject& {
+    GameObject& g = e.CreateObject("Thing", parent);
+    g.AddComponent<Configured>().value = 7;
+    return g;
+  });
+  GameObject& t = engine.Instantiate("thing");
+  EXPECT_EQ(t.GetComponent<Configured>()->seenAtAwake, 7);
+  EXPECT_THROW(engine.Instantiate("missing"), std::runtime_error);
+}
+
+TEST(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesEmpty) {
+  Journal j;
+  Engine engine;
+  GameObject& g = engine.CreateObject("A");
+  GameObject& child = engine.CreateObject("B", &g);
+  auto& rec = child.AddComponent<Recorder>(&j, "b");
+  Ref<GameObject> handle(&g);
+  Ref<Recorder> compHandle(&rec);
+  engine.Frame(0.02);
+  j.Clear();
+  engine.Destroy(g);
+  EXPECT_TRUE(handle) << "still there until the frame ends";
+  EXPECT_TRUE(g.destroyPending());
+  engine.Frame(0.02);
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(compHandle);
+  EXPECT_EQ(Count(j, "b.Update"), 0) << "a doomed object takes no part in the rest of the frame";
+  EXPECT_EQ(Count(j, "b.OnDisable"), 1);
+  EXPECT_EQ(Count(j, "b.OnDestroy"), 1);
+  EXPECT_EQ(engine.objectCount(), 0u);
+}
+
+TEST(Lifecycle, DestroyWithDelayUsesScaledTime) {
+  Engine engine;
+  Ref<GameObject> h(&engine.CreateObject("A"));
+  engine.Destroy(*h, 0.5f);
+  for (int i = 0; i < 20; ++i) engine.Frame(0.02);
+  EXPECT_TRUE(h);
+  for (int i = 0; i < 6; ++i) engine.Frame(0.02);
+  EXPECT_FALSE(h);
+}
+
+TEST(Lifecycle, DisabledComponentSkipsUpdatesButKeepsItsObject) {
+  Journal j;
+  Engine engine;
+  auto& rec = engine.CreateObject("A").AddComponent<Recorder>(&j, "a");
+  engine.Frame(0.02);
+  rec.SetEnabled(false);
+  j.Clear();
+  engine.Frame(0.02);
+  EXPECT_TRUE(j.entries.empty());
+  rec.SetEnabled(true);
+  EXPECT_EQ(j.entries, (std::vector<std::string>{"a.OnEnable"}));
+}
+
+TEST(Lifecycle, ComponentDestroyRemovesOnlyThatComponent) {
+  Journal j;
+  Engine engine;
+  GameObject& g = engine.CreateObject("A");
+  auto& a = g.AddComponent<Recorder>(&j, "a");
+  g.AddComponent<Recorder>(&j, "b");
+  engine.Frame(0.02);
+  engine.DestroyComponent(a);
+  engine.Frame(0.02);
+  EXPECT_EQ(g.components().size(), 1u);
+  EXPECT_EQ(Count(j, "a.OnDestroy"), 1);
+  EXPECT_EQ(Count(j, "b.Update"), 2);
+}
+
+}  // namespace
+}  // namespace qm::test
