@@ -109,10 +109,10 @@ std::optional<TextColor> ParseColorValue(std::string_view value) {
 // Applies the tag whose inner text (between '<' and '>') is `tag`; false if it is not a tag we
 // understand, in which case the caller keeps it as text.
 bool ApplyTag(std::string_view tag, StyleState& state) {
-  tag = Trim(tag);
+  // No spaces inside the name: "a < b > c" is a comparison, not a bold tag.
   if (tag.empty()) return false;
   if (tag.front() == '/') {
-    const std::string_view name = Trim(tag.substr(1));
+    const std::string_view name = tag.substr(1);
     if (EqualsIgnoreCase(name, "color")) return state.PopColor();
     if (EqualsIgnoreCase(name, "b")) return state.PopBold();
     if (EqualsIgnoreCase(name, "i")) return state.PopItalic();
@@ -120,7 +120,7 @@ bool ApplyTag(std::string_view tag, StyleState& state) {
     return false;
   }
   const std::size_t equals = tag.find('=');
-  const std::string_view name = Trim(tag.substr(0, equals));
+  const std::string_view name = tag.substr(0, equals);
   if (equals == std::string_view::npos) {
     if (EqualsIgnoreCase(name, "b")) return state.PushBold();
     if (EqualsIgnoreCase(name, "i")) return state.PushItalic();

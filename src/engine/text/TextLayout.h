@@ -92,8 +92,9 @@ class TextLayouter {
   // laid out at minPixelSize with out.fits false. Returns the size used.
   int LayoutBestFit(std::string_view text, const TextStyle& style, BoxSize box, int minPixelSize, TextLayout& out);
 
+  struct Work;  // scratch buffers, defined in TextLayout.cpp
+
  private:
-  struct Work;
   void Run(std::string_view text, const TextStyle& style, BoxSize box, bool emitQuads, TextLayout& out);
 
   FontLibrary& fonts_;
