@@ -39,6 +39,15 @@ bool PatternHasFamily(FcPattern* pattern, std::string_view family) {
   }
 }
 
+// Names that stand for "whatever fontconfig prefers" rather than for one installed family.
+bool IsGenericFamily(std::string_view family) {
+  const std::string name = Lower(family);
+  for (std::string_view generic : {"sans-serif", "sans", "serif", "monospace", "mono", "system-ui"}) {
+    if (name == generic) return true;
+  }
+  return false;
+}
+
 FontWeight WeightOfPattern(FcPattern* pattern) {
   const int openType = FcWeightToOpenType(PatternInt(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR));
   return static_cast<FontWeight>(std::clamp(openType, 100, 1000));
@@ -140,7 +149,7 @@ FontId FontLibrary::Find(std::string_view family, FontWeight weight, bool italic
     FcPattern* match = FcFontMatch(system_->config, request, &status);
     if (match != nullptr) {
       const std::string matchedFamily = PatternString(match, FC_FAMILY);
-      result.substituted = !family.empty() && !PatternHasFamily(match, family);
+      result.substituted = !family.empty() && !IsGenericFamily(family) && !PatternHasFamily(match, family);
       if (result.substituted) {
         LogTextWarning("font family '" + std::string(family) + "' is not installed; using '" + matchedFamily +
                        "' instead");

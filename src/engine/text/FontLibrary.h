@@ -90,6 +90,7 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   // The installed face closest to family + weight + slant. Repeated lookups return the same id.
+  // Generic names ("sans-serif", "serif", "monospace") take fontconfig's preferred family.
   // If the family is not installed, a warning is logged, the closest installed face is returned
   // and *substituted (when given) is set to true.
   FontId Find(std::string_view family, FontWeight weight = FontWeight::Regular, bool italic = false,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/text/FontInternal.h"
 #include "engine/text/LineBreak.h"
@@ -17,6 +18,7 @@ namespace qm::text {
 namespace {
 
 constexpr float kFitTolerance = 0.01f;
+constexpr int kMaxPixelSize = 1024;  // also the largest <size=N>; glyph keys hold 16 bits
 
 bool IsParagraphSeparator(char32_t cp) { return cp == U'\n' || cp == 0x2028 || cp == 0x2029; }
 
@@ -507,8 +509,10 @@ void TextLayouter::Run(std::string_view text, const TextStyle& style, BoxSize bo
   out.missingGlyphs = 0;
   out.fits = true;
   out.atlasRevision = atlas_.Revision();
-  if (!style.font.Valid() || style.font.value >= fonts_.FontCount() || style.pixelSize <= 0) {
-    LogTextWarning("text laid out without a usable font or pixel size; nothing drawn");
+  if (!style.font.Valid() || style.font.value >= fonts_.FontCount() || style.pixelSize <= 0 ||
+      style.pixelSize > kMaxPixelSize) {
+    LogTextWarning("text laid out without a usable font or with pixel size " + std::to_string(style.pixelSize) +
+                   " (1.." + std::to_string(kMaxPixelSize) + "); nothing drawn");
     out.fits = false;
     return;
   }

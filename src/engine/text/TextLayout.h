@@ -32,7 +32,7 @@ namespace qm::text {
 
 struct TextStyle {
   FontId font;
-  int pixelSize = 24;
+  int pixelSize = 24;        // 1..1024
   TextColor color = kWhite;  // colour outside any <color> tag
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;

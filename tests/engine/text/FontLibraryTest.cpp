@@ -79,6 +79,15 @@ TEST(FontLibrary, MissingFamilyIsLoggedAndReplaced) {
   EXPECT_EQ(layout.quads.size(), 9u);
 }
 
+TEST(FontLibrary, GenericFamilyNamesAreNotReportedAsMissing) {
+  testing::LogCatcher log;
+  FontLibrary& fonts = SharedFonts();
+  bool substituted = true;
+  EXPECT_TRUE(fonts.Find("sans-serif", FontWeight::Regular, false, &substituted).Valid());
+  EXPECT_FALSE(substituted);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(FontLibrary, UnreadableFontFileIsAWarningNotACrash) {
   testing::LogCatcher log;
   FontLibrary& fonts = SharedFonts();

@@ -399,13 +399,19 @@ TEST_F(TextLayoutTest, BoldAndSizeTagsChangeFaceAndSize) {
   for (const GlyphQuad& q : layout.quads) EXPECT_NEAR(q.screen.y + q.screen.height, layout.lines[0].baseline, 1);
 }
 
-TEST_F(TextLayoutTest, InvalidFontDrawsNothingAndWarns) {
-  testing::LogCatcher log;
-  TextStyle style;
-  layouter.Layout("text", style, {100, 100}, layout);
-  EXPECT_TRUE(layout.quads.empty());
-  EXPECT_FALSE(layout.fits);
-  EXPECT_FALSE(log.Lines().empty());
+TEST_F(TextLayoutTest, InvalidFontOrSizeDrawsNothingAndWarns) {
+  TextStyle noFont;
+  TextStyle zeroSize = Style("Noto Sans");
+  zeroSize.pixelSize = 0;
+  TextStyle hugeSize = Style("Noto Sans");
+  hugeSize.pixelSize = 70000;
+  for (const TextStyle& style : {noFont, zeroSize, hugeSize}) {
+    testing::LogCatcher log;
+    layouter.Layout("text", style, {100, 100}, layout);
+    EXPECT_TRUE(layout.quads.empty());
+    EXPECT_FALSE(layout.fits);
+    EXPECT_FALSE(log.Lines().empty());
+  }
 }
 
 TEST_F(TextLayoutTest, EmptyTextIsOneEmptyLine) {

@@ -57,5 +57,24 @@ TEST(TextPngDump, WritesMixedDirectionAndMarks) {
   EXPECT_TRUE(testing::WriteLayoutPng(layout, atlas, 480, 200, 20, std::string(folder) + "/Mixed.png"));
 }
 
+TEST(TextPngDump, WritesArabicInterfaceTextWithNumbersAndColors) {
+  const char* folder = std::getenv("QM_TEXT_PNG_DIR");
+  if (folder == nullptr) GTEST_SKIP() << "set QM_TEXT_PNG_DIR to write the PNG files";
+
+  FontLibrary& fonts = SharedFonts();
+  GlyphAtlas atlas;
+  TextLayouter layouter(fonts, atlas);
+  TextLayout layout;
+  TextStyle style;
+  style.font = fonts.Find("Noto Sans Arabic", FontWeight::Bold);
+  style.pixelSize = 26;
+  style.horizontal = HorizontalAlign::Right;
+  style.vertical = VerticalAlign::Middle;
+  layouter.Layout("<color=orange>+300</color> عملة لكل صديق\nالمستوى 12 (<color=#66CCFFFF>ممتاز</color>)", style,
+                  {440, 160}, layout);
+  EXPECT_EQ(layout.missingGlyphs, 0);
+  EXPECT_TRUE(testing::WriteLayoutPng(layout, atlas, 480, 200, 20, std::string(folder) + "/ArabicUi.png"));
+}
+
 }  // namespace
 }  // namespace qm::text
