@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/text/FontInternal.h"
 #include "engine/text/TextLog.h"
@@ -79,6 +80,40 @@ std::string CodePointName(char32_t cp) {
 }
 
 }  // namespace
+
+bool ParseFontStyle(std::string_view style, FontWeight& weight, bool& italic) {
+  struct Word {
+    std::string_view name;
+    int weight;  // 0: a slant word
+  };
+  static constexpr Word kWords[] = {
+      {"thin", 100},     {"hairline", 100},  {"extralight", 200}, {"ultralight", 200}, {"light", 300},
+      {"regular", 400},  {"normal", 400},    {"book", 400},       {"medium", 500},     {"semibold", 600},
+      {"demibold", 600}, {"bold", 700},      {"extrabold", 800},  {"ultrabold", 800},  {"black", 900},
+      {"heavy", 900},    {"italic", 0},      {"oblique", 0},
+  };
+  weight = FontWeight::Regular;
+  italic = false;
+  bool understood = true;
+  std::string lower = Lower(style);
+  lower.erase(std::remove(lower.begin(), lower.end(), '-'), lower.end());  // "Semi-Bold" is "semibold"
+  std::string_view rest = lower;
+  while (!rest.empty()) {
+    const std::size_t space = rest.find(' ');
+    const std::string_view word = rest.substr(0, space);
+    rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+    if (word.empty()) continue;
+    const auto* found = std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& w) { return w.name == word; });
+    if (found == std::end(kWords)) {
+      understood = false;
+    } else if (found->weight == 0) {
+      italic = true;
+    } else {
+      weight = static_cast<FontWeight>(found->weight);
+    }
+  }
+  return understood;
+}
 
 struct FontLibrary::System {
   FcConfig* config = nullptr;
@@ -168,6 +203,16 @@ FontId FontLibrary::Find(std::string_view family, FontWeight weight, bool italic
   byRequest_.emplace(key, result);
   if (substituted != nullptr) *substituted = result.substituted;
   return result.id;
+}
+
+FontId FontLibrary::Find(std::string_view family, std::string_view style, bool* substituted) {
+  FontWeight weight = FontWeight::Regular;
+  bool italic = false;
+  if (!ParseFontStyle(style, weight, italic)) {
+    LogTextWarning("font style '" + std::string(style) + "' is not a weight or slant; reading it as '" +
+                   (italic ? "Italic" : "Regular") + "' with weight " + std::to_string(static_cast<int>(weight)));
+  }
+  return Find(family, weight, italic, substituted);
 }
 
 FontId FontLibrary::LoadFile(const std::string& path, int faceIndex) {

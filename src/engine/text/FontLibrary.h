@@ -45,6 +45,10 @@ struct GlyphBitmap {
   int bearingY = 0;
 };
 
+// Reads a style name ("Bold Italic", "semibold") into weight and slant. False if a word of it is
+// not a weight or slant word; weight and italic then hold what could be read.
+bool ParseFontStyle(std::string_view style, FontWeight& weight, bool& italic);
+
 class Font {
  public:
   struct Native;  // FreeType and HarfBuzz objects; see FontInternal.h
@@ -95,6 +99,11 @@ class FontLibrary {
   // and *substituted (when given) is set to true.
   FontId Find(std::string_view family, FontWeight weight = FontWeight::Regular, bool italic = false,
               bool* substituted = nullptr);
+
+  // The same lookup by style name as font menus show it: "Regular", "Bold", "Bold Italic",
+  // "Medium", "SemiBold", "Black", "Light", ... (case-insensitive). A style name with a word it does
+  // not know is logged and read as "Regular".
+  FontId Find(std::string_view family, std::string_view style, bool* substituted = nullptr);
 
   // Opens a font file directly (a font shipped with the game). Invalid id and a warning if the
   // file cannot be read as a font.

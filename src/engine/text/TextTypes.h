@@ -17,9 +17,13 @@ struct FontId {
 
 // Weight on the usual 100..900 scale (400 regular, 700 bold).
 enum class FontWeight : std::uint16_t {
+  Thin = 100,
+  Light = 300,
   Regular = 400,
   Medium = 500,
+  SemiBold = 600,
   Bold = 700,
+  ExtraBold = 800,
   Black = 900,
 };
 

@@ -48,6 +48,42 @@ TEST(FontLibrary, LanguageTagsPickTheirScriptsFamily) {
   }
 }
 
+TEST(FontLibrary, StyleNamesReadAsWeightAndSlant) {
+  struct Case {
+    std::string_view style;
+    FontWeight weight;
+    bool italic;
+    bool understood;
+  };
+  const Case cases[] = {
+      {"Regular", FontWeight::Regular, false, true}, {"Bold", FontWeight::Bold, false, true},
+      {"bold italic", FontWeight::Bold, true, true}, {"SemiBold", FontWeight::SemiBold, false, true},
+      {"Black", FontWeight::Black, false, true},     {"Italic", FontWeight::Regular, true, true},
+      {"Extra-Bold", FontWeight::ExtraBold, false, true}, {"", FontWeight::Regular, false, true},
+      {"Wobbly Bold", FontWeight::Bold, false, false},
+  };
+  for (const Case& c : cases) {
+    FontWeight weight{};
+    bool italic = true;
+    EXPECT_EQ(ParseFontStyle(c.style, weight, italic), c.understood) << c.style;
+    EXPECT_EQ(weight, c.weight) << c.style;
+    EXPECT_EQ(italic, c.italic) << c.style;
+  }
+}
+
+TEST(FontLibrary, FindByStyleNameGivesTheInstalledStyle) {
+  FontLibrary& fonts = SharedFonts();
+  const FontId bold = fonts.Find("Noto Sans", std::string_view("Bold"));
+  EXPECT_EQ(bold, fonts.Find("Noto Sans", FontWeight::Bold));
+  EXPECT_EQ(fonts.Get(bold).StyleName(), "Bold");
+  const FontId boldItalic = fonts.Find("Noto Sans", std::string_view("Bold Italic"));
+  EXPECT_TRUE(fonts.Get(boldItalic).Italic());
+  EXPECT_EQ(fonts.Get(boldItalic).Weight(), FontWeight::Bold);
+  testing::LogCatcher log;
+  EXPECT_EQ(fonts.Find("Noto Sans", std::string_view("Wobbly")), fonts.Find("Noto Sans"));
+  EXPECT_TRUE(log.Contains("'Wobbly'"));
+}
+
 TEST(FontLibrary, RepeatedLookupsShareOneFace) {
   FontLibrary& fonts = SharedFonts();
   const FontId a = fonts.Find("Noto Sans", FontWeight::Bold);
