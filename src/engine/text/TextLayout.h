@@ -12,9 +12,11 @@
 // each paragraph's bidi levels are resolved (FriBidi); each character gets a face (the style's
 // font, its bold/italic variant for <b>/<i>, or an installed font that has the character when the
 // style's font has not); runs of one face, script and direction are shaped (HarfBuzz: Arabic
-// joining, kerning, mark placement); lines are broken greedily at spaces, or between any two
-// characters of CJK text, or inside a word that alone is wider than the box; each line's runs
-// are put in visual order (right-to-left runs reversed) and aligned in the box.
+// joining, kerning, mark placement); lines are broken greedily at spaces (Korean included), or
+// between any two Chinese or Japanese characters (never before "。", "、" and the like, see
+// LineBreak.h), or inside a word that alone is wider than the box; each line's runs are put in
+// visual order (right-to-left runs reversed) and aligned in the box. <size=N> is an absolute size
+// and is not shrunk by LayoutBestFit.
 //
 // Coordinates are pixels with the origin at the box's top-left corner, y down. The layouter keeps
 // scratch buffers between calls, so a steady UI lays out without allocating.
