@@ -18,6 +18,9 @@ pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(TOMLPP REQUIRED IMPORTED_TARGET tomlplusplus)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian builds cpp-httplib as a library with TLS and compression on; its users must see the same
+# defines, which only its pkg-config file carries.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_path(BOX2D_INCLUDE_DIR box2d/box2d.h)
 find_library(BOX2D_LIBRARY box2d)
 include(GoogleTest)

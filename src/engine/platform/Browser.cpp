@@ -3,48 +3,19 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
+
+#include "engine/platform/WebAddress.h"
 
 extern char** environ;
 
 namespace qm {
 
-namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 Browser::Browser(Mode mode, std::string opener) : mode_(mode), opener_(std::move(opener)) {}
 
 Browser::~Browser() { ReapFinished(); }
 
-std::string Browser::CheckUrl(std::string_view url) {
-    size_t hostStart;
-    if (StartsWithIgnoringCase(url, "https://")) {
-        hostStart = 8;
-    } else if (StartsWithIgnoringCase(url, "http://")) {
-        hostStart = 7;
-    } else {
-        return "only http and https addresses are opened: '" + std::string(url) + "'";
-    }
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; })) {
-        return "the address contains spaces or control characters";
-    }
-    const size_t hostEnd = url.find_first_of("/?#", hostStart);
-    if (url.substr(hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart).empty()) {
-        return "the address has no host: '" + std::string(url) + "'";
-    }
-    return {};
-}
+std::string Browser::CheckUrl(std::string_view url) { return CheckHttpAddress(url); }
 
 Browser::Result Browser::Open(std::string_view url) {
     ReapFinished();

@@ -10,6 +10,7 @@
 #include <toml++/toml.h>
 
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/WebAddress.h"
 
 namespace qm {
 
@@ -18,12 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string HttpAddress(const SettingValue& value) {
-    const std::string& text = std::get<std::string>(value);
-    const bool http = text.rfind("http://", 0) == 0 && text.size() > 7;
-    const bool https = text.rfind("https://", 0) == 0 && text.size() > 8;
-    if (!http && !https) return "must be an http:// or https:// address";
-    if (std::any_of(text.begin(), text.end(), [](unsigned char c) { return c <= ' ' || c == 0x7F; })) {
-        return "must not contain spaces or control characters";
+    if (!CheckHttpAddress(std::get<std::string>(value)).empty()) {
+        return "must be an http:// or https:// address with a host and without spaces";
     }
     return {};
 }

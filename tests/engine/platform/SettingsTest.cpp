@@ -59,7 +59,7 @@ TEST(Settings, ErrorsNameFileLineAndKey) {
         {"linkStoreGame = \"?a\"\nscoreServer = 5\n", "settings.toml:2: key 'scoreServer' must be a text, not an integer"},
         {"khoaBiMat = true\n", "settings.toml:1: key 'khoaBiMat' must be a text, not a boolean"},
         {"scoreServer = \"ftp://host\"\n", "settings.toml:1: key 'scoreServer' must be an http:// or https:// address"},
-        {"privacyPolicy = \"http://a b\"\n", "settings.toml:1: key 'privacyPolicy' must not contain spaces"},
+        {"privacyPolicy = \"http://a b\"\n", "settings.toml:1: key 'privacyPolicy' must be an http:// or https:// address"},
         {"khoaBiMat = \"abc\"\n", "settings.toml:1: key 'khoaBiMat' must be 6 characters"},
         {"khoaBiMat = \"abc de\"\n", "settings.toml:1: key 'khoaBiMat' must be 6 characters"},
         {"[server]\nbase = \"http://a\"\n", "settings.toml:1: unknown key 'server'"},
