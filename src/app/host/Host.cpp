@@ -12,6 +12,7 @@ namespace qm::app {
 
 Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
   EventLog::SetEnabled(options_.logEvents);
+  ScriptCommands::SetHeadless(options_.headless);
   if (options_.seed) engine_->random().Seed(*options_.seed);
   RegisterHostCommands();
 }

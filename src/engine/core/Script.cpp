@@ -35,6 +35,12 @@ std::vector<std::string> ScriptCommands::Names() {
 
 void ScriptCommands::Clear() { Registry().clear(); }
 
+namespace {
+bool gHeadless = false;
+}
+void ScriptCommands::SetHeadless(bool headless) { gHeadless = headless; }
+bool ScriptCommands::headless() { return gHeadless; }
+
 std::optional<double> ParseNumber(std::string_view text) {
   if (text.empty()) return std::nullopt;
   const std::string s(text);
@@ -113,6 +119,7 @@ ScriptParseResult ParseScript(std::string_view text) {
     if (words.size() < 2) return fail("a command must follow the time");
     const ScriptCommand* cmd = ScriptCommands::Find(words[1]);
     if (!cmd) return fail("unknown command '" + words[1] + "'");
+    if (cmd->headlessOnly && !ScriptCommands::headless()) return fail("'" + cmd->name + "' works only with --headless");
     ScriptLine line{*at, lineNo, words[1], std::vector<std::string>(words.begin() + 2, words.end())};
     const int n = static_cast<int>(line.args.size());
     if (n < cmd->minArgs || (cmd->maxArgs >= 0 && n > cmd->maxArgs))

@@ -19,6 +19,8 @@ struct ScriptCommand {
   // Returns an error message, or an empty string when the arguments are fine.
   std::function<std::string(const Args&)> validate;
   std::function<void(const Args&)> run;
+  // Only for headless runs (commands that put the game into a state a player could not reach).
+  bool headlessOnly = false;
 };
 
 class ScriptCommands {
@@ -28,6 +30,9 @@ class ScriptCommands {
   static const ScriptCommand* Find(std::string_view name);
   static std::vector<std::string> Names();
   static void Clear();
+  // Whether this run is headless; the host sets it before it checks a script.
+  static void SetHeadless(bool headless);
+  static bool headless();
 };
 
 struct ScriptLine {

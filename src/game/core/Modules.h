@@ -1,0 +1,146 @@
+#pragma once
+// The one global state of the game. Every field and method is static; components read and write
+// the fields directly. The fields are declared in ModulesFieldList.inc with the values of a
+// brand-new install; the profile loader (LoadDataSave) then overwrites the persisted ones, and every
+// change to a persisted value is written through at once by its Save operation.
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/DateTime.h"
+#include "game/core/ListChallengeClass.h"
+#include "game/core/ListMissionsClass.h"
+#include "game/core/ResourceRefs.h"
+#include "game/core/StatusGame.h"
+#include "game/core/TypeItems.h"
+
+namespace qm {
+
+class Settings;
+
+class Modules {
+ public:
+  Modules() = delete;
+
+#define QM_FIELD(type, name, ...) static inline type name{__VA_ARGS__};
+#define QM_CONST(type, name, ...) static inline const type name{__VA_ARGS__};
+#define QM_REF(type, name) static inline type name{};
+#include "game/core/ModulesFieldList.inc"
+#undef QM_FIELD
+#undef QM_CONST
+#undef QM_REF
+
+  // Puts every field back to its brand-new-install value (a fresh process, tests).
+  static void ResetToDefaults();
+  // Takes the configured server hosts and links (settings file) into the endpoint fields.
+  static void ApplySettings(const Settings& settings);
+
+  // ---- Shared helpers
+
+  // Reads a text digit by digit: result * 10 + (character code - 48) for every character, with no
+  // sign and no check (so "-5" is not -5). The empty text is 0. Wraps on overflow like 32-bit
+  // integer arithmetic.
+  static int IntParseFast(std::string_view value);
+  // Physics steps in the given seconds, rounded up.
+  static int SecondsToTimePerFrame(int seconds);
+  // Base time pair of a power-up raised by its upgrade level (the hoverboard pair for any kind
+  // without its own).
+  static Vec2 GetTimeItemUse(TypeItems codeItem);
+  // Offset the sensitivity setting adds to the swipe distances: (50 - sensitivity) / 5, rounded.
+  static int SensitivityOffset(int sensitivity);
+  // Applies valueSensitivity to the main page's swipe distances (pageMainGame).
+  static void UpdateValueSensitivity();
+
+  // ---- Model helpers
+
+  // Depth first over the descendants, children in order, each tested before its own children.
+  static GameObject* FindDescendant(GameObject& obj, std::string_view name);
+  // Attaches a copy of itemAdd (which carries ItemAddHero) to the bone its placement record for
+  // codeBody names, under tran; returns the copy, or null when there is no record or no bone.
+  static GameObject* SetModelUseItem(GameObject& tran, std::string_view codeBody, GameObject& itemAdd,
+                                     std::string_view nameItem, bool autoScale);
+  static void RemoveModelUseItem(GameObject& tran, std::string_view nameItem);
+  static GameObject* HideModelUseItem(GameObject& tran, std::string_view nameItem);
+  // Switches the renderer (a component of type RendererT) of tran and of every descendant on or
+  // off; a child named in nameStop is skipped together with its whole subtree.
+  template <class RendererT>
+  static void SetAllRenderer(GameObject& tran, std::span<const std::string> nameStop, bool status);
+  // Puts parent (and with includeChildren every descendant) on the layer.
+  static void SetLayer(GameObject& parent, int layer, bool includeChildren);
+
+  // ---- Profile
+
+  // Reads the whole profile into the fields, in a fixed order (see ModulesProfile.cpp).
+  static void LoadDataSave();
+
+  // One save operation per saved key; each formats its field and writes it through.
+  static void SaveScore();
+  static void SaveCoin();
+  static void SaveKey();
+  static void SaveSkis();
+  static void SaveHeadStart();
+  static void SaveScoreBooster();
+  static void SaveBodyHero();
+  static void SaveSkisHero();
+  static void SaveListHeroUnlock();
+  static void SaveListSkisUnlock();
+  static void SaveLevelPower();
+  static void SaveLevelMagnet();
+  static void SaveLevelRocket();
+  static void SaveLevelXPoint();
+  static void SaveLevelCable();
+  static void SaveLevelSkis();
+  static void SaveCheckLanguage();
+  // The eight settings keys (language, volumes, effects, sensitivity, opponents, world bending),
+  // in one flush.
+  static void SaveSettingValue();
+  static void SaveRateGame();
+  static void SaveIndexTypeTerrain();
+  static void SaveIndexRunTerrain();
+  static void SavePointRunTerrain();
+  static void SavePointHeroTerrain();
+  static void SaveCodeRunTerrain();
+  static void SaveGameGuide();
+  static void SaveDataMissions();
+  static void SaveDataChallenge();
+  static void SaveDataMissionsOld();
+  static void SaveDataChallengeOld();
+  static void SaveBonusWinFirst();
+  // The launch counter (plain integer).
+  static void SaveTotalUseGame();
+
+  // Reward timestamps: the current local date and time under the six keys of the prefix, in one
+  // flush; and reading them back, each missing part taken from the current time.
+  static void SaveNewDateTime(std::string_view firstSave);
+  static DateTime LoadOldDateTime(std::string_view firstSave);
+
+  // ---- Encodings of saved values
+  static std::string FormatInt(int value);
+  // Best score: rounded to the nearest integer, halves to even.
+  static std::string FormatBestScore(float score);
+  // Signed thousandths: value * 1000 rounded, a negative value with a leading "-".
+  static std::string FormatThousandths(float value);
+  static float ParseThousandths(std::string_view text);
+  // Code lists: items joined by ";".
+  static std::string JoinList(const std::vector<std::string>& items);
+  static std::vector<std::string> SplitList(std::string_view text);
+  // Dates: day;month;year without leading zeros.
+  static std::string FormatDay(const DateTime& date);
+};
+
+template <class RendererT>
+void Modules::SetAllRenderer(GameObject& tran, std::span<const std::string> nameStop, bool status) {
+  if (RendererT* r = tran.GetComponent<RendererT>()) r->SetEnabled(status);
+  for (Transform* child : tran.transform().children()) {
+    GameObject& c = child->gameObject();
+    bool stop = false;
+    for (const std::string& n : nameStop) stop = stop || c.name() == n;
+    if (!stop) SetAllRenderer<RendererT>(c, nameStop, status);
+  }
+}
+
+}  // namespace qm

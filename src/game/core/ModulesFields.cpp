@@ -1,0 +1,201 @@
+#include "game/core/ModulesFields.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/EventLog.h"
+#include "engine/core/Script.h"
+#include "game/core/Modules.h"
+
+namespace qm {
+
+namespace {
+
+template <class T>
+constexpr std::optional<ModulesFieldType> TypeOf() {
+  if constexpr (std::is_same_v<T, int>) return ModulesFieldType::Int;
+  else if constexpr (std::is_same_v<T, float>) return ModulesFieldType::Float;
+  else if constexpr (std::is_same_v<T, bool>) return ModulesFieldType::Bool;
+  else if constexpr (std::is_same_v<T, std::string>) return ModulesFieldType::Text;
+  else if constexpr (std::is_same_v<T, GamePhase>) return ModulesFieldType::Phase;
+  else if constexpr (std::is_same_v<T, std::vector<std::string>>) return ModulesFieldType::TextList;
+  else if constexpr (std::is_same_v<T, std::vector<float>>) return ModulesFieldType::NumberList;
+  else if constexpr (std::is_same_v<T, Vec2>) return ModulesFieldType::Vector2;
+  else if constexpr (std::is_same_v<T, Color>) return ModulesFieldType::Colour;
+  else return std::nullopt;
+}
+
+template <class T>
+void Add(std::vector<ModulesField>& out, std::string_view name, T& field, bool constant) {
+  constexpr auto type = TypeOf<std::remove_const_t<T>>();
+  static_assert(type.has_value(), "a QM_FIELD or QM_CONST row needs a type the registry knows (else use QM_REF)");
+  out.push_back({name, *type, const_cast<std::remove_const_t<T>*>(&field), constant});
+}
+
+std::vector<ModulesField> BuildTable() {
+  std::vector<ModulesField> table;
+#define QM_FIELD(type, name, ...) Add(table, #name, Modules::name, false);
+#define QM_CONST(type, name, ...) Add(table, #name, Modules::name, true);
+#define QM_REF(type, name)
+#include "game/core/ModulesFieldList.inc"
+#undef QM_FIELD
+#undef QM_CONST
+#undef QM_REF
+  return table;
+}
+
+const char* TypeWord(ModulesFieldType type) {
+  switch (type) {
+    case ModulesFieldType::Int: return "an integer";
+    case ModulesFieldType::Float: return "a number";
+    case ModulesFieldType::Bool: return "true or false";
+    case ModulesFieldType::Text: return "a text";
+    case ModulesFieldType::Phase: return "a phase name (menu, start, play, pause, flyScene, over, bonusEffect, stop) or 0 to 7";
+    default: return "a list";
+  }
+}
+
+std::optional<bool> ParseBool(std::string_view v) {
+  if (v == "true" || v == "1") return true;
+  if (v == "false" || v == "0") return false;
+  return std::nullopt;
+}
+
+std::optional<int> ParseInt32(std::string_view v) {
+  const auto n = ParseInteger(v);
+  if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(*n);
+}
+
+std::optional<float> ParseFloat(std::string_view v) {
+  const auto d = ParseNumber(v);
+  if (!d || std::abs(*d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*d);
+}
+
+// Parses and, with apply, stores the value; false when it does not parse for the field's type.
+bool Assign(const ModulesField& f, std::string_view value, bool apply) {
+  switch (f.type) {
+    case ModulesFieldType::Int: {
+      const auto v = ParseInt32(value);
+      if (v && apply) *static_cast<int*>(f.value) = *v;
+      return v.has_value();
+    }
+    case ModulesFieldType::Float: {
+      const auto v = ParseFloat(value);
+      if (v && apply) *static_cast<float*>(f.value) = *v;
+      return v.has_value();
+    }
+    case ModulesFieldType::Bool: {
+      const auto v = ParseBool(value);
+      if (v && apply) *static_cast<bool*>(f.value) = *v;
+      return v.has_value();
+    }
+    case ModulesFieldType::Text:
+      if (apply) *static_cast<std::string*>(f.value) = std::string(value);
+      return true;
+    case ModulesFieldType::Phase: {
+      const auto v = ParseStatusGame(value);
+      if (v && apply) *static_cast<GamePhase*>(f.value) = *v;
+      return v.has_value();
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::span<const ModulesField> ModulesFields::All() {
+  static const std::vector<ModulesField> table = BuildTable();
+  return table;
+}
+
+const ModulesField* ModulesFields::Find(std::string_view name) {
+  for (const ModulesField& f : All())
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+bool ModulesFields::Settable(ModulesFieldType type) {
+  switch (type) {
+    case ModulesFieldType::Int:
+    case ModulesFieldType::Float:
+    case ModulesFieldType::Bool:
+    case ModulesFieldType::Text:
+    case ModulesFieldType::Phase: return true;
+    default: return false;
+  }
+}
+
+Json ModulesFields::Read(const ModulesField& f) {
+  switch (f.type) {
+    case ModulesFieldType::Int: return Json(*static_cast<const int*>(f.value));
+    case ModulesFieldType::Float: return Json(*static_cast<const float*>(f.value));
+    case ModulesFieldType::Bool: return Json(*static_cast<const bool*>(f.value));
+    case ModulesFieldType::Text: return Json(*static_cast<const std::string*>(f.value));
+    case ModulesFieldType::Phase: return Json(StatusGameName(*static_cast<const GamePhase*>(f.value)));
+    case ModulesFieldType::TextList: {
+      Json list = Json::MakeArray();
+      for (const std::string& s : *static_cast<const std::vector<std::string>*>(f.value)) list.Push(s);
+      return list;
+    }
+    case ModulesFieldType::NumberList: {
+      Json list = Json::MakeArray();
+      for (float v : *static_cast<const std::vector<float>*>(f.value)) list.Push(v);
+      return list;
+    }
+    case ModulesFieldType::Vector2: {
+      const Vec2& v = *static_cast<const Vec2*>(f.value);
+      return Json(Json::Array{Json(v.x), Json(v.y)});
+    }
+    case ModulesFieldType::Colour: {
+      const Color& c = *static_cast<const Color*>(f.value);
+      return Json(Json::Array{Json(c.r), Json(c.g), Json(c.b), Json(c.a)});
+    }
+  }
+  return Json();
+}
+
+Json ModulesFields::Dump() {
+  Json out = Json::MakeObject();
+  for (const ModulesField& f : All()) out.Set(std::string(f.name), Read(f));
+  return out;
+}
+
+std::string ModulesFields::CheckSet(std::string_view name, std::string_view value) {
+  const ModulesField* f = Find(name);
+  if (!f) return "set: no field of Modules is named '" + std::string(name) + "'";
+  if (f->constant) return "set: '" + std::string(name) + "' is a constant";
+  if (!Settable(f->type)) return "set: '" + std::string(name) + "' is a list; only numbers, texts and flags can be set";
+  if (!Assign(*f, value, false))
+    return "set: '" + std::string(value) + "' is not " + TypeWord(f->type) + " for '" + std::string(name) + "'";
+  return {};
+}
+
+std::string ModulesFields::Set(std::string_view name, std::string_view value) {
+  std::string problem = CheckSet(name, value);
+  if (problem.empty()) Assign(*Find(name), value, true);
+  return problem;
+}
+
+void ModulesFields::RegisterScriptCommands() {
+  ScriptCommand set;
+  set.name = "set";
+  set.minArgs = 2;
+  set.maxArgs = 2;
+  set.usage = "a field name of Modules and its value";
+  set.headlessOnly = true;
+  set.validate = [](const ScriptCommand::Args& a) { return CheckSet(a[0], a[1]); };
+  set.run = [](const ScriptCommand::Args& a) {
+    Set(a[0], a[1]);
+    if (EventLog::enabled()) EventLog::Emit("set", {{"field", a[0]}});
+  };
+  ScriptCommands::Register(std::move(set));
+  DumpRegistry::Register("modules", [] { return Dump(); });
+}
+
+}  // namespace qm
