@@ -1,0 +1,16 @@
+#include "content/Assets.h"
+
+#include <cstdlib>
+
+#ifndef QM_ASSETS_DIR
+#define QM_ASSETS_DIR "assets"
+#endif
+
+namespace qm::content {
+
+std::filesystem::path AssetsDir() {
+  if (const char* env = std::getenv("QM_ASSETS_DIR"); env && *env) return env;
+  return QM_ASSETS_DIR;
+}
+
+}  // namespace qm::content

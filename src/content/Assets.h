@@ -1,0 +1,11 @@
+#pragma once
+// Where the data files a designer edits (assets/) are found at run time: the folder named by the
+// environment variable QM_ASSETS_DIR when it is set, otherwise the source tree's assets folder the
+// build was configured with.
+#include <filesystem>
+
+namespace qm::content {
+
+std::filesystem::path AssetsDir();
+
+}  // namespace qm::content
