@@ -29,6 +29,9 @@ float Clamp01(float v);
 float Lerp(float a, float b, float t);
 float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
+// Moves current toward target like a critically damped spring that takes about smoothTime
+// seconds; `velocity` carries the spring's speed from call to call. Never overshoots the target.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int RoundToEven(double v);
 

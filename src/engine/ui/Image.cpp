@@ -1,0 +1,123 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UiSystem.h"
+
+namespace qm::ui {
+
+void AddRectQuad(std::vector<Quad2D>& out, const RectF& r, Vec2 uvMin, Vec2 uvMax, TextureId texture,
+                 const Color& color) {
+  Quad2D q;
+  q.corners[0] = {r.x, r.y};
+  q.corners[1] = {r.x + r.width, r.y};
+  q.corners[2] = {r.x + r.width, r.y + r.height};
+  q.corners[3] = {r.x, r.y + r.height};
+  q.uvMin = uvMin;
+  q.uvMax = uvMax;
+  for (Color& c : q.colors) c = color;
+  q.texture = texture;
+  out.push_back(q);
+}
+
+void Image::SetFillAmount(float v) { fillAmount_ = Clamp01(v); }
+
+RectF Image::DrawRect(const RectF& rect) const {
+  if (!preserveAspect || !sprite.valid() || rect.width <= 0 || rect.height <= 0) return rect;
+  const float spriteAspect = sprite.size.x / sprite.size.y;
+  const float rectAspect = rect.width / rect.height;
+  RectF r = rect;
+  if (spriteAspect > rectAspect) {
+    r.height = rect.width / spriteAspect;
+    r.y += (rect.height - r.height) * 0.5f;
+  } else {
+    r.width = rect.height * spriteAspect;
+    r.x += (rect.width - r.width) * 0.5f;
+  }
+  return r;
+}
+
+void Image::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
+  const RectF r = DrawRect(ctx.rect);
+  const TextureId texture = ctx.ui.ResolveTexture(sprite.texture);
+  const Vec2 uv0 = sprite.uvMin, uv1 = sprite.uvMax;
+  if (type == Type::Simple || fillAmount_ >= 1.0f) {
+    AddRectQuad(out, r, uv0, uv1, texture, color);
+    return;
+  }
+  if (fillAmount_ <= 0.0f) return;
+  const float f = fillAmount_;
+  switch (fillMethod) {
+    case FillMethod::Horizontal: {
+      RectF part = r;
+      part.width = r.width * f;
+      Vec2 a = uv0, b = uv1;
+      if (fillOrigin == kOriginRight) {
+        part.x = r.x + r.width - part.width;
+        a.x = uv0.x + (uv1.x - uv0.x) * (1 - f);
+      } else {
+        b.x = uv0.x + (uv1.x - uv0.x) * f;
+      }
+      AddRectQuad(out, part, a, b, texture, color);
+      break;
+    }
+    case FillMethod::Vertical: {
+      RectF part = r;
+      part.height = r.height * f;
+      Vec2 a = uv0, b = uv1;
+      if (fillOrigin == kOriginTop) {
+        part.y = r.y + r.height - part.height;
+        a.y = uv0.y + (uv1.y - uv0.y) * (1 - f);
+      } else {
+        b.y = uv0.y + (uv1.y - uv0.y) * f;
+      }
+      AddRectQuad(out, part, a, b, texture, color);
+      break;
+    }
+    case FillMethod::Radial360: AddRadial(out, r, texture); break;
+  }
+}
+
+// The sweep is cut at every 45 degrees of the unit square (the rectangle's corners and edge
+// middles), so each piece is a triangle from the centre to two points of one edge.
+void Image::AddRadial(std::vector<Quad2D>& out, const RectF& r, TextureId texture) const {
+  static constexpr float kStart[4] = {270.0f, 0.0f, 90.0f, 180.0f};
+  const float start = kStart[std::clamp(fillOrigin, 0, 3)];
+  const float dir = fillClockwise ? -1.0f : 1.0f;
+  const float total = 360.0f * fillAmount_;
+  const Vec2 half{r.width * 0.5f, r.height * 0.5f};
+  const Vec2 centre{r.x + half.x, r.y + half.y};
+  auto boundary = [&](float degrees) {
+    const float rad = glm::radians(start + dir * degrees);
+    const Vec2 d{std::cos(rad), std::sin(rad)};
+    const float t = 1.0f / std::max(std::fabs(d.x), std::fabs(d.y));
+    return centre + d * t * half;
+  };
+  auto uvAt = [&](Vec2 p) {
+    const Vec2 f{r.width > 0 ? (p.x - r.x) / r.width : 0, r.height > 0 ? (p.y - r.y) / r.height : 0};
+    return sprite.uvMin + (sprite.uvMax - sprite.uvMin) * f;
+  };
+  for (float a = 0; a < total - 1e-4f;) {
+    const float next = std::min(total, std::floor(a / 45.0f + 1e-4f) * 45.0f + 45.0f);
+    const Vec2 p0 = boundary(a), p1 = boundary(next);
+    Quad2D q;
+    q.corners[0] = centre;
+    q.corners[1] = p0;
+    q.corners[2] = p1;
+    q.corners[3] = p1;
+    q.uvMin = uvAt(centre);
+    q.uvMax = uvAt(p1);
+    for (Color& c : q.colors) c = color;
+    q.texture = texture;
+    out.push_back(q);
+    a = next;
+  }
+}
+
+void RawImage::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
+  AddRectQuad(out, ctx.rect, {uvRect.x, uvRect.y}, {uvRect.x + uvRect.width, uvRect.y + uvRect.height},
+              ctx.ui.ResolveTexture(texture), color);
+}
+
+}  // namespace qm::ui

@@ -1,0 +1,130 @@
+#pragma once
+// The UI system: lays out and draws every canvas of the engine, answers "what is under this
+// pixel", and owns what UI drawing needs: textures (kept in memory so they survive a change of
+// drawing surface), the text engine's fonts, glyph atlas and layouter.
+//
+//   auto& ui = UiSystem::Of(engine);      // created on first use
+//   ui.SetTarget(&rendererCanvas);        // default: a RecordingCanvas2D of 480 x 800 pixels
+//
+// A pass walks each canvas (lowest sortingOrder first) parents before children: places each
+// rectangle, runs content size fitters and layout groups, maps the rectangle to pixels, and in
+// a draw pass draws the graphic, clipping the children of masks. The system draws in its Render
+// step unless the renderer takes over (SetDrawnByRenderer) and calls DrawAll itself at the point
+// of its frame where the UI belongs (over the 3D scene).
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/UiTypes.h"
+
+namespace qm::ui {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+
+class UiSystem final : public EngineSystem {
+ public:
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
+  // The engine's UI system, added on first use.
+  static UiSystem& Of(Engine& engine);
+
+  // Drawing surface. nullptr goes back to the system's own recording canvas.
+  void SetTarget(Canvas2D* target);
+  Canvas2D& target() { return target_ ? *target_ : *own_; }
+  RecordingCanvas2D& recordingCanvas() { return *own_; }
+  Vec2 screenSize() { return target().size(); }
+
+  void SetDrawnByRenderer(bool on) { drawnByRenderer_ = on; }
+  void Render() override;
+  // Lays out and draws every canvas now. A recording target is cleared first.
+  void DrawAll();
+  // Lays out every canvas without drawing (rectangles and pixel maps up to date).
+  void UpdateLayout();
+  // The topmost graphic that takes presses under the pixel, or nullptr.
+  Graphic* Raycast(Vec2 screen);
+
+  // Textures of the UI. The pixels are kept, so a new drawing surface gets them again.
+  UiTextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels);
+  void UpdateTexture(UiTextureId id, int x, int y, int width, int height, const void* pixels);
+  void DestroyTexture(UiTextureId id);
+  TextureId ResolveTexture(UiTextureId id);
+
+  // Text engine, started on first use (font lookup is slow).
+  text::FontLibrary& fonts();
+  text::GlyphAtlas& atlas();
+  text::TextLayouter& layouter();
+  text::TextLayout& scratchLayout() { return scratchLayout_; }
+  text::FontId ResolveFont(const UiFont& font);
+  // Uploads the glyph atlas pages that changed since the last call.
+  void SyncGlyphAtlas();
+  TextureId AtlasTexture(std::uint16_t page);
+
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+  size_t canvasCount() const { return canvases_.size(); }
+
+  // Counter of layout passes (layout groups memoise sizes per pass).
+  unsigned pass() const { return pass_; }
+  size_t quadsDrawn() const { return quadsDrawn_; }
+
+ private:
+  enum class Mode { Layout, Draw, Hit };
+  struct WalkState {
+    Mat4 pixelFromWorld;
+    float scale = 1;
+    float alpha = 1;
+    bool blocks = true;
+    bool clipped = false;
+    RectF clip{};
+  };
+  struct TextureEntry {
+    int width = 0, height = 0;
+    PixelFormat format = PixelFormat::Rgba8;
+    std::vector<std::uint8_t> pixels;
+    TextureId id = 0;
+    bool alive = false;
+  };
+
+  void WalkAll(Mode mode);
+  void WalkCanvas(Canvas& canvas, Mode mode);
+  void Walk(GameObject& go, const RectF& parentRect, const WalkState& state, Mode mode, GameObject& root);
+  void DrawGraphic(Graphic& g, RectTransform& rt, const WalkState& state);
+  void UploadTexture(TextureEntry& e);
+
+  Engine& engine_;
+  std::unique_ptr<RecordingCanvas2D> own_;
+  Canvas2D* target_ = nullptr;
+  bool drawnByRenderer_ = false;
+  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> sorted_;
+  unsigned pass_ = 0;
+  size_t quadsDrawn_ = 0;
+  std::vector<Quad2D> scratch_;
+
+  std::vector<TextureEntry> textures_;  // index = UiTextureId - 1
+
+  std::unique_ptr<text::FontLibrary> fonts_;
+  std::unique_ptr<text::GlyphAtlas> atlas_;
+  std::unique_ptr<text::TextLayouter> layouter_;
+  text::TextLayout scratchLayout_;
+  std::unordered_map<std::string, text::FontId> fontCache_;
+  std::vector<TextureId> atlasTextures_;
+  std::vector<std::uint8_t> uploadScratch_;
+
+  // Hit test.
+  Vec2 hitPoint_{0, 0};
+  Graphic* hit_ = nullptr;
+};
+
+// Registers the `click PATH` script command (presses the button at the object path).
+void RegisterUiScriptCommands();
+
+}  // namespace qm::ui
