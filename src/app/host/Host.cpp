@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/platform/WebClient.h"
 
 namespace qm::app {
 
@@ -14,6 +15,7 @@ Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::m
   EventLog::SetEnabled(options_.logEvents);
   ScriptCommands::SetHeadless(options_.headless);
   if (options_.seed) engine_->random().Seed(*options_.seed);
+  engine_->AddSystem(std::make_unique<WebClient>());
   RegisterHostCommands();
 }
 
