@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/Content.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/platform/WebClient.h"
@@ -91,6 +92,8 @@ int Host::Run() {
     log::Warning("the windowed mode is not built yet; running headless");
     options_.headless = true;
   }
+  // Headless runs are silent; the null backend keeps the same playing state.
+  engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioOutput::None : AudioOutput::Device));
   EventLog::Emit("start", {{"headless", options_.headless}, {"frameTime", options_.frameTime}});
   engine_->LoadSceneNow(content::kStartScene);
   return RunHeadless();

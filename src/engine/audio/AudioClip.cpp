@@ -1,6 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace qm {
@@ -24,10 +23,11 @@ AudioClipRef AudioClip::FromInt16(std::string name, int channels, int sampleRate
 AudioClipRef AudioClip::FromFloat(std::string name, int channels, int sampleRate, std::span<const float> samples) {
   std::vector<std::int16_t> pcm(samples.size());
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    float v = samples[i];
-    if (std::isnan(v)) v = 0.0f;
-    v = std::fmin(1.0f, std::fmax(-1.0f, v));
-    pcm[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
+    const float v = samples[i];
+    // Comparisons rather than library calls: this runs over every sample made at start-up.
+    const float clamped = v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f));
+    const float scaled = clamped * 32767.0f;
+    pcm[i] = static_cast<std::int16_t>(scaled >= 0.0f ? scaled + 0.5f : scaled - 0.5f);
   }
   return FromInt16(std::move(name), channels, sampleRate, std::move(pcm));
 }
