@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/platform/Settings.h"
 #include "game/core/ItemAddHero.h"
 #include "game/core/SwipeDistanceOwner.h"
@@ -114,6 +115,10 @@ GameObject* Modules::HideModelUseItem(GameObject& tran, std::string_view nameIte
 void Modules::SetLayer(GameObject& parent, int layer, bool includeChildren) {
   if (includeChildren) parent.SetLayerRecursively(layer);
   else parent.SetLayer(layer);
+}
+
+void Modules::SetLayer(GameObject& parent, std::string_view layerName, bool includeChildren) {
+  SetLayer(parent, Layers::Require(layerName), includeChildren);
 }
 
 }  // namespace qm

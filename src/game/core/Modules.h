@@ -71,6 +71,9 @@ class Modules {
   static void SetAllRenderer(GameObject& tran, std::span<const std::string> nameStop, bool status);
   // Puts parent (and with includeChildren every descendant) on the layer.
   static void SetLayer(GameObject& parent, int layer, bool includeChildren);
+  // The same by layer name ("ZEP-Hero"); a name no layer has is an error (std::invalid_argument
+  // naming it), since it can only be a mistake in the content.
+  static void SetLayer(GameObject& parent, std::string_view layerName, bool includeChildren);
 
   // ---- Profile
 

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "game/core/ItemAddHero.h"
 #include "game/core/Modules.h"
 #include "game/core/SwipeDistanceOwner.h"
@@ -192,6 +193,10 @@ TEST_F(ModelHelpers, SetLayerWithOrWithoutChildren) {
   Modules::SetLayer(*root, 9, true);
   EXPECT_EQ(handDeep->layer(), 9);
   EXPECT_EQ(handShallow->layer(), 9);
+  Modules::SetLayer(*root, "ZEP-Hero", true);
+  EXPECT_EQ(handDeep->layer(), Layers::NameToLayer("ZEP-Hero"));
+  EXPECT_THROW(Modules::SetLayer(*root, "ZEP-Nowhere", true), std::invalid_argument);
+  EXPECT_EQ(root->layer(), Layers::NameToLayer("ZEP-Hero"));
 }
 
 TEST_F(ModulesHelpers, EncodingsOfSavedNumbers) {
