@@ -1,24 +1,15 @@
 #include "content/Content.h"
 
-#include "engine/core/EventLog.h"
+#include "content/scenes/MainScene.h"
+#include "content/scenes/StartScene.h"
+#include "game/core/ModulesFields.h"
 
 namespace qm::content {
 
-namespace {
-
-// Start scene until the loader arrives: says that it ran.
-class StartSceneMarker : public ComponentOf<StartSceneMarker> {
- public:
-  void Start() override { EventLog::Emit("start_scene", {{"status", "running"}}); }
-};
-
-void BuildStartScene(Engine& engine) {
-  GameObject& root = engine.CreateObject("StartScene");
-  root.AddComponent<StartSceneMarker>();
+void RegisterContent(Engine& engine) {
+  ModulesFields::RegisterScriptCommands();
+  engine.RegisterScene(kStartScene, BuildStartScene);
+  engine.RegisterScene(kMainScene, BuildMainScene);
 }
-
-}  // namespace
-
-void RegisterContent(Engine& engine) { engine.RegisterScene(kStartScene, BuildStartScene); }
 
 }  // namespace qm::content

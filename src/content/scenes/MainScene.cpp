@@ -1,0 +1,19 @@
+#include "content/scenes/MainScene.h"
+
+#include "content/scenes/SceneUi.h"
+#include "content/scenes/TransitionPanel.h"
+#include "game/core/CheckActiveMain.h"
+
+namespace qm::content {
+
+void BuildMainScene(Engine& engine) {
+  GameObject& root = engine.CreateObject("MainGame");
+  GameObject& canvas = MakeCanvas(engine, "UI", 0, &root);
+  GameObject& page = MakeStretched(engine, "ContainMainGame", canvas);
+  AddImage(page, Color(0.10f, 0.16f, 0.26f, 1.0f));
+  page.AddComponent<CheckActiveMain>();
+  GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
+  MakeTransitionPanel(engine, panelCanvas, true);
+}
+
+}  // namespace qm::content

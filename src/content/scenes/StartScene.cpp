@@ -1,0 +1,101 @@
+#include "content/scenes/StartScene.h"
+
+#include "content/audio/SoundBank.h"
+#include "content/scenes/SceneUi.h"
+#include "content/scenes/TransitionPanel.h"
+#include "engine/audio/AudioSource.h"
+#include "game/core/ListResourcesGame.h"
+#include "game/core/LoadController.h"
+#include "game/core/LoadDataGame.h"
+#include "game/core/SplashManager.h"
+#include "game/text/AllLanguages.h"
+
+namespace qm::content {
+
+namespace {
+
+// Sources the one-shot sounds of the whole game play through; they live as long as the process.
+constexpr int kEffectSources = 6;
+
+// The bar runs from a warm orange to green as the pool fills.
+constexpr Color kBarStart{1.0f, 0.55f, 0.12f, 1.0f};
+constexpr Color kBarEnd{0.30f, 0.82f, 0.36f, 1.0f};
+
+void FillResources(Engine& engine, GameObject& object, ListResourcesGame& list) {
+  list.listFontLangA.assign(AllLanguages::fontFacesA.begin(), AllLanguages::fontFacesA.end());
+  list.listFontLangB.assign(AllLanguages::fontFacesB.begin(), AllLanguages::fontFacesB.end());
+  const SoundBank& bank = SoundBank::Shared();
+  struct Slot {
+    const char* name;
+    AudioClipRef ListResourcesGame::*clip;
+  };
+  static constexpr Slot kClips[] = {
+      {"audioBackgrond", &ListResourcesGame::audioBackgrond},     {"audioRoadBonus", &ListResourcesGame::audioRoadBonus},
+      {"audioButton", &ListResourcesGame::audioButton},           {"audioTapPlay", &ListResourcesGame::audioTapPlay},
+      {"audioOpenBox", &ListResourcesGame::audioOpenBox},         {"audioSwipeMove", &ListResourcesGame::audioSwipeMove},
+      {"audioSwipeUp", &ListResourcesGame::audioSwipeUp},         {"audioSwipeDown", &ListResourcesGame::audioSwipeDown},
+      {"audioUpSkis", &ListResourcesGame::audioUpSkis},           {"audioCollider", &ListResourcesGame::audioCollider},
+      {"audioColliderDie", &ListResourcesGame::audioColliderDie}, {"audioSurprise", &ListResourcesGame::audioSurprise},
+      {"audioShowMessage", &ListResourcesGame::audioShowMessage}, {"audioRocket", &ListResourcesGame::audioRocket},
+      {"audioCable", &ListResourcesGame::audioCable},             {"audioTrapoline", &ListResourcesGame::audioTrapoline},
+      {"audioBrokenGlass", &ListResourcesGame::audioBrokenGlass}, {"audioParReborn", &ListResourcesGame::audioParReborn},
+      {"audioParColSkis", &ListResourcesGame::audioParColSkis},   {"audioBonusText", &ListResourcesGame::audioBonusText},
+      {"audioEatBonusBox", &ListResourcesGame::audioEatBonusBox}, {"audioPoStart", &ListResourcesGame::audioPoStart},
+      {"audioPoNear", &ListResourcesGame::audioPoNear},           {"audioPoFar", &ListResourcesGame::audioPoFar},
+  };
+  for (const Slot& s : kClips) list.*(s.clip) = bank.Find(s.name);
+  for (int i = 0; i < kEffectSources; ++i) {
+    GameObject& source = engine.CreateObject("AudioSource" + std::to_string(i), &object);
+    list.audioSource.emplace_back(&source.AddComponent<AudioSource>());
+  }
+}
+
+}  // namespace
+
+void BuildStartScene(Engine& engine) {
+  // Track pools: filled here, used by the main scene.
+  GameObject& poolTerrains = engine.CreateObject("PoolTerrains");
+  GameObject& poolOthers = engine.CreateObject("PoolOthers");
+
+  // Interface: background, title, waiting caption, progress bar, transition panel.
+  GameObject& canvas = MakeCanvas(engine, "StartCanvas", 0);
+  GameObject& splash = MakeStretched(engine, "Splash", canvas);
+  AddImage(splash, Color(0.07f, 0.11f, 0.19f, 1.0f));
+  splash.AddComponent<SplashManager>();
+  GameObject& title = MakeRect(engine, "Title", canvas, {0.5f, 0.62f}, {440, 90});
+  AddText(title, std::string(AllLanguages::gameName), 56, Color(1, 1, 1, 1)).font.weight = text::FontWeight::Bold;
+  GameObject& caption = MakeRect(engine, "TextWaitAMoment", canvas, {0.5f, 0.2f}, {440, 40});
+  ui::Text& captionText = AddText(caption, "", 24, Color(0.85f, 0.9f, 1.0f, 1.0f));
+  GameObject& barBack = MakeRect(engine, "ProgressBack", canvas, {0.5f, 0.14f}, {320, 18});
+  AddImage(barBack, Color(1, 1, 1, 0.18f));
+  GameObject& bar = MakeStretched(engine, "Progress", barBack);
+  ui::Image& barImage = AddImage(bar, kBarStart);
+  barImage.type = ui::Image::Type::Filled;
+  barImage.fillMethod = ui::Image::FillMethod::Horizontal;
+  barImage.fillOrigin = ui::Image::kOriginLeft;
+  barImage.SetFillAmount(0.0f);
+  GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10);
+  GameObject& panel = MakeTransitionPanel(engine, panelCanvas, false);
+  panel.SetActive(false);
+
+  // The resource list outlives the scene: its sources play the game's one-shot sounds.
+  GameObject& resources = engine.CreateObject("ListResources");
+  engine.DontDestroyOnLoad(resources);
+  auto& list = resources.AddComponent<ListResourcesGame>();
+  FillResources(engine, resources, list);
+  list.textWaitAMoment = &captionText;
+
+  GameObject& loaderObject = engine.CreateObject("LoadDataGame");
+  loaderObject.AddComponent<LoadDataGame>().listResources = &resources;
+
+  GameObject& controllerObject = engine.CreateObject("LoadController");
+  auto& controller = controllerObject.AddComponent<LoadController>();
+  controller.poolTerrains = &poolTerrains;
+  controller.poolOthers = &poolOthers;
+  controller.imgProgress = &barImage;
+  controller.colorStart = kBarStart;
+  controller.colorEnd = kBarEnd;
+  controller.effectPanel = &panel;
+}
+
+}  // namespace qm::content

@@ -1,0 +1,122 @@
+// The headless game from its start scene to the main scene, on a real data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "RunGame.h"
+
+namespace qm::test {
+namespace {
+
+std::vector<std::string> SavedKeys(const GameRun& run) {
+  std::vector<std::string> keys;
+  for (const Json* e : run.Events("save")) keys.push_back((*e)["key"].AsString());
+  return keys;
+}
+
+bool Has(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+class StartupScenario : public ::testing::Test {
+ protected:
+  GameRun Start(const std::string& now, const std::string& script = "3 dump\n3.1 quit\n") {
+    const auto file = data.Write("script-" + std::to_string(++runs) + ".txt", script);
+    return RunGame({"--headless", "--log-events", "--data-dir", (data.path() / "profile").string(), "--device-id",
+                    "a1b2c3d4e5", "--system-language", "English", "--now", now, "--config",
+                    data.Write("settings.toml", "").string(), "--script", file.string()});
+  }
+  TempDir data;
+  int runs = 0;
+};
+
+TEST_F(StartupScenario, ReadsTheProfileCountsTheLaunchAndReachesTheMainScene) {
+  const GameRun run = Start("2026-03-14 09:00:00");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  const std::vector<std::string> keys = SavedKeys(run);
+  EXPECT_TRUE(Has(keys, "SaveTotalUseGame"));
+  EXPECT_TRUE(Has(keys, "GetSkisYear"));  // the first launch stamps the timed rewards
+  EXPECT_TRUE(Has(keys, "GetKeySecond"));
+  ASSERT_TRUE(run.HasEvent("profile_loaded"));
+  const auto scenes = run.Events("scene_loaded");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ((*scenes[0])["scene"].AsString(), "Start");
+  EXPECT_EQ((*scenes[1])["scene"].AsString(), "MainGame");
+  // One second before the pool is started, the bar's check, then 1.2 s of transition.
+  EXPECT_NEAR((*scenes[1])["t"].AsNumber(), 2.25, 0.05);
+  const Json* dump = run.FirstEvent("dump");
+  ASSERT_NE(dump, nullptr);
+  EXPECT_EQ((*dump)["engine"]["scene"].AsString(), "MainGame");
+  const Json& modules = (*dump)["modules"];
+  EXPECT_EQ(modules["totalUseGame"].AsNumber(), 1);
+  EXPECT_EQ(modules["statusGame"].AsString(), "menu");
+  EXPECT_EQ(modules["totalKey"].AsNumber(), 0);
+  EXPECT_EQ(modules["totalHeadStart"].AsNumber(), 3);
+  EXPECT_TRUE(modules["newMissions"].AsBool());
+  EXPECT_EQ(modules["fbName"].AsString(), "No name");
+  // Saved keys are named, their values never shown.
+  for (const std::string& line : run.stdoutLines)
+    if (line.find("\"save\"") != std::string::npos) EXPECT_EQ(line.find("2026"), std::string::npos) << line;
+}
+
+TEST_F(StartupScenario, SecondStartSeesTheFirstLaunch) {
+  ASSERT_EQ(Start("2026-03-14 09:00:00").exitStatus, 0);
+  const GameRun second = Start("2026-03-14 21:30:00");
+  ASSERT_EQ(second.exitStatus, 0) << second.stderrText;
+  const Json& modules = (*second.FirstEvent("dump"))["modules"];
+  EXPECT_EQ(modules["totalUseGame"].AsNumber(), 2);
+  EXPECT_FALSE(modules["newMissions"].AsBool());  // same calendar day
+  const std::vector<std::string> keys = SavedKeys(second);
+  EXPECT_TRUE(Has(keys, "SaveTotalUseGame"));
+  EXPECT_FALSE(Has(keys, "GetSkisYear"));  // stamped on the first launch only
+  EXPECT_FALSE(Has(keys, "SaveOldDay"));
+
+  const GameRun nextDay = Start("2026-03-15 07:00:00");
+  ASSERT_EQ(nextDay.exitStatus, 0) << nextDay.stderrText;
+  EXPECT_EQ((*nextDay.FirstEvent("dump"))["modules"]["totalUseGame"].AsNumber(), 3);
+  EXPECT_TRUE((*nextDay.FirstEvent("dump"))["modules"]["newMissions"].AsBool());
+}
+
+TEST_F(StartupScenario, ScriptSetsStateFieldsAndReportsPhaseChanges) {
+  const GameRun run = Start("2026-03-14 09:00:00",
+                            "2.5 set totalCoin 500\n2.5 set statusGame play\n2.6 set fbName \"Ann Lee\"\n"
+                            "2.7 set statusGame over\n3 dump\n3.1 quit\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  const Json& modules = (*run.FirstEvent("dump"))["modules"];
+  EXPECT_EQ(modules["totalCoin"].AsNumber(), 500);
+  EXPECT_EQ(modules["fbName"].AsString(), "Ann Lee");
+  EXPECT_EQ(modules["statusGame"].AsString(), "over");
+  const auto phases = run.Events("phase");
+  ASSERT_EQ(phases.size(), 2u);
+  EXPECT_EQ((*phases[0])["from"].AsString(), "menu");
+  EXPECT_EQ((*phases[0])["to"].AsString(), "play");
+  EXPECT_EQ((*phases[1])["to"].AsString(), "over");
+}
+
+TEST_F(StartupScenario, BadSetLinesStopTheRunBeforeItStarts) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {"1 set totalCoins 5\n", "script:1: set: no field of Modules is named 'totalCoins'"},
+      {"0 dump\n2 set totalCoin five\n", "script:2: set: 'five' is not an integer for 'totalCoin'"},
+      {"1 set statusGame flying\n", "script:1: set: 'flying' is not a phase name"},
+      {"1 set totalCoin\n", "script:1: 'set' takes"},
+  };
+  for (const Case& c : cases) {
+    const GameRun run = Start("2026-03-14 09:00:00", c.script);
+    EXPECT_EQ(run.exitStatus, 2) << c.script;
+    EXPECT_NE(run.stderrText.find(c.error), std::string::npos) << run.stderrText;
+    EXPECT_FALSE(run.HasEvent("scene_loaded"));
+  }
+}
+
+TEST_F(StartupScenario, SetIsRefusedOutsideHeadlessRuns) {
+  const auto script = data.Write("windowed.txt", "1 set totalCoin 5\n");
+  const GameRun run = RunGame({"--data-dir", data.str(), "--script", script.string()});
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.stderrText.find("script:1: 'set' works only with --headless"), std::string::npos) << run.stderrText;
+}
+
+}  // namespace
+}  // namespace qm::test
