@@ -14,6 +14,9 @@ namespace qm {
 namespace {
 // Time comparisons forgive the rounding of summed frame times.
 constexpr double kTimeSlack = 1e-9;
+
+// Event values read as written: a pitch of 0.79f is reported as 0.79, not 0.790000021.
+double ForEvent(float v) { return std::round(static_cast<double>(v) * 1e6) / 1e6; }
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& other)
@@ -92,7 +95,8 @@ void AudioSource::Play() {
     if (voice_) system->backend().Start(voice_, clip_, Settings());
   }
   if (EventLog::enabled())
-    EventLog::Emit("sound", {{"clip", clip_->name()}, {"pitch", pitch_}, {"volume", volume_}, {"loop", loop_}});
+    EventLog::Emit("sound",
+                   {{"clip", clip_->name()}, {"pitch", ForEvent(pitch_)}, {"volume", ForEvent(volume_)}, {"loop", loop_}});
 }
 
 void AudioSource::Stop() {

@@ -214,8 +214,8 @@ TEST_F(SoundEvents, EachStartedSoundIsReportedWithClipPitchVolumeAndLoop) {
   const auto sounds = Sounds();
   ASSERT_EQ(sounds.size(), 2u);
   EXPECT_EQ(sounds[0]["clip"].AsString(), "EatCoin");
-  EXPECT_NEAR(sounds[0]["pitch"].AsNumber(), 0.79, 1e-6);
-  EXPECT_NEAR(sounds[0]["volume"].AsNumber(), 0.5, 1e-6);
+  EXPECT_EQ(sounds[0]["pitch"].AsNumber(), 0.79);  // as the game wrote it, not as a float holds it
+  EXPECT_EQ(sounds[0]["volume"].AsNumber(), 0.5);
   EXPECT_FALSE(sounds[0]["loop"].AsBool());
   EXPECT_EQ(sounds[1]["clip"].AsString(), "audioBackgrond");
   EXPECT_TRUE(sounds[1]["loop"].AsBool());
