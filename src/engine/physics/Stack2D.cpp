@@ -15,12 +15,14 @@ void CheckSize(Vec2 size, const char* what) {
                                 std::to_string(size.y));
 }
 
-// Box2D keeps a polygon's skin (b2_polygonRadius) around its outline; the outline is drawn in by
-// it so that boxes come to rest at their nominal sizes.
+// Box2D keeps a skin (b2_polygonRadius) around a polygon and lets resting shapes sink into each
+// other by b2_linearSlop: the polygon is drawn in by the skin and let out by half the slop, so
+// that boxes at rest stand exactly at their nominal sizes.
 b2PolygonShape BoxShape(Vec2 halfMeters) {
   b2PolygonShape shape;
-  const float hx = std::max(halfMeters.x - b2_polygonRadius, 0.25f * halfMeters.x);
-  const float hy = std::max(halfMeters.y - b2_polygonRadius, 0.25f * halfMeters.y);
+  constexpr float kInset = b2_polygonRadius - 0.5f * b2_linearSlop;
+  const float hx = std::max(halfMeters.x - kInset, 0.25f * halfMeters.x);
+  const float hy = std::max(halfMeters.y - kInset, 0.25f * halfMeters.y);
   shape.SetAsBox(hx, hy);
   return shape;
 }
@@ -56,7 +58,6 @@ Stack2D::Body Stack2D::AddBox(Vec2 center, Vec2 size, const BoxSettings& s) {
   def.fixedRotation = s.fixedRotation;
   def.linearDamping = std::max(s.linearDamping, 0.0f);
   def.gravityScale = s.gravityScale;
-  def.bullet = true;  // a hard push must not carry a box through the one below
   b2Body* body = world_->CreateBody(&def);
   const b2PolygonShape shape = BoxShape(size * (0.5f / upm));
   b2FixtureDef fixture;

@@ -19,7 +19,7 @@ class Stack2D {
  public:
   struct Settings {
     Vec2 gravity{0.0f, 0.0f};  // UI units per s^2
-    float unitsPerMeter = 100.0f;
+    float unitsPerMeter = 50.0f;  // a 60-unit panel is 1.2 m to Box2D
     int velocityIterations = 8;
     int positionIterations = 3;
   };
