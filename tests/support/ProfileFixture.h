@@ -1,8 +1,8 @@
 #pragma once
-// A game process in miniature: platform services over a real preference file in a temporary data
-// folder (fixed device id, system language and clock), a current engine, and the global state at
-// its brand-new-install values. Restart() closes everything and opens it again on the same folder,
-// as a second launch of the game would.
+// For tests that link the game (qm_game). A game process in miniature: platform services over a
+// real preference file in a temporary data folder (fixed device id, system language and clock), a
+// current engine, and the global state at its brand-new-install values. Restart() closes
+// everything and opens it again on the same folder, as a second launch of the game would.
 #include <gtest/gtest.h>
 
 #include <memory>
