@@ -9,6 +9,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Script.h"
 #include "game/core/Modules.h"
+#include "game/text/LangText.h"
 
 namespace qm {
 
@@ -107,6 +108,25 @@ bool Assign(const ModulesField& f, std::string_view value, bool apply) {
   }
 }
 
+// Integer fields whose every reader indexes a table with them: a value outside the table could
+// only crash the run, so a script may not set it.
+struct IntRange {
+  std::string_view name;
+  int min, max;
+};
+constexpr IntRange kRanges[] = {
+    {"indexLanguage", 0, static_cast<int>(kLanguageCount) - 1},
+};
+
+std::string OutOfRange(const ModulesField& f, std::string_view value) {
+  if (f.type != ModulesFieldType::Int) return {};
+  const int v = *ParseInt32(value);
+  for (const IntRange& r : kRanges)
+    if (r.name == f.name && (v < r.min || v > r.max))
+      return "set: '" + std::string(f.name) + "' must be " + std::to_string(r.min) + " to " + std::to_string(r.max);
+  return {};
+}
+
 }  // namespace
 
 std::span<const ModulesField> ModulesFields::All() {
@@ -173,7 +193,7 @@ std::string ModulesFields::CheckSet(std::string_view name, std::string_view valu
   if (!Settable(f->type)) return "set: '" + std::string(name) + "' is a list; only numbers, texts and flags can be set";
   if (!Assign(*f, value, false))
     return "set: '" + std::string(value) + "' is not " + TypeWord(f->type) + " for '" + std::string(name) + "'";
-  return {};
+  return OutOfRange(*f, value);
 }
 
 std::string ModulesFields::Set(std::string_view name, std::string_view value) {

@@ -48,6 +48,8 @@ TEST_F(ModulesFieldsTest, SetChangesNumbersTextsFlagsAndThePhase) {
   EXPECT_EQ(ModulesFields::Set("useMagnet", "true"), "");
   EXPECT_TRUE(Modules::useMagnet);
   EXPECT_EQ(ModulesFields::Set("codeSkisUse", "007"), "");
+  EXPECT_EQ(ModulesFields::Set("indexLanguage", "10"), "");
+  EXPECT_EQ(Modules::indexLanguage, 10);
   EXPECT_EQ(Modules::codeSkisUse, "007");
 
   std::vector<std::string> lines;
@@ -83,6 +85,8 @@ TEST_F(ModulesFieldsTest, BadSetsNameTheProblemAndChangeNothing) {
       {"maxHoverboard", "5", "'maxHoverboard' is a constant"},
       {"listHeroUnlock", "001;002", "is a list"},
       {"mainCharacter", "x", "no field of Modules is named 'mainCharacter'"},
+      {"indexLanguage", "11", "'indexLanguage' must be 0 to 10"},
+      {"indexLanguage", "-1", "'indexLanguage' must be 0 to 10"},
   };
   for (const Case& c : cases) {
     const std::string problem = ModulesFields::Set(c.name, c.value);
