@@ -34,7 +34,7 @@ void UiSystem::SetTarget(Canvas2D* target) {
   if (atlas_) SyncGlyphAtlas();
 }
 
-void UiSystem::Render() {
+void UiSystem::LateFrame() {
   if (!drawnByRenderer_) DrawAll();
 }
 

@@ -8,9 +8,10 @@
 //
 // A pass walks each canvas (lowest sortingOrder first) parents before children: places each
 // rectangle, runs content size fitters and layout groups, maps the rectangle to pixels, and in
-// a draw pass draws the graphic, clipping the children of masks. The system draws in its Render
-// step unless the renderer takes over (SetDrawnByRenderer) and calls DrawAll itself at the point
-// of its frame where the UI belongs (over the 3D scene).
+// a draw pass draws the graphic, clipping the children of masks. The system draws in its
+// LateFrame step, after every component's LateUpdate and before the renderer turns the frame's
+// quads into pixels (over the 3D scene), unless a renderer takes over (SetDrawnByRenderer) and
+// calls DrawAll itself.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,7 +44,7 @@ class UiSystem final : public EngineSystem {
   Vec2 screenSize() { return target().size(); }
 
   void SetDrawnByRenderer(bool on) { drawnByRenderer_ = on; }
-  void Render() override;
+  void LateFrame() override;
   // Lays out and draws every canvas now. A recording target is cleared first.
   void DrawAll();
   // Lays out every canvas without drawing (rectangles and pixel maps up to date).

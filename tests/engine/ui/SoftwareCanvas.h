@@ -61,7 +61,11 @@ class SoftwareCanvas final : public Canvas2D {
     }
   }
 
+  // Off: quads are accepted and dropped (frames nobody looks at cost nothing).
+  bool rasterize = true;
+
   void Draw(const Quad2D& q) override {
+    if (!rasterize) return;
     const Vec2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
     Triangle(q, uv, 0, 1, 2);
     Triangle(q, uv, 0, 2, 3);
