@@ -17,6 +17,7 @@
 #include "game/core/ResourceRefs.h"
 #include "game/core/StatusGame.h"
 #include "game/core/TypeItems.h"
+#include "game/text/AllLanguages.h"
 
 namespace qm {
 
