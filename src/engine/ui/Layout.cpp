@@ -78,8 +78,9 @@ RectTransform::AxisSizes LayoutGroup::ComputeSizes(UiSystem& ui, int axis, unsig
 void LayoutGroup::Arrange(UiSystem& ui, unsigned pass) {
   RectTransform* self = gameObject().GetComponent<RectTransform>();
   if (!self) return;
-  std::vector<Transform*> children = transform().children();
-  if (reverseArrangement) std::reverse(children.begin(), children.end());
+  const std::vector<Transform*>& children = transform().children();
+  const size_t n = children.size();
+  auto childAt = [&](size_t i) { return children[reverseArrangement ? n - 1 - i : i]; };
   for (int axis = 0; axis < 2; ++axis) {
     const bool control = axis == 0 ? childControlWidth : childControlHeight;
     const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
@@ -99,8 +100,8 @@ void LayoutGroup::Arrange(UiSystem& ui, unsigned pass) {
       }
       const float flexSum = total.flexible;
       float pos = start + (flexSum > 0 ? 0.0f : extra * align);
-      for (Transform* t : children) {
-        GameObject& child = t->gameObject();
+      for (size_t i = 0; i < n; ++i) {
+        GameObject& child = childAt(i)->gameObject();
         if (!TakesPart(child)) continue;
         RectTransform* rt = child.GetComponent<RectTransform>();
         RectTransform::AxisSizes c = LayoutSizesOf(ui, child, axis, pass);
@@ -111,8 +112,8 @@ void LayoutGroup::Arrange(UiSystem& ui, unsigned pass) {
         pos += size + spacing;
       }
     } else {
-      for (Transform* t : children) {
-        GameObject& child = t->gameObject();
+      for (size_t i = 0; i < n; ++i) {
+        GameObject& child = childAt(i)->gameObject();
         if (!TakesPart(child)) continue;
         RectTransform* rt = child.GetComponent<RectTransform>();
         const RectTransform::AxisSizes c = LayoutSizesOf(ui, child, axis, pass);

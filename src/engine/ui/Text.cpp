@@ -40,11 +40,11 @@ text::TextStyle Text::StyleFor(UiSystem& ui, int pixelSize) const {
 void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
   if (text_.empty()) return;
   const float scale = ctx.pixelScale > 0 ? ctx.pixelScale : 1.0f;
-  Key key{font,     std::max(1, static_cast<int>(std::lround(fontSize * scale))),
+  Key key{std::max(1, static_cast<int>(std::lround(fontSize * scale))),
           Vec2(ctx.rect.width, ctx.rect.height) * scale,
           alignment, wrap, lineSpacing, richText, bestFit, minSize, ToTextColor(color), textVersion_,
           ctx.ui.atlas().Revision()};
-  if (!hasLayout_ || !(key == key_)) {
+  if (!hasLayout_ || !(key == key_) || !(font == keyFont_)) {
     const text::TextStyle style = StyleFor(ctx.ui, key.pixelSize);
     const text::BoxSize box{key.box.x, key.box.y};
     if (bestFit) {
@@ -55,6 +55,7 @@ void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
     }
     key.atlasRevision = ctx.ui.atlas().Revision();
     key_ = key;
+    keyFont_ = font;
     hasLayout_ = true;
     layoutScale_ = scale;
     ctx.ui.SyncGlyphAtlas();
@@ -87,14 +88,15 @@ void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
 Vec2 Text::PreferredSize(UiSystem& ui, float widthLimit) {
   if (text_.empty()) return {0, 0};
   // Measured at the reference scale: the size in canvas units does not depend on the window.
-  Key key{font, std::max(1, fontSize), {0, 0}, alignment, wrap, lineSpacing, richText, false, 0,
+  Key key{std::max(1, fontSize), {0, 0}, alignment, wrap, lineSpacing, richText, false, 0,
           ToTextColor(color), textVersion_, 0};
   const float limit = wrap ? widthLimit : -1.0f;
-  if (hasPreferred_ && key == prefKey_ && limit == prefWidthLimit_) return preferred_;
+  if (hasPreferred_ && key == prefKey_ && font == prefFont_ && limit == prefWidthLimit_) return preferred_;
   text::TextLayout& scratch = ui.scratchLayout();
   ui.layouter().Measure(text_, StyleFor(ui, key.pixelSize), {limit > 0 ? limit : 0.0f, 0.0f}, scratch);
   preferred_ = {std::ceil(scratch.width), std::ceil(scratch.height)};
   prefKey_ = key;
+  prefFont_ = font;
   prefWidthLimit_ = limit;
   hasPreferred_ = true;
   return preferred_;

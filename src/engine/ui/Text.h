@@ -36,8 +36,9 @@ class Text : public CloneAs<Text, Graphic> {
   const text::TextLayout& lastLayout() const { return layout_; }
 
  private:
+  // What a layout depends on besides the font (compared separately: it holds strings, and a
+  // steady text must not copy them every frame).
   struct Key {
-    UiFont font;
     int pixelSize = 0;
     Vec2 box{0, 0};
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -56,11 +57,13 @@ class Text : public CloneAs<Text, Graphic> {
   std::string text_;
   unsigned textVersion_ = 1;
   Key key_;
+  UiFont keyFont_;
   bool hasLayout_ = false;
   float layoutScale_ = 1.0f;
   text::TextLayout layout_;
   // Preferred size cache.
   Key prefKey_;
+  UiFont prefFont_;
   float prefWidthLimit_ = -1;
   Vec2 preferred_{0, 0};
   bool hasPreferred_ = false;
