@@ -32,6 +32,10 @@ class Canvas2D {
  public:
   virtual ~Canvas2D() = default;
 
+  // Pixels come with row 0 at the top, as pictures are stored (null pixels: transparent black);
+  // (x, y) of an update is counted from the top-left too. Texture coordinates run from (0, 0) at
+  // the picture's bottom-left to (1, 1) at its top-right, so the default uvMin/uvMax show it
+  // upright. Alpha8 textures sample as white with the byte as alpha.
   virtual TextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels) = 0;
   virtual void UpdateTexture(TextureId id, int x, int y, int width, int height, const void* pixels) = 0;
   virtual void DestroyTexture(TextureId id) = 0;

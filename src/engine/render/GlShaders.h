@@ -1,0 +1,140 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+namespace qm::gl {
+
+// Meshes, batches and particles. The world bend is applied in camera space, before projection:
+// see WorldBend in RenderSettings.h for the formula.
+inline constexpr const char* kStandardVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform vec4 uBend;      // bend x, bend y, bias x, bias y
+uniform float uBendScale; // 0: no bend for this material
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out float vDepth;
+void main() {
+  vec4 view = uView * (uModel * vec4(aPosition, 1.0));
+  float dx = max(view.z - uBend.z, 0.0);
+  float dy = max(view.z - uBend.w, 0.0);
+  view.x += uBend.x * uBendScale * dx * dx;
+  view.y += uBend.y * uBendScale * dy * dy;
+  vDepth = view.z;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  vUv = aUv;
+  gl_Position = uProjection * view;
+}
+)";
+
+inline constexpr const char* kStandardFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform float uUseVertexColor;
+uniform float uLit;
+uniform vec3 uLightDirection;  // the way the light travels, world space
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uFogOn;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, end
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor * texture(uTexture, vUv);
+  c = mix(c, c * vColor, uUseVertexColor);
+  if (uLit > 0.5) {
+    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    c.rgb *= uAmbient + uLightColor * diffuse;
+  }
+  if (uFogOn > 0.5) {
+    float span = max(uFogRange.y - uFogRange.x, 1e-4);
+    float visible = clamp((uFogRange.y - vDepth) / span, 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb, visible);
+  }
+  fragColor = c;
+}
+)";
+
+// The procedural sky: a full-screen triangle; each pixel looks up its view direction.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // of the camera's rotation only
+uniform float uRotation;              // degrees about the vertical axis
+uniform vec3 uTopColor;
+uniform vec3 uHorizonColor;
+uniform vec3 uBottomColor;
+uniform vec3 uCloudColor;
+uniform float uCloudAmount;
+out vec4 fragColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+void main() {
+  vec4 nearP = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farP = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  float a = radians(uRotation);
+  // Turning the sky by +a about y is looking up the direction turned by -a.
+  dir = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+  float e = dir.y;
+  vec3 c = e >= 0.0 ? mix(uHorizonColor, uTopColor, sqrt(e)) : mix(uHorizonColor, uBottomColor, sqrt(-e));
+  if (e > 0.0 && uCloudAmount > 0.0) {
+    vec2 uv = dir.xz / (e + 0.2) * 1.5;
+    float n = Noise(uv) * 0.55 + Noise(uv * 2.3 + 7.1) * 0.3 + Noise(uv * 5.1 + 3.7) * 0.15;
+    float cover = smoothstep(1.0 - uCloudAmount, 1.0 - uCloudAmount + 0.25, n) * smoothstep(0.0, 0.25, e);
+    c = mix(c, uCloudColor, cover * 0.85);
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// The 2D canvas: pixels (origin bottom left) to clip space.
+inline constexpr const char* kCanvasVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kCanvasFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
+)";
+
+}  // namespace qm::gl

@@ -1,0 +1,122 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QM_DRIVER_ALLOCATIONS_UNCHECKED __lsan::ScopedDisabler driverAllocationsUnchecked
+#else
+#define QM_DRIVER_ALLOCATIONS_UNCHECKED
+#endif
+
+namespace qm {
+
+namespace {
+SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+  // SDL and the GL driver keep blocks they never free (and unload the driver at exit); the leak
+  // checker of sanitized builds is told not to count what they allocate here.
+  QM_DRIVER_ALLOCATIONS_UNCHECKED;
+  auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
+    if (error) *error = what + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (options.width <= 0 || options.height <= 0) {
+    if (error) *error = "window size must be positive";
+    return nullptr;
+  }
+  const bool videoUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!videoUp) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Keep the desktop's compositor running and the screen saver allowed: we are a game window,
+    // not a presentation.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video system");
+    // Without a display SDL falls back to its offscreen driver: a window nobody sees is an error.
+    if (!options.offscreen && (VideoDriver() == "offscreen" || VideoDriver() == "dummy")) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (error) *error = "no display to open a window on (set DISPLAY, or run with --headless)";
+      return nullptr;
+    }
+  } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return fail("cannot start the video system");
+  }
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<Window> w(new Window());
+  w->offscreen_ = options.offscreen;
+  w->fullscreen_ = options.fullscreen && !options.offscreen;
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
+  if (!w->window_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("cannot open a window");
+  }
+  w->context_ = SDL_GL_CreateContext(AsWindow(w->window_));
+  if (!w->context_) {
+    const std::string reason = SDL_GetError();
+    SDL_DestroyWindow(AsWindow(w->window_));
+    w->window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (error) *error = "cannot create an OpenGL ES 3.0 context: " + reason;
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(AsWindow(w->window_), w->context_);
+  w->SetVSync(options.vSync);
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) {
+    SDL_DestroyWindow(AsWindow(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+glm::ivec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(AsWindow(window_), &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(AsWindow(window_), &w, &h);
+  return {w, h};
+}
+
+uint32_t Window::id() const { return SDL_GetWindowID(AsWindow(window_)); }
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(AsWindow(window_), static_cast<SDL_GLContext>(context_)); }
+
+void Window::Swap() { SDL_GL_SwapWindow(AsWindow(window_)); }
+
+bool Window::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+void Window::SetFullscreen(bool on) {
+  if (offscreen_ || on == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(AsWindow(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+std::string Window::VideoDriver() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
+
+}  // namespace qm
