@@ -2,12 +2,14 @@
 
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
+#include "content/tracks/TrackBuilder.h"
 #include "game/core/ModulesFields.h"
 
 namespace qm::content {
 
 void RegisterContent(Engine& engine) {
   ModulesFields::RegisterScriptCommands();
+  tracks::RegisterTracks(engine);
   engine.RegisterScene(kStartScene, BuildStartScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
 }

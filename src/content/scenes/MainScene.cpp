@@ -2,12 +2,14 @@
 
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
+#include "content/tracks/TrackBuilder.h"
 #include "game/core/CheckActiveMain.h"
 
 namespace qm::content {
 
 void BuildMainScene(Engine& engine) {
   GameObject& root = engine.CreateObject("MainGame");
+  tracks::BuildTrackInMainScene(engine, &root);
   GameObject& canvas = MakeCanvas(engine, "UI", 0, &root);
   GameObject& page = MakeStretched(engine, "ContainMainGame", canvas);
   AddImage(page, Color(0.10f, 0.16f, 0.26f, 1.0f));

@@ -1,0 +1,293 @@
+#include "content/tracks/TrackBuilder.h"
+
+#include <cmath>
+
+#include "content/Assets.h"
+#include "content/audio/SoundBank.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
+#include "game/core/Modules.h"
+#include "game/world/BarrierController.h"
+#include "game/world/BarrierInformation.h"
+#include "game/world/CreatePoolTerrains.h"
+#include "game/world/TerrainController.h"
+#include "game/world/TerrainInformation.h"
+
+namespace qm::content::tracks {
+
+namespace {
+
+TrackLibrary& Library() {
+  static TrackLibrary library;
+  return library;
+}
+
+std::string ObjectName(const ContentSpec& c) {
+  std::string name(ContentKindName(c.kind));
+  if (!c.form.empty()) name += "-" + c.form;
+  if (!c.id.empty()) name += "#" + c.id;
+  return name;
+}
+
+// Local z on the segment (centred on its middle) of a distance from its near end.
+float LocalZ(const SegmentSpec& s, float z) { return z - 0.5f * s.length; }
+
+// An object whose scale is its size, with a unit box collider, so the runner reads its top as its
+// position plus half its scale. A "Model" child undoes the scale for the meshes.
+GameObject& MakeBox(Engine& engine, const std::string& name, GameObject& parent, const Vec3& centre, const Vec3& size,
+                    int layer) {
+  GameObject& o = engine.CreateObject(name, &parent);
+  o.transform().SetLocalPosition(centre);
+  o.transform().SetLocalScale(size);
+  o.SetLayer(layer);
+  o.AddComponent<BoxCollider>();
+  GameObject& model = engine.CreateObject("Model", &o);
+  model.transform().SetLocalScale({1.0f / size.x, 1.0f / size.y, 1.0f / size.z});
+  return o;
+}
+
+void AddObstacleComponents(GameObject& o, const ContentSpec& c) {
+  const ObstacleSpec& s = c.obstacle;
+  auto& bc = o.AddComponent<BarrierController>();
+  bc.lengthBarrier = s.lengthBarrier;
+  bc.percentShow = s.percentShow;
+  bc.speedMove = s.speedMove;
+  bc.farMoreHide = s.farMoreHide;
+  bc.percentPlay = s.percentPlay;
+  bc.distancePlay = s.distancePlay;
+  if (s.horn) bc.audioHorn = SoundBank::Shared().Find("TrainHorn");
+  auto& bi = o.AddComponent<BarrierInformation>();
+  bi.supportSkis = s.supportSkis;
+  bi.typeBarrier = s.typeBarrier;
+  bi.typeFalling = s.typeFalling;
+  bi.isWallLeft = s.isWallLeft;
+  bi.isWallRight = s.isWallRight;
+  bi.neverDestroy = s.neverDestroy;
+}
+
+GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent) {
+  const ObstacleSize size = SizeOf(c);
+  const float z = LocalZ(seg, c.z);
+  const int layer = Layers::kBarrier;
+  GameObject* o = nullptr;
+  if (c.kind == ContentKind::Ramp) {
+    // A slab whose top runs from the track at its near end up to a train's roof at its far end.
+    const float rise = size.height;
+    const float slope = std::atan2(rise, c.length);
+    const float thickness = 0.4f;
+    const float run = std::sqrt(c.length * c.length + rise * rise);
+    const Vec3 topMiddle{c.x, c.y + 0.5f * rise, z};
+    const Vec3 normal{0.0f, std::cos(slope), -std::sin(slope)};
+    o = &MakeBox(engine, ObjectName(c), parent, topMiddle - 0.5f * thickness * normal, {size.width, thickness, run}, layer);
+    o->transform().SetLocalEulerAngles({-glm::degrees(slope), 0.0f, 0.0f});
+  } else if (c.kind == ContentKind::Barrier && c.form == "roll") {
+    // Only the board overhead is solid: the runner rolls under it.
+    const float clearance = 1.6f;
+    o = &MakeBox(engine, ObjectName(c), parent, {c.x, c.y + 0.5f * (clearance + size.height), z},
+                 {size.width, size.height - clearance, c.length}, layer);
+  } else {
+    o = &MakeBox(engine, ObjectName(c), parent, {c.x, c.y + 0.5f * size.height, z}, {size.width, size.height, c.length},
+                 layer);
+  }
+  AddObstacleComponents(*o, c);
+  if (c.obstacle.lights) {
+    GameObject& lights = engine.CreateObject("Lights", o);
+    lights.transform().SetLocalPosition({0.0f, -0.2f, -0.5f});
+    lights.SetActive(false);
+    o->GetComponent<BarrierController>()->listLights = &lights;
+  }
+  return *o;
+}
+
+GameObject& BuildPickup(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent,
+                        TypeItems item, float z) {
+  GameObject& o = engine.CreateObject("Pickup-" + std::string(c.form.empty() ? "marker" : c.form), &parent);
+  (void)item;
+  o.transform().SetLocalPosition({c.x, c.y + 1.0f, LocalZ(seg, z)});
+  engine.CreateObject("Model", &o);
+  return o;
+}
+
+// A coin group: one object per coin, each with its visible part as a child.
+GameObject& BuildCoins(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent) {
+  GameObject& group = engine.CreateObject(ObjectName(c), &parent);
+  group.transform().SetLocalPosition({c.x, c.y, LocalZ(seg, c.z)});
+  std::vector<Vec3> points;
+  if (c.form == "row") {
+    const int n = std::max(1, static_cast<int>(std::floor(c.length / c.step + 1e-3f)) + 1);
+    for (int i = 0; i < n; ++i) points.push_back({0.0f, 1.0f, -0.5f * c.length + c.step * i});
+  } else {
+    const int n = c.count > 0 ? c.count : std::max(3, static_cast<int>(std::lround(c.length / 1.5f)) + 1);
+    for (int i = 0; i < n; ++i) {
+      const float t = n == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(n - 1);
+      points.push_back({0.0f, 1.0f + c.height * 4.0f * t * (1.0f - t), c.length * (t - 0.5f)});
+    }
+  }
+  for (size_t i = 0; i < points.size(); ++i) {
+    GameObject& coin = engine.CreateObject("Coin" + std::to_string(i), &group);
+    coin.transform().SetLocalPosition(points[i]);
+    engine.CreateObject("Model", &coin);
+  }
+  return group;
+}
+
+void BuildTunnel(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& root, GameObject& displays) {
+  // The roof is terrain, not decoration: the ceiling check under it turns the hoverbike off.
+  GameObject& roof = MakeBox(engine, "Tunnel-roof", root, {0.0f, kTunnelHeight + 0.5f, LocalZ(seg, c.z)},
+                             {kTrackWidth + 4.0f, 1.0f, c.length}, Layers::kTerrain);
+  (void)roof;
+  for (float side : {-1.0f, 1.0f})
+    MakeBox(engine, side < 0 ? "Tunnel-left" : "Tunnel-right", root,
+            {side * (0.5f * kTrackWidth + 1.5f), 0.5f * kTunnelHeight, LocalZ(seg, c.z)}, {1.0f, kTunnelHeight, c.length},
+            Layers::kDefault);
+  ContentSpec marker = c;
+  marker.x = 0.0f;
+  marker.y = 0.0f;
+  marker.form = "startTunner";
+  BuildPickup(engine, seg, marker, displays, TypeItems::startTunner, c.nearZ());
+  marker.form = "endTunner";
+  BuildPickup(engine, seg, marker, displays, TypeItems::endTunner, c.farZ());
+}
+
+GameObject& BuildDeco(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent) {
+  GameObject& o = engine.CreateObject("Deco-" + c.form, &parent);
+  o.transform().SetLocalPosition({c.x, c.y, LocalZ(seg, c.z)});
+  o.transform().SetLocalEulerAngles({0.0f, c.yaw, 0.0f});
+  o.transform().SetLocalScale(Vec3(c.scale));
+  return o;
+}
+
+}  // namespace
+
+const TrackTuning& Tuning() {
+  static const TrackTuning tuning;
+  return tuning;
+}
+
+ObstacleSize SizeOf(const ContentSpec& c) {
+  switch (c.kind) {
+    case ContentKind::Barrier:
+      if (c.form == "jump") return {3.8f, 1.2f};
+      if (c.form == "roll") return {3.8f, 6.0f};
+      return {3.8f, 6.5f};
+    case ContentKind::Train: return {3.6f, kTrainHeight};
+    case ContentKind::Ramp: return {3.6f, kTrainHeight};
+    case ContentKind::Wall: return {0.6f, 5.0f};
+    case ContentKind::Slow: return c.form == "puddle" ? ObstacleSize{3.8f, 0.1f} : ObstacleSize{3.0f, 0.9f};
+    case ContentKind::Platform: return {3.8f, 1.2f};
+    default: return {1.0f, 1.0f};
+  }
+}
+
+std::string TemplateName(std::string_view code) { return "Terrain/" + std::string(code); }
+
+GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* parent) {
+  GameObject& root = engine.CreateObject("Terrain " + seg.code, parent);
+  auto& info = root.AddComponent<TerrainInformation>();
+  info.codeTerrain = seg.code;
+  info.lengthTerrain = seg.length;
+  info.listTerrainRan = seg.variants;
+  info.percentRan = seg.percentRan;
+  info.supportMenu = seg.supportMenu;
+
+  MakeBox(engine, "Ground", root, {0.0f, -0.5f, 0.0f}, {kTrackWidth, 1.0f, seg.length}, Layers::kTerrain);
+  GameObject& displays = engine.CreateObject("Displays", &root);
+  GameObject& insteads = engine.CreateObject("Insteads", &root);
+  GameObject& coinDisplays = engine.CreateObject("CoinDisplays", &root);
+  GameObject& coinInsteads = engine.CreateObject("CoinInsteads", &root);
+  GameObject& decoration = engine.CreateObject("Decoration", &root);
+  GameObject& twoSide = engine.CreateObject("TwoSide", &root);
+  info.containDisplays = &displays;
+  info.containInsteads = &insteads;
+  info.coinDisplays = &coinDisplays;
+  info.coinInsteads = &coinInsteads;
+  info.objectTwoSide = &twoSide;
+
+  std::vector<std::pair<std::string, GameObject*>> alternatives;
+  std::vector<std::pair<const ContentSpec*, GameObject*>> owners;
+  for (const ContentSpec& c : seg.contents) {
+    GameObject* made = nullptr;
+    if (IsObstacle(c.kind)) {
+      made = &BuildObstacle(engine, seg, c, c.instead ? insteads : displays);
+    } else if (c.kind == ContentKind::Coins) {
+      made = &BuildCoins(engine, seg, c, c.instead ? coinInsteads : coinDisplays);
+    } else if (c.kind == ContentKind::Pickup) {
+      made = &BuildPickup(engine, seg, c, c.instead ? insteads : displays, c.item, c.z);
+    } else if (c.kind == ContentKind::Tunnel) {
+      BuildTunnel(engine, seg, c, root, displays);
+    } else if (c.kind == ContentKind::Deco) {
+      BuildDeco(engine, seg, c, c.twoSide ? twoSide : decoration);
+    }
+    if (made && c.instead) alternatives.emplace_back(c.id, made);
+    if (made && !c.alt.empty()) owners.emplace_back(&c, made);
+  }
+  for (auto& [spec, object] : owners) {
+    for (auto& [id, alt] : alternatives)
+      if (id == spec->alt)
+        if (auto* bc = object->GetComponent<BarrierController>()) bc->objectOther = alt;
+  }
+  return root;
+}
+
+void RegisterTrackTemplates(Engine& engine, const TrackLibrary& library) {
+  for (const SegmentSpec& seg : library.segments) {
+    engine.RegisterTemplate(TemplateName(seg.code), [&seg](Engine& e, GameObject* parent) -> GameObject& {
+      return BuildSegment(e, seg, parent);
+    });
+  }
+}
+
+const TrackLibrary& SharedTrackLibrary() { return Library(); }
+
+void RegisterTracks(Engine& engine) {
+  if (Library().segments.empty()) Library() = LoadTrackFolder(AssetsDir() / "tracks", Tuning().chainLength);
+  RegisterTrackTemplates(engine, Library());
+}
+
+void AddTerrainPool(GameObject& pool, const TrackLibrary& library) {
+  auto& builder = pool.AddComponent<CreatePoolTerrains>();
+  for (const SegmentSpec& seg : library.segments) builder.listTypeTerrain.push_back({seg.code, TemplateName(seg.code)});
+  for (const SceneSpec& scene : library.scenes) builder.listSceneTerrain.emplace_back(scene.codes);
+}
+
+TerrainController& AddTerrainController(GameObject& camera, const TrackLibrary& library) {
+  auto& t = camera.AddComponent<TerrainController>();
+  const TrackTuning& tuning = Tuning();
+  t.listIndexScenesNormal = library.NormalScenes();
+  t.listIndexScenesBonus = library.BonusScenes();
+  t.maxShowTerrainFront = t.maxShowTerrainBack = tuning.chainLength;
+  t.numEditSpeed = tuning.numEditSpeed;
+  t.timeChangeSpeed = tuning.timeChangeSpeed;
+  t.stepSpeedMove = tuning.stepSpeedMove;
+  t.destanShowMore = tuning.destanShowMore;
+  return t;
+}
+
+GameObject& BuildFakeCity(Engine& engine, GameObject* parent) {
+  GameObject& city = engine.CreateObject("PanelFakeCity", parent);
+  return city;
+}
+
+namespace {
+// Builds the chain when the main scene opens if nobody has: the main page's reset does it once it
+// exists, so this only covers a main scene without one.
+class ResetTrackOnStart : public ComponentOf<ResetTrackOnStart> {
+ public:
+  void Start() override {
+    if (auto* t = gameObject().GetComponent<TerrainController>(); t && t->listShowTerrain.empty()) t->ResetTerrain();
+  }
+};
+}  // namespace
+
+GameObject& BuildTrackInMainScene(Engine& engine, GameObject* parent) {
+  GameObject& camera = engine.CreateObject("Main Camera", parent);
+  camera.transform().SetLocalPosition({0.0f, 9.0f, -12.0f});
+  camera.transform().SetLocalEulerAngles({18.0f, 0.0f, 0.0f});
+  AddTerrainController(camera, SharedTrackLibrary());
+  camera.AddComponent<ResetTrackOnStart>();
+  GameObject& city = BuildFakeCity(engine, parent);
+  Modules::panelFakeCity = &city;
+  return camera;
+}
+
+}  // namespace qm::content::tracks
