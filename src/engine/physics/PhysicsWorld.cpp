@@ -80,11 +80,59 @@ geom::Shape PhysicsWorld::WorldShape(const Collider& c) {
 }
 
 void PhysicsWorld::UpdateShape(Proxy& p) {
-  p.shape = WorldShape(*p.collider);
-  p.aabb = p.shape.Bounds();
+  Chain& chain = chains_[static_cast<size_t>(p.collider->proxy_)];
+  const bool shapeSame = p.collider->shapeVersion_ == p.shapeVersion;
+  if (!shapeSame || !FollowChain(p, chain)) {
+    p.shape = WorldShape(*p.collider);
+    p.aabb = p.shape.Bounds();
+    RecordChain(p, chain);
+  }
   p.transformVersion = p.transform->version();
   p.shapeVersion = p.collider->shapeVersion_;
   p.trigger = p.collider->isTrigger();
+}
+
+void PhysicsWorld::RecordChain(const Proxy& p, Chain& c) {
+  c.center = p.shape.center();
+  c.aabb = p.aabb;
+  c.length = 0;
+  for (const Transform* t = p.transform; t; t = t->parent()) {
+    if (c.length == kChainDepth) {
+      c.length = 0;
+      return;
+    }
+    c.level[c.length++] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+  }
+}
+
+bool PhysicsWorld::FollowChain(Proxy& p, Chain& c) {
+  if (c.length == 0) return false;
+  int moved = -1;
+  const Transform* expected = p.transform;
+  for (int i = 0; i < c.length; ++i) {
+    const ChainLevel& level = c.level[i];
+    const Transform* t = level.transform;
+    if (t != expected) return false;  // re-parented
+    if (t->localRotation() != level.rotation || t->localScale() != level.scale) return false;
+    if (t->localPosition() != level.position) {
+      if (moved >= 0) return false;  // two levels moved
+      moved = i;
+    }
+    expected = t->parent();
+  }
+  if (expected) return false;  // a new root above the recorded one
+  if (moved < 0) {
+    p.shape.box.center = c.center;
+    p.aabb = c.aabb;
+    return true;
+  }
+  const ChainLevel& level = c.level[moved];
+  const Vec3 local = level.transform->localPosition() - level.position;
+  const Transform* parent = level.transform->parent();
+  const Vec3 world = parent ? Vec3(parent->localToWorldMatrix() * Vec4(local, 0.0f)) : local;
+  p.shape.box.center = c.center + world;
+  p.aabb = c.aabb.Translated(world);
+  return true;
 }
 
 void PhysicsWorld::ResolveBody(Proxy& p) {
@@ -110,9 +158,10 @@ void PhysicsWorld::Add(Collider& c) {
   c.world_ = this;
   c.proxy_ = static_cast<int>(proxies_.size());
   proxies_.push_back(p);
+  chains_.emplace_back();
   Proxy& added = proxies_.back();
   UpdateShape(added);
-  added.stepShape = added.shape;
+  added.stepCenter = added.shape.center();
   added.stepAabb = added.swept = added.aabb;
   ResolveBody(added);
   sorted_.push_back({added.swept.min[axis_], c.proxy_});
@@ -135,9 +184,11 @@ void PhysicsWorld::Remove(Collider& c) {
     for (SortEntry& e : sorted_)
       if (e.proxy == last) e.proxy = index;
     proxies_[static_cast<size_t>(index)] = proxies_[static_cast<size_t>(last)];
+    chains_[static_cast<size_t>(index)] = chains_[static_cast<size_t>(last)];
     proxies_[static_cast<size_t>(index)].collider->proxy_ = index;
   }
   proxies_.pop_back();
+  chains_.pop_back();
   c.world_ = nullptr;
   c.proxy_ = -1;
 }
@@ -193,13 +244,15 @@ bool PhysicsWorld::IsDynamic(int slot) const {
 void PhysicsWorld::SyncTransforms() { Sync(false); }
 
 void PhysicsWorld::Sync(bool forStep) {
-  for (BodySlot& b : bodies_) b.live = b.body->isActiveAndEnabled() && !b.body->gameObject().destroyPending();
+  // Registered means enabled on an active object (OnDisable leaves the world); an object whose
+  // destruction is pending takes no further part either.
+  for (BodySlot& b : bodies_) b.live = !b.body->gameObject().destroyPending();
   for (Proxy& p : proxies_) {
-    p.live = p.collider->isActiveAndEnabled() && !p.object->destroyPending();
+    p.live = !p.object->destroyPending();
     if (p.transform->parent() != p.attachParent) ResolveBody(p);
     if (p.transform->version() != p.transformVersion || p.collider->shapeVersion_ != p.shapeVersion) UpdateShape(p);
     p.swept = p.aabb.Union(p.stepAabb);
-    if (forStep) p.moved = !p.fresh && p.shape.center() != p.stepShape.center();
+    if (forStep) p.moved = !p.fresh && p.shape.center() != p.stepCenter;
   }
   GroupBodyColliders();
   RefreshBroadphase();
@@ -365,7 +418,7 @@ void PhysicsWorld::Simulate(float dt) {
   }
   for (Proxy& p : proxies_) {
     if (p.body >= 0 && IsDynamic(p.body)) p.sweepDelta = bodies_[static_cast<size_t>(p.body)].physicsDelta;
-    else p.sweepDelta = p.fresh ? Vec3(0.0f) : p.shape.center() - p.stepShape.center();
+    else p.sweepDelta = p.fresh ? Vec3(0.0f) : p.shape.center() - p.stepCenter;
   }
   DetectPairs(dt);
   EmitEvents();
@@ -466,7 +519,7 @@ void PhysicsWorld::CollectPushes(const BodySlot& b, std::vector<Requirement>& ou
     const Proxy& q = proxies_[static_cast<size_t>(o)];
     if (q.body == slot || q.trigger || !q.moved) return;
     if (q.body >= 0 && IsDynamic(q.body)) return;  // dynamic bodies meet through their own moves
-    const Vec3 delta = q.shape.center() - q.stepShape.center();
+    const Vec3 delta = q.shape.center() - q.stepCenter;
     for (int i = 0; i < b.count; ++i) {
       const Proxy& a = proxies_[static_cast<size_t>(bodyColliders_[static_cast<size_t>(b.first + i)])];
       if (a.trigger) continue;
@@ -691,7 +744,7 @@ void PhysicsWorld::EmitEvents() {
 
 void PhysicsWorld::EndStep() {
   for (Proxy& p : proxies_) {
-    p.stepShape = p.shape;
+    p.stepCenter = p.shape.center();
     p.stepAabb = p.swept = p.aabb;
     p.sweepDelta = Vec3(0.0f);
     p.fresh = false;

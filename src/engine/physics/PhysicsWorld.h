@@ -90,13 +90,30 @@ class PhysicsWorld final : public EngineSystem {
     unsigned shapeVersion = 0;
     std::uint32_t serial = 0;           // registration number: order of queries, event checks
     geom::Shape shape;                  // now
-    geom::Shape stepShape;              // at the end of the last step
+    Vec3 stepCenter{0.0f};              // shape centre at the end of the last step
     geom::Aabb aabb, stepAabb, swept;   // swept covers both
     Vec3 sweepDelta{0.0f};              // motion of this step that counts as continuous
     bool trigger = false;
     bool live = false;                  // takes part in this step (not pending destruction)
     bool fresh = true;                  // joined since the last step: no motion to sweep
     bool moved = false;
+  };
+  // The transforms from a collider up to its root as they stood when its shape was last computed
+  // in full. While only one of them has since moved, and only moved (not turned or scaled), the
+  // shape is that one's motion away from the shape computed then: no matrices needed. This is the
+  // common case by far, the track moving under every collider on it.
+  static constexpr int kChainDepth = 4;
+  struct ChainLevel {
+    const Transform* transform;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  struct Chain {
+    ChainLevel level[kChainDepth];
+    int length = 0;  // 0: the chain is deeper than kChainDepth, always computed in full
+    Vec3 center;     // of the shape then; its axes and size stay as they were
+    geom::Aabb aabb;
   };
   struct BodySlot {
     Rigidbody* body = nullptr;
@@ -139,6 +156,8 @@ class PhysicsWorld final : public EngineSystem {
 
   void Sync(bool forStep);
   void UpdateShape(Proxy& p);
+  bool FollowChain(Proxy& p, Chain& c);
+  void RecordChain(const Proxy& p, Chain& c);
   void ResolveBody(Proxy& p);
   void GroupBodyColliders();
   void RefreshBroadphase();
@@ -165,6 +184,7 @@ class PhysicsWorld final : public EngineSystem {
 
   Engine& engine_;
   std::vector<Proxy> proxies_;
+  std::vector<Chain> chains_;  // one per proxy, same index
   std::vector<BodySlot> bodies_;
   std::vector<int> bodyColliders_;
   std::vector<SortEntry> sorted_;

@@ -63,8 +63,9 @@ TEST_F(Bodies, VelocityChangesImpulsesAndForcesFollowTheirModes) {
     world.Simulate(0.02f);
     EXPECT_NEAR(glm::length(b.velocity() - c.expectedVelocity), 0.0f, 1e-5f) << static_cast<int>(c.mode);
     world.Simulate(0.02f);
-    if (c.mode == ForceMode::Force || c.mode == ForceMode::Acceleration)
+    if (c.mode == ForceMode::Force || c.mode == ForceMode::Acceleration) {
       EXPECT_NEAR(glm::length(b.velocity() - c.expectedVelocity), 0.0f, 1e-5f) << "a force lasts one step";
+    }
     engine.DestroyImmediate(b.gameObject());
   }
 }
