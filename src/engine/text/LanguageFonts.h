@@ -5,6 +5,9 @@
 //
 //   const LanguageFonts fonts = DefaultFontsForLanguage("ja");
 //   FontId title = library.Find(fonts.title.family, fonts.title.weight);
+//
+// The choice is constexpr so that tables of fonts per language can be built from it at compile
+// time and never disagree with it.
 
 #include <string_view>
 
@@ -15,6 +18,7 @@ namespace qm::text {
 struct FontChoice {
   std::string_view family;
   FontWeight weight = FontWeight::Regular;
+  friend constexpr bool operator==(const FontChoice&, const FontChoice&) = default;
 };
 
 struct LanguageFonts {
@@ -22,10 +26,63 @@ struct LanguageFonts {
   FontChoice body;   // body texts and notes
 };
 
+namespace detail {
+
+constexpr char LowerTagChar(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c == '_' ? '-' : c;
+}
+
+// Whether the tag begins with `prefix` (lower case, "-" separators), ignoring case and reading
+// "_" as "-". A prefix that is a whole subtag list must end at a subtag boundary.
+constexpr bool TagStartsWith(std::string_view tag, std::string_view prefix) {
+  if (tag.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (LowerTagChar(tag[i]) != prefix[i]) return false;
+  }
+  return tag.size() == prefix.size() || LowerTagChar(tag[prefix.size()]) == '-';
+}
+
+constexpr LanguageFonts FontPair(std::string_view family) {
+  return {{family, FontWeight::Bold}, {family, FontWeight::Regular}};
+}
+
+}  // namespace detail
+
 // By BCP 47 language tag, case-insensitive, region/script subtags allowed ("zh-Hans", "pt-BR").
 // Latin, Cyrillic and Vietnamese scripts use Noto Sans; Arabic, Japanese, Korean and Chinese use
-// their Noto Sans families (traditional Chinese for "zh-Hant", "zh-TW", "zh-HK"). Unknown tags
-// get Noto Sans, whose missing characters the layout takes from other installed fonts.
-LanguageFonts DefaultFontsForLanguage(std::string_view languageTag);
+// their Noto Sans families (traditional Chinese for "zh-Hant", "zh-TW", "zh-HK", "zh-MO"). Unknown
+// tags get Noto Sans, whose missing characters the layout takes from other installed fonts.
+constexpr LanguageFonts DefaultFontsForLanguage(std::string_view languageTag) {
+  using detail::TagStartsWith;
+  for (std::string_view arabicScript : {"ar", "fa", "ur"}) {
+    if (TagStartsWith(languageTag, arabicScript)) return detail::FontPair("Noto Sans Arabic");
+  }
+  if (TagStartsWith(languageTag, "ja")) return detail::FontPair("Noto Sans CJK JP");
+  if (TagStartsWith(languageTag, "ko")) return detail::FontPair("Noto Sans CJK KR");
+  if (TagStartsWith(languageTag, "zh")) {
+    for (std::string_view traditional : {"zh-hant", "zh-tw", "zh-hk", "zh-mo"}) {
+      if (TagStartsWith(languageTag, traditional)) return detail::FontPair("Noto Sans CJK TC");
+    }
+    return detail::FontPair("Noto Sans CJK SC");
+  }
+  return detail::FontPair("Noto Sans");
+}
+
+// The style name a font menu shows for a weight ("Regular", "Bold", ...), the inverse of
+// ParseFontStyle for upright faces.
+constexpr std::string_view FontWeightStyleName(FontWeight weight) {
+  switch (weight) {
+    case FontWeight::Thin: return "Thin";
+    case FontWeight::Light: return "Light";
+    case FontWeight::Regular: return "Regular";
+    case FontWeight::Medium: return "Medium";
+    case FontWeight::SemiBold: return "SemiBold";
+    case FontWeight::Bold: return "Bold";
+    case FontWeight::ExtraBold: return "ExtraBold";
+    case FontWeight::Black: return "Black";
+  }
+  return "Regular";
+}
 
 }  // namespace qm::text

@@ -5,9 +5,6 @@
 namespace qm {
 
 namespace {
-constexpr std::array<std::string_view, kLanguageCount> kTags = {
-    "en", "ru", "fr", "de", "es", "pt", "ar", "ja", "ko", "zh-Hans", "vi"};
-
 size_t Clamped(int indexLanguage) {
   return indexLanguage < 0 || static_cast<size_t>(indexLanguage) >= kLanguageCount ? 0 : static_cast<size_t>(indexLanguage);
 }
@@ -18,7 +15,7 @@ const FontFace& Pick(const std::vector<FontFace>& registered, const std::array<F
 }
 }  // namespace
 
-std::string_view LanguageTag(int indexLanguage) { return kTags[Clamped(indexLanguage)]; }
+std::string_view LanguageTag(int indexLanguage) { return AllLanguages::listLangTag[Clamped(indexLanguage)]; }
 
 ui::UiFont UiFontOf(const FontFace& face, int indexLanguage) {
   ui::UiFont font;

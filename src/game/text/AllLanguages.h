@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text/LanguageFonts.h"
 #include "game/text/LangText.h"
 
 // The game's title and the coins an invited friend earns, as literals so the table can splice them
@@ -34,6 +35,25 @@ struct TextKey {
   std::span<const LangText> texts;
   bool isList;
 };
+
+namespace detail {
+
+// BCP 47 tag of each interface language, in table order.
+inline constexpr std::array<std::string_view, kLanguageCount> kLanguageTags{
+    "en", "ru", "fr", "de", "es", "pt", "ar", "ja", "ko", "zh-Hans", "vi",
+};
+
+// One of the two faces the text engine chooses for each language.
+constexpr std::array<FontFace, kLanguageCount> LanguageFaces(text::FontChoice text::LanguageFonts::*which) {
+  std::array<FontFace, kLanguageCount> faces{};
+  for (std::size_t i = 0; i < kLanguageCount; ++i) {
+    const text::FontChoice choice = text::DefaultFontsForLanguage(kLanguageTags[i]).*which;
+    faces[i] = {choice.family, text::FontWeightStyleName(choice.weight)};
+  }
+  return faces;
+}
+
+}  // namespace detail
 
 class AllLanguages {
  public:
@@ -61,22 +81,14 @@ class AllLanguages {
       true, true, true, true, true, true, true, true, true, true, true,
   };
 
-  // The faces behind font lists A and B. Latin, Cyrillic and Vietnamese share Noto Sans; Arabic
-  // and the CJK languages need their own script's face (the CJK faces differ in glyph shapes).
-  static constexpr std::array<FontFace, kLanguageCount> fontFacesA{{
-      {"Noto Sans", "Bold"},         {"Noto Sans", "Bold"},        {"Noto Sans", "Bold"},
-      {"Noto Sans", "Bold"},         {"Noto Sans", "Bold"},        {"Noto Sans", "Bold"},
-      {"Noto Sans Arabic", "Bold"},  {"Noto Sans CJK JP", "Bold"}, {"Noto Sans CJK KR", "Bold"},
-      {"Noto Sans CJK SC", "Bold"},  {"Noto Sans", "Bold"},
-  }};
-  static constexpr std::array<FontFace, kLanguageCount> fontFacesB{{
-      {"Noto Sans", "Regular"},        {"Noto Sans", "Regular"},
-      {"Noto Sans", "Regular"},        {"Noto Sans", "Regular"},
-      {"Noto Sans", "Regular"},        {"Noto Sans", "Regular"},
-      {"Noto Sans Arabic", "Regular"}, {"Noto Sans CJK JP", "Regular"},
-      {"Noto Sans CJK KR", "Regular"}, {"Noto Sans CJK SC", "Regular"},
-      {"Noto Sans", "Regular"},
-  }};
+  // BCP 47 tag of each language: picks its fonts and, when shaping, its letter forms (Japanese
+  // and Chinese share code points but not glyphs).
+  static constexpr std::array<std::string_view, kLanguageCount> listLangTag = detail::kLanguageTags;
+
+  // The faces behind font lists A (titles, buttons, numbers) and B (body texts), as the text
+  // engine chooses them for each language's tag, so the two can never disagree.
+  static constexpr std::array<FontFace, kLanguageCount> fontFacesA = detail::LanguageFaces(&text::LanguageFonts::title);
+  static constexpr std::array<FontFace, kLanguageCount> fontFacesB = detail::LanguageFaces(&text::LanguageFonts::body);
 
   // Filled by the start scene's resource list: the loaded fonts A and B per language (from
   // fontFacesA and fontFacesB) and the flag icon per language, by resource name. Empty before.
