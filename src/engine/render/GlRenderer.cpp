@@ -12,6 +12,13 @@
 #include "engine/render/GlCanvas2D.h"
 #include "engine/render/GlShaders.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QM_DRIVER_ALLOCATIONS_UNCHECKED __lsan::ScopedDisabler driverAllocationsUnchecked
+#else
+#define QM_DRIVER_ALLOCATIONS_UNCHECKED
+#endif
+
 namespace qm {
 
 namespace {
@@ -195,6 +202,8 @@ struct GlState {
 
 GlRenderer::GlRenderer(Engine& engine, Window& window)
     : Renderer(engine), window_(window), gl_(std::make_unique<GlState>()), canvas_(std::make_unique<GlCanvas2D>(*this)) {
+  // The driver's shader compiler keeps blocks it never frees; sanitized builds do not count them.
+  QM_DRIVER_ALLOCATIONS_UNCHECKED;
   window_.MakeCurrent();
   gl_->standard.Load();
   gl_->sky.Load();
@@ -385,6 +394,8 @@ void GlRenderer::PurgeCaches() {
 }
 
 void GlRenderer::DrawFrame() {
+  // llvmpipe compiles shader variants while drawing and keeps some of them for good.
+  QM_DRIVER_ALLOCATIONS_UNCHECKED;
   window_.MakeCurrent();
   PurgeCaches();
   stats_ = RenderStats{0, 0, 0, 0, stats_.framesRendered};
