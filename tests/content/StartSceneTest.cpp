@@ -12,9 +12,11 @@
 #include "../engine/ui/SoftwareCanvas.h"
 #include "ProfileFixture.h"
 #include "content/Content.h"
+#include "content/scenes/StartScene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/LoadController.h"
 #include "game/core/Modules.h"
 #include "game/text/AllLanguages.h"
 
@@ -22,6 +24,7 @@ namespace qm::test {
 namespace {
 
 constexpr Vec2 kScreen{480, 800};
+
 
 class StartSceneTest : public ProfileFixture {
  protected:
@@ -35,6 +38,11 @@ class StartSceneTest : public ProfileFixture {
     const double until = engine().time().time + seconds - 1e-9;
     while (engine().time().time < until) engine().Frame(0.1);  // few frames: each one is drawn
   }
+  // Runs until the loader's bar shows at least `share` (at most a minute of game time).
+  void RunUntilProgress(float share) {
+    for (int i = 0; i < 600 && Loader().progress() < share; ++i) Run(0.1);
+  }
+  LoadController& Loader() { return *engine().FindObjectOfType<LoadController>(true); }
   void Picture(const std::string& name) {
     const char* dir = std::getenv("QM_BUILD_DIR");
     const std::string path = std::string(dir ? dir : ".") + "/" + name;
@@ -61,14 +69,25 @@ TEST_F(StartSceneTest, ShowsTheCaptionAndFillsTheBarThenFadesIntoTheMainScene) {
     for (int y = 150; y < 170; ++y) light += canvas_->At(x, y).b > 0.6f;
   EXPECT_GT(light, 20);
 
-  Run(0.7);  // the pool has nothing to build: the bar is full at once and the panel closes
+  RunUntilProgress(0.3f);
+  if (Loader().progress() < 1.0f) {  // a pool with segments to build fills the bar step by step
+    Picture("start-scene-progress.png");
+    const float share = Loader().progress();
+    EXPECT_FLOAT_EQ(Bar().fillAmount(), share);
+    const Color expected = Color::Lerp(content::kProgressStartColour, content::kProgressEndColour, share);
+    EXPECT_NEAR(Bar().color.r, expected.r, 1e-5);
+    EXPECT_NEAR(Bar().color.g, expected.g, 1e-5);
+    EXPECT_EQ(engine().Find("EffectPanel"), nullptr);  // still hidden
+  }
+  RunUntilProgress(1.0f);
+  Run(0.2);  // the panel starts closing
   Picture("start-scene-loaded.png");
   EXPECT_FLOAT_EQ(Bar().fillAmount(), 1.0f);
   const Color barMiddle = canvas_->At(240, 112);
   EXPECT_GT(barMiddle.g, barMiddle.r);  // the end colour is green
   EXPECT_TRUE(engine().Find("EffectPanel")->activeSelf());
 
-  Run(1.3);
+  Run(1.1);
   EXPECT_EQ(engine().activeScene(), content::kMainScene);
   EXPECT_NE(engine().Find("ContainMainGame"), nullptr);
   EXPECT_EQ(engine().Find("LoadController"), nullptr);

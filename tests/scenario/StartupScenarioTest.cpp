@@ -18,9 +18,12 @@ bool Has(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+// Late enough for the main scene to be up however many track segments the pool builds.
+constexpr const char* kDumpInMainScene = "15 dump\n15.1 quit\n";
+
 class StartupScenario : public ::testing::Test {
  protected:
-  GameRun Start(const std::string& now, const std::string& script = "3 dump\n3.1 quit\n") {
+  GameRun Start(const std::string& now, const std::string& script = kDumpInMainScene) {
     const auto file = data.Write("script-" + std::to_string(++runs) + ".txt", script);
     return RunGame({"--headless", "--log-events", "--data-dir", (data.path() / "profile").string(), "--device-id",
                     "a1b2c3d4e5", "--system-language", "English", "--now", now, "--config",
@@ -42,8 +45,11 @@ TEST_F(StartupScenario, ReadsTheProfileCountsTheLaunchAndReachesTheMainScene) {
   ASSERT_EQ(scenes.size(), 2u);
   EXPECT_EQ((*scenes[0])["scene"].AsString(), "Start");
   EXPECT_EQ((*scenes[1])["scene"].AsString(), "MainGame");
-  // One second before the pool is started, the bar's check, then 1.2 s of transition.
-  EXPECT_NEAR((*scenes[1])["t"].AsNumber(), 2.25, 0.05);
+  // The pool starts one second in; the main scene follows the full bar by 1.2 s.
+  const Json* complete = run.FirstEvent("loading_complete");
+  ASSERT_NE(complete, nullptr);
+  EXPECT_GE((*complete)["t"].AsNumber(), 1.0);
+  EXPECT_NEAR((*scenes[1])["t"].AsNumber() - (*complete)["t"].AsNumber(), 1.2, 0.02);
   const Json* dump = run.FirstEvent("dump");
   ASSERT_NE(dump, nullptr);
   EXPECT_EQ((*dump)["engine"]["scene"].AsString(), "MainGame");
@@ -80,7 +86,7 @@ TEST_F(StartupScenario, SecondStartSeesTheFirstLaunch) {
 TEST_F(StartupScenario, ScriptSetsStateFieldsAndReportsPhaseChanges) {
   const GameRun run = Start("2026-03-14 09:00:00",
                             "2.5 set totalCoin 500\n2.5 set statusGame play\n2.6 set fbName \"Ann Lee\"\n"
-                            "2.7 set statusGame over\n3 dump\n3.1 quit\n");
+                            "2.7 set statusGame over\n3 dump\n3.1 quit\n");  // state set in the start scene
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const Json& modules = (*run.FirstEvent("dump"))["modules"];
   EXPECT_EQ(modules["totalCoin"].AsNumber(), 500);

@@ -17,10 +17,6 @@ namespace {
 // Sources the one-shot sounds of the whole game play through; they live as long as the process.
 constexpr int kEffectSources = 6;
 
-// The bar runs from a warm orange to green as the pool fills.
-constexpr Color kBarStart{1.0f, 0.55f, 0.12f, 1.0f};
-constexpr Color kBarEnd{0.30f, 0.82f, 0.36f, 1.0f};
-
 void FillResources(Engine& engine, GameObject& object, ListResourcesGame& list) {
   list.listFontLangA.assign(AllLanguages::fontFacesA.begin(), AllLanguages::fontFacesA.end());
   list.listFontLangB.assign(AllLanguages::fontFacesB.begin(), AllLanguages::fontFacesB.end());
@@ -69,7 +65,7 @@ void BuildStartScene(Engine& engine) {
   GameObject& barBack = MakeRect(engine, "ProgressBack", canvas, {0.5f, 0.14f}, {320, 18});
   AddImage(barBack, Color(1, 1, 1, 0.18f));
   GameObject& bar = MakeStretched(engine, "Progress", barBack);
-  ui::Image& barImage = AddImage(bar, kBarStart);
+  ui::Image& barImage = AddImage(bar, kProgressStartColour);
   barImage.type = ui::Image::Type::Filled;
   barImage.fillMethod = ui::Image::FillMethod::Horizontal;
   barImage.fillOrigin = ui::Image::kOriginLeft;
@@ -93,8 +89,8 @@ void BuildStartScene(Engine& engine) {
   controller.poolTerrains = &poolTerrains;
   controller.poolOthers = &poolOthers;
   controller.imgProgress = &barImage;
-  controller.colorStart = kBarStart;
-  controller.colorEnd = kBarEnd;
+  controller.colorStart = kProgressStartColour;
+  controller.colorEnd = kProgressEndColour;
   controller.effectPanel = &panel;
 }
 
