@@ -2,14 +2,50 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 
 namespace qm::ui {
 
+namespace {
+
+// Hands the input system's pointer strokes to the UI.
+class InputBridge final : public GestureListener {
+ public:
+  explicit InputBridge(UiEventSystem& events) : events_(events) {}
+  void OnPointerDown(const qm::PointerEvent& e) override { events_.PointerDown(e.position, e.pointerId); }
+  void OnPointerMove(const qm::PointerEvent& e) override { events_.PointerMove(e.position, e.pointerId); }
+  void OnPointerUp(const qm::PointerEvent& e) override { events_.PointerUp(e.position, e.pointerId); }
+
+ private:
+  UiEventSystem& events_;
+};
+
+// Before the game's own listeners: the UI decides first which control a stroke belongs to.
+constexpr int kUiListenerOrder = -100;
+
+}  // namespace
+
+UiEventSystem::UiEventSystem(Engine& engine) : engine_(engine), bridge_(std::make_unique<InputBridge>(*this)) {}
+
+// The input system is not told: systems go away together with the engine, and a listener that
+// outlives its input system must not reach into it.
+UiEventSystem::~UiEventSystem() = default;
+
 UiEventSystem& UiEventSystem::Of(Engine& engine) {
   if (UiEventSystem* s = engine.GetSystem<UiEventSystem>()) return *s;
-  return engine.AddSystem(std::make_unique<UiEventSystem>(engine));
+  UiEventSystem& s = engine.AddSystem(std::make_unique<UiEventSystem>(engine));
+  s.ConnectInput();
+  return s;
+}
+
+void UiEventSystem::ConnectInput() {
+  if (connected_) return;
+  if (Input* input = Input::Find(engine_)) {
+    input->AddListener(*bridge_, kUiListenerOrder);
+    connected_ = true;
+  }
 }
 
 UiEventSystem::Pointer* UiEventSystem::Slot(int id) {

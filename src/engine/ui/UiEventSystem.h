@@ -13,9 +13,14 @@
 //             press (OnPointerUp) and no click follows.
 //   release   OnPointerUp; OnPointerClick when the release is over the press handler; OnEndDrag.
 #include <array>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiTypes.h"
+
+namespace qm {
+class GestureListener;
+}
 
 namespace qm::ui {
 
@@ -51,10 +56,15 @@ class DragHandler {
 
 class UiEventSystem final : public EngineSystem {
  public:
-  static constexpr int kMaxPointers = 10;
+  static constexpr int kMaxPointers = 11;  // the mouse and ten fingers
 
-  explicit UiEventSystem(Engine& engine) : engine_(engine) {}
+  explicit UiEventSystem(Engine& engine);
+  ~UiEventSystem() override;
   static UiEventSystem& Of(Engine& engine);
+
+  // Listens to the engine's input system once there is one (checked at every frame start).
+  void BeginFrame() override { ConnectInput(); }
+  void ConnectInput();
 
   bool enabled = true;
   // Movement (in reference pixels, 480 across) before a press becomes a drag.
@@ -85,6 +95,8 @@ class UiEventSystem final : public EngineSystem {
 
   Engine& engine_;
   std::array<Pointer, kMaxPointers> pointers_{};
+  std::unique_ptr<GestureListener> bridge_;
+  bool connected_ = false;
 };
 
 // First enabled component of type H on the object or its ancestors; its owner in *owner.

@@ -6,15 +6,18 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace qm::ui {
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine), own_(std::make_unique<RecordingCanvas2D>()) {
   RegisterUiScriptCommands();
+  UiEventSystem::Of(engine);  // presses need somewhere to go as soon as there is UI
 }
 
 UiSystem::~UiSystem() = default;
@@ -24,10 +27,18 @@ UiSystem& UiSystem::Of(Engine& engine) {
   return engine.AddSystem(std::make_unique<UiSystem>(engine));
 }
 
-void UiSystem::SetTarget(Canvas2D* target) {
-  if ((target ? target : own_.get()) == &this->target()) return;
-  target_ = target;
+Canvas2D& UiSystem::target() {
+  Canvas2D* surface = target_;
+  if (!surface)
+    if (Renderer* renderer = Renderer::Find(engine_)) surface = &renderer->canvas();
+  if (!surface) surface = own_.get();
+  if (surface != surface_) SwitchSurface(surface);
+  return *surface;
+}
+
+void UiSystem::SwitchSurface(Canvas2D* surface) {
   // The new surface knows none of our textures yet.
+  surface_ = surface;
   for (TextureEntry& e : textures_)
     if (e.alive) UploadTexture(e);
   atlasTextures_.clear();
@@ -39,7 +50,9 @@ void UiSystem::LateFrame() {
 }
 
 void UiSystem::DrawAll() {
-  if (auto* recording = dynamic_cast<RecordingCanvas2D*>(&target())) recording->Clear();
+  Canvas2D& surface = target();
+  if (target_ || &surface == own_.get())
+    if (auto* recording = dynamic_cast<RecordingCanvas2D*>(&surface)) recording->Clear();
   quadsDrawn_ = 0;
   WalkAll(Mode::Draw);
 }

@@ -37,15 +37,17 @@ class UiSystem final : public EngineSystem {
   // The engine's UI system, added on first use.
   static UiSystem& Of(Engine& engine);
 
-  // Drawing surface. nullptr goes back to the system's own recording canvas.
-  void SetTarget(Canvas2D* target);
-  Canvas2D& target() { return target_ ? *target_ : *own_; }
+  // Drawing surface: the one set here, else the engine's renderer's canvas, else the system's
+  // own recording canvas. nullptr drops the one set here. Textures follow the surface.
+  void SetTarget(Canvas2D* target) { target_ = target; }
+  Canvas2D& target();
   RecordingCanvas2D& recordingCanvas() { return *own_; }
   Vec2 screenSize() { return target().size(); }
 
   void SetDrawnByRenderer(bool on) { drawnByRenderer_ = on; }
   void LateFrame() override;
-  // Lays out and draws every canvas now. A recording target is cleared first.
+  // Lays out and draws every canvas now. A recording surface of our own or set here is cleared
+  // first (the renderer clears its own at the start of a frame).
   void DrawAll();
   // Lays out every canvas without drawing (rectangles and pixel maps up to date).
   void UpdateLayout();
@@ -99,10 +101,12 @@ class UiSystem final : public EngineSystem {
   void Walk(GameObject& go, const RectF& parentRect, const WalkState& state, Mode mode, GameObject& root);
   void DrawGraphic(Graphic& g, RectTransform& rt, const WalkState& state);
   void UploadTexture(TextureEntry& e);
+  void SwitchSurface(Canvas2D* surface);
 
   Engine& engine_;
   std::unique_ptr<RecordingCanvas2D> own_;
   Canvas2D* target_ = nullptr;
+  Canvas2D* surface_ = nullptr;  // the surface our textures live on
   bool drawnByRenderer_ = false;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;
