@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/DemoPage.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
 #include "content/tracks/TrackBuilder.h"
@@ -12,6 +13,7 @@ void RegisterContent(Engine& engine) {
   tracks::RegisterTracks(engine);
   engine.RegisterScene(kStartScene, BuildStartScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
+  RegisterDemoPage(engine);
 }
 
 }  // namespace qm::content

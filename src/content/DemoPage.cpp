@@ -224,7 +224,8 @@ GameObject& BuildDemoPage(Engine& engine) {
   return canvas;
 }
 
-void RegisterDemoPage(Engine&) {
+void RegisterDemoPage(Engine& engine) {
+  ui::UiSystem::Of(engine);
   ScriptCommands::Register({"uidemo", 0, 0, "no arguments", nullptr, [](const ScriptCommand::Args&) {
                               if (Engine* e = Engine::CurrentOrNull(); e && !e->FindPath(kDemoPageName)) BuildDemoPage(*e);
                             }});

@@ -10,7 +10,8 @@ inline constexpr const char* kDemoPageName = "UiDemoPage";
 // Builds the page on its own canvas (drawn over everything else) and returns the canvas object.
 GameObject& BuildDemoPage(Engine& engine);
 
-// Registers the `uidemo` script command, which shows the page over the current scene.
+// Starts the engine's UI system (so its commands, `click` among them, are known before a script
+// is read) and registers the `uidemo` script command, which shows the page over the current scene.
 void RegisterDemoPage(Engine& engine);
 
 }  // namespace qm::content
