@@ -154,7 +154,6 @@ void PhysicsWorld::Add(Collider& c) {
   p.transform = &c.transform();
   p.object = &c.gameObject();
   p.serial = nextSerial_++;
-  p.live = true;
   c.world_ = this;
   c.proxy_ = static_cast<int>(proxies_.size());
   proxies_.push_back(p);
@@ -164,7 +163,9 @@ void PhysicsWorld::Add(Collider& c) {
   added.stepCenter = added.shape.center();
   added.stepAabb = added.swept = added.aabb;
   ResolveBody(added);
-  sorted_.push_back({added.swept.min[axis_], c.proxy_});
+  slotOf_.push_back(static_cast<int>(sorted_.size()));
+  sorted_.push_back({added.swept, c.proxy_});
+  Touch(c.proxy_);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -179,14 +180,20 @@ void PhysicsWorld::Remove(Collider& c) {
   }
   pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) { return p.a == &c || p.b == &c; }),
                pairs_.end());
-  sorted_.erase(std::find_if(sorted_.begin(), sorted_.end(), [&](const SortEntry& e) { return e.proxy == index; }));
+  ForgetTouched(index);
+  if (index != last && proxies_[static_cast<size_t>(last)].touched)
+    std::replace(touched_.begin(), touched_.end(), last, index);
+  const size_t slot = static_cast<size_t>(slotOf_[static_cast<size_t>(index)]);
+  sorted_.erase(sorted_.begin() + static_cast<long>(slot));
+  for (size_t i = slot; i < sorted_.size(); ++i) slotOf_[static_cast<size_t>(sorted_[i].proxy)] = static_cast<int>(i);
   if (index != last) {
-    for (SortEntry& e : sorted_)
-      if (e.proxy == last) e.proxy = index;
+    sorted_[static_cast<size_t>(slotOf_[static_cast<size_t>(last)])].proxy = index;
+    slotOf_[static_cast<size_t>(index)] = slotOf_[static_cast<size_t>(last)];
     proxies_[static_cast<size_t>(index)] = proxies_[static_cast<size_t>(last)];
     chains_[static_cast<size_t>(index)] = chains_[static_cast<size_t>(last)];
     proxies_[static_cast<size_t>(index)].collider->proxy_ = index;
   }
+  slotOf_.pop_back();
   proxies_.pop_back();
   chains_.pop_back();
   c.world_ = nullptr;
@@ -243,17 +250,30 @@ bool PhysicsWorld::IsDynamic(int slot) const {
 
 void PhysicsWorld::SyncTransforms() { Sync(false); }
 
+void PhysicsWorld::ForgetTouched(int proxy) {
+  if (!proxies_[static_cast<size_t>(proxy)].touched) return;
+  touched_.erase(std::find(touched_.begin(), touched_.end(), proxy));
+}
+
+// Registered means enabled on an active object: OnDisable takes a collider out. An object whose
+// destruction is pending stays, as it stays in the scene, until the end of the frame; a body on
+// one no longer moves.
 void PhysicsWorld::Sync(bool forStep) {
-  // Registered means enabled on an active object (OnDisable leaves the world); an object whose
-  // destruction is pending takes no further part either.
   for (BodySlot& b : bodies_) b.live = !b.body->gameObject().destroyPending();
-  for (Proxy& p : proxies_) {
-    p.live = !p.object->destroyPending();
-    if (p.transform->parent() != p.attachParent) ResolveBody(p);
-    if (p.transform->version() != p.transformVersion || p.collider->shapeVersion_ != p.shapeVersion) UpdateShape(p);
+  for (size_t i = 0; i < proxies_.size(); ++i) {
+    Proxy& p = proxies_[i];
+    if (p.transform->version() == p.transformVersion && p.collider->shapeVersion_ == p.shapeVersion) continue;
+    if (p.transform->parent() != p.attachParent) ResolveBody(p);  // re-parenting changes the version
+    UpdateShape(p);
     p.swept = p.aabb.Union(p.stepAabb);
-    if (forStep) p.moved = !p.fresh && p.shape.center() != p.stepCenter;
+    Publish(static_cast<int>(i));
+    Touch(static_cast<int>(i));
   }
+  if (forStep)
+    for (int i : touched_) {
+      Proxy& p = proxies_[static_cast<size_t>(i)];
+      p.moved = !p.fresh && p.shape.center() != p.stepCenter;
+    }
   GroupBodyColliders();
   RefreshBroadphase();
 }
@@ -261,7 +281,7 @@ void PhysicsWorld::Sync(bool forStep) {
 void PhysicsWorld::GroupBodyColliders() {
   for (BodySlot& b : bodies_) b.count = 0;
   for (const Proxy& p : proxies_)
-    if (p.body >= 0 && p.live) ++bodies_[static_cast<size_t>(p.body)].count;
+    if (p.body >= 0) ++bodies_[static_cast<size_t>(p.body)].count;
   int next = 0;
   for (BodySlot& b : bodies_) {
     b.first = next;
@@ -271,7 +291,7 @@ void PhysicsWorld::GroupBodyColliders() {
   bodyColliders_.resize(static_cast<size_t>(next));
   for (size_t i = 0; i < proxies_.size(); ++i) {
     const Proxy& p = proxies_[i];
-    if (p.body < 0 || !p.live) continue;
+    if (p.body < 0) continue;
     BodySlot& b = bodies_[static_cast<size_t>(p.body)];
     bodyColliders_[static_cast<size_t>(b.first + b.count++)] = static_cast<int>(i);
   }
@@ -292,20 +312,23 @@ void PhysicsWorld::RefreshBroadphase() {
     const Vec3 spread = hi - lo;
     axis_ = spread.x > spread.y ? (spread.x > spread.z ? 0 : 2) : (spread.y > spread.z ? 1 : 2);
   }
-  for (SortEntry& e : sorted_) e.key = proxies_[static_cast<size_t>(e.proxy)].swept.min[axis_];
+  const int axis = axis_;
   for (size_t i = 1; i < sorted_.size(); ++i) {
+    if (sorted_[i - 1].swept.min[axis] <= sorted_[i].swept.min[axis]) continue;
     const SortEntry e = sorted_[i];
     size_t j = i;
-    while (j > 0 && sorted_[j - 1].key > e.key) {
+    while (j > 0 && sorted_[j - 1].swept.min[axis] > e.swept.min[axis]) {
       sorted_[j] = sorted_[j - 1];
+      slotOf_[static_cast<size_t>(sorted_[j].proxy)] = static_cast<int>(j);
       --j;
     }
     sorted_[j] = e;
+    slotOf_[static_cast<size_t>(e.proxy)] = static_cast<int>(j);
   }
   prefixMax_.resize(sorted_.size());
   float running = -geom::kInfinity;
   for (size_t i = 0; i < sorted_.size(); ++i) {
-    running = std::max(running, proxies_[static_cast<size_t>(sorted_[i].proxy)].swept.max[axis_]);
+    running = std::max(running, sorted_[i].swept.max[axis]);
     prefixMax_[i] = running;
   }
 }
@@ -313,18 +336,17 @@ void PhysicsWorld::RefreshBroadphase() {
 template <class F>
 void PhysicsWorld::Query(const geom::Aabb& box, F&& f) const {
   const float lo = box.min[axis_], hi = box.max[axis_];
+  const int axis = axis_;
   const auto end = std::upper_bound(sorted_.begin(), sorted_.end(), hi,
-                                    [](float v, const SortEntry& e) { return v < e.key; });
+                                    [axis](float v, const SortEntry& e) { return v < e.swept.min[axis]; });
   // Every entry before the first whose running maximum reaches lo ends below the query.
   const size_t first = static_cast<size_t>(std::lower_bound(prefixMax_.begin(), prefixMax_.end(), lo) - prefixMax_.begin());
   for (auto it = sorted_.begin() + static_cast<long>(std::min(first, sorted_.size())); it < end; ++it) {
-    const Proxy& p = proxies_[static_cast<size_t>(it->proxy)];
-    if (p.live && p.swept.Overlaps(box)) f(it->proxy);
+    if (it->swept.Overlaps(box)) f(it->proxy);
   }
 }
 
 bool PhysicsWorld::Participates(const Proxy& p, QueryTriggers triggers) const {
-  if (!p.live) return false;
   if (!p.trigger) return true;
   switch (triggers) {
     case QueryTriggers::Ignore: return false;
@@ -416,7 +438,8 @@ void PhysicsWorld::Simulate(float dt) {
     StepBody(static_cast<int>(s), dt);
     if (bodies_.size() > 1) RefreshBroadphase();  // later bodies see where this one went
   }
-  for (Proxy& p : proxies_) {
+  for (int i : touched_) {
+    Proxy& p = proxies_[static_cast<size_t>(i)];
     if (p.body >= 0 && IsDynamic(p.body)) p.sweepDelta = bodies_[static_cast<size_t>(p.body)].physicsDelta;
     else p.sweepDelta = p.fresh ? Vec3(0.0f) : p.shape.center() - p.stepCenter;
   }
@@ -502,6 +525,8 @@ void PhysicsWorld::StepBody(int slot, float dt) {
     Proxy& p = proxies_[static_cast<size_t>(bodyColliders_[static_cast<size_t>(b.first + i)])];
     UpdateShape(p);
     p.swept = p.aabb.Union(p.stepAabb);
+    Publish(bodyColliders_[static_cast<size_t>(b.first + i)]);
+    Touch(bodyColliders_[static_cast<size_t>(b.first + i)]);
   }
 
   if (!rb.sleeping_) {
@@ -743,13 +768,17 @@ void PhysicsWorld::EmitEvents() {
 }
 
 void PhysicsWorld::EndStep() {
-  for (Proxy& p : proxies_) {
+  for (int i : touched_) {
+    Proxy& p = proxies_[static_cast<size_t>(i)];
     p.stepCenter = p.shape.center();
     p.stepAabb = p.swept = p.aabb;
+    Publish(i);
     p.sweepDelta = Vec3(0.0f);
     p.fresh = false;
     p.moved = false;
+    p.touched = false;
   }
+  touched_.clear();
 }
 
 void PhysicsWorld::Deliver(const Event& e) {

@@ -94,9 +94,9 @@ class PhysicsWorld final : public EngineSystem {
     geom::Aabb aabb, stepAabb, swept;   // swept covers both
     Vec3 sweepDelta{0.0f};              // motion of this step that counts as continuous
     bool trigger = false;
-    bool live = false;                  // takes part in this step (not pending destruction)
     bool fresh = true;                  // joined since the last step: no motion to sweep
     bool moved = false;
+    bool touched = false;               // changed since the last step (listed in touched_)
   };
   // The transforms from a collider up to its root as they stood when its shape was last computed
   // in full. While only one of them has since moved, and only moved (not turned or scaled), the
@@ -123,8 +123,10 @@ class PhysicsWorld final : public EngineSystem {
     Vec3 physicsDelta{0.0f};
     bool live = false;
   };
+  // The broadphase keeps its own copy of each swept box, so that sorting and searching touch
+  // one compact array.
   struct SortEntry {
-    float key;
+    geom::Aabb swept;
     int proxy;
   };
   struct Requirement {
@@ -161,9 +163,21 @@ class PhysicsWorld final : public EngineSystem {
   void ResolveBody(Proxy& p);
   void GroupBodyColliders();
   void RefreshBroadphase();
+  void Publish(int proxy) {
+    const Proxy& p = proxies_[static_cast<size_t>(proxy)];
+    SortEntry& e = sorted_[static_cast<size_t>(slotOf_[static_cast<size_t>(proxy)])];
+    e.swept = p.swept;
+  }
+  void Touch(int proxy) {
+    Proxy& p = proxies_[static_cast<size_t>(proxy)];
+    if (p.touched) return;
+    p.touched = true;
+    touched_.push_back(proxy);
+  }
   template <class F>
   void Query(const geom::Aabb& box, F&& f) const;
   bool Participates(const Proxy& p, QueryTriggers triggers) const;
+  void ForgetTouched(int proxy);
 
   void StepBody(int slot, float dt);
   bool NearbyMotion(const BodySlot& b) const;
@@ -188,6 +202,10 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<BodySlot> bodies_;
   std::vector<int> bodyColliders_;
   std::vector<SortEntry> sorted_;
+  std::vector<int> slotOf_;  // proxy -> its entry in sorted_
+  // Proxies whose shape changed since the last step; only they need step bookkeeping, so a step
+  // over a still world costs little more than reading each transform's version.
+  std::vector<int> touched_;
   std::vector<float> prefixMax_;
   int axis_ = 2;
   int stepsSinceAxisCheck_ = 0;
