@@ -37,8 +37,11 @@ TEST(Layers, UnknownNamesAndBadLayersAreClearErrors) {
 }
 
 TEST(Layers, ContentMayNameAFreeLayer) {
-  EXPECT_TRUE(Layers::LayerToName(29).empty());
-  Layers::SetName(29, "TestOnly-Water");
+  // The table lives for the process; a repeated run finds the name already given.
+  if (Layers::NameToLayer("TestOnly-Water") < 0) {
+    EXPECT_TRUE(Layers::LayerToName(29).empty());
+    Layers::SetName(29, "TestOnly-Water");
+  }
   EXPECT_EQ(Layers::NameToLayer("TestOnly-Water"), 29);
   EXPECT_NO_THROW(Layers::SetName(29, "TestOnly-Water")) << "the same name again changes nothing";
 }
