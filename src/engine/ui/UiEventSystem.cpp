@@ -54,8 +54,16 @@ UiEventSystem::Pointer* UiEventSystem::Slot(int id) {
 }
 
 float UiEventSystem::ThresholdPixels() {
-  const Vec2 screen = UiSystem::Of(engine_).screenSize();
+  UiSystem* ui = engine_.GetSystem<UiSystem>();
+  const Vec2 screen = ui ? ui->screenSize() : Vec2{480, 800};
   return dragThreshold * (screen.x > 0 ? screen.x / 480.0f : 1.0f);
+}
+
+// Events may arrive from inside a system hook (the input system's frame start), where no
+// system may be added: without a UI system there is simply nothing to press.
+Graphic* UiEventSystem::Raycast(Vec2 position) {
+  UiSystem* ui = engine_.GetSystem<UiSystem>();
+  return ui ? ui->Raycast(position) : nullptr;
 }
 
 void UiEventSystem::PointerDown(Vec2 position, int pointerId) {
@@ -67,7 +75,7 @@ void UiEventSystem::PointerDown(Vec2 position, int pointerId) {
   p->down = true;
   p->event.pointerId = pointerId;
   p->event.position = p->event.pressPosition = position;
-  Graphic* hit = UiSystem::Of(engine_).Raycast(position);
+  Graphic* hit = Raycast(position);
   GameObject* hitObject = hit ? &hit->gameObject() : nullptr;
   Component* pressComponent = nullptr;
   Component* dragComponent = nullptr;
@@ -122,7 +130,7 @@ void UiEventSystem::Release(Pointer& p, bool allowClick) {
     press->OnPointerUp(p.event);
     if (allowClick && p.event.eligibleForClick) {
       // A click needs the release over the object that took the press.
-      Graphic* hit = UiSystem::Of(engine_).Raycast(p.event.position);
+      Graphic* hit = Raycast(p.event.position);
       Component* releaseComponent = nullptr;
       FindHandlerUpwards<PointerHandler>(hit ? &hit->gameObject() : nullptr, &releaseComponent);
       if (releaseComponent == pressComponent) press->OnPointerClick(p.event);

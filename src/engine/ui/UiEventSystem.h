@@ -24,6 +24,8 @@ class GestureListener;
 
 namespace qm::ui {
 
+class Graphic;
+
 struct PointerEvent {
   int pointerId = 0;
   Vec2 position{0, 0};       // pixels
@@ -90,6 +92,7 @@ class UiEventSystem final : public EngineSystem {
     bool dragUsesThreshold = true;
   };
   Pointer* Slot(int id);
+  Graphic* Raycast(Vec2 position);
   void Release(Pointer& p, bool allowClick);
   float ThresholdPixels();
 
