@@ -4,6 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/audio/SoundBank.h"
+#include "content/models/track/TrackModels.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Modules.h"
@@ -21,6 +22,9 @@ TrackLibrary& Library() {
   static TrackLibrary library;
   return library;
 }
+
+// The free height under a roll board.
+constexpr float kRollClearance = 1.6f;
 
 std::string ObjectName(const ContentSpec& c) {
   std::string name(ContentKindName(c.kind));
@@ -65,7 +69,28 @@ void AddObstacleComponents(GameObject& o, const ContentSpec& c) {
   bi.neverDestroy = s.neverDestroy;
 }
 
-GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent) {
+void AddObstacleModel(GameObject& o, const ContentSpec& c, int theme) {
+  GameObject& model = *o.FindChild("Model");
+  const Vec3 size = o.transform().localScale();
+  switch (c.kind) {
+    case ContentKind::Barrier:
+      if (c.form == "jump") models::AddBarrierJump(model, size);
+      else if (c.form == "roll") models::AddBarrierRoll(model, size, kRollClearance);
+      else models::AddBlock(model, size, theme);
+      break;
+    case ContentKind::Train: models::AddTrain(model, size, c.form == "oncoming"); break;
+    case ContentKind::Ramp: models::AddRamp(model, size); break;
+    case ContentKind::Wall: models::AddWall(model, size, theme); break;
+    case ContentKind::Slow:
+      if (c.form == "puddle") models::AddPuddle(model, size);
+      else models::AddCones(model, size);
+      break;
+    case ContentKind::Platform: models::AddPlatform(model, size); break;
+    default: break;
+  }
+}
+
+GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent, int theme) {
   const ObstacleSize size = SizeOf(c);
   const float z = LocalZ(seg, c.z);
   const int layer = Layers::kBarrier;
@@ -82,17 +107,19 @@ GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentS
     o->transform().SetLocalEulerAngles({-glm::degrees(slope), 0.0f, 0.0f});
   } else if (c.kind == ContentKind::Barrier && c.form == "roll") {
     // Only the board overhead is solid: the runner rolls under it.
-    const float clearance = 1.6f;
-    o = &MakeBox(engine, ObjectName(c), parent, {c.x, c.y + 0.5f * (clearance + size.height), z},
-                 {size.width, size.height - clearance, c.length}, layer);
+    o = &MakeBox(engine, ObjectName(c), parent, {c.x, c.y + 0.5f * (kRollClearance + size.height), z},
+                 {size.width, size.height - kRollClearance, c.length}, layer);
   } else {
     o = &MakeBox(engine, ObjectName(c), parent, {c.x, c.y + 0.5f * size.height, z}, {size.width, size.height, c.length},
                  layer);
   }
   AddObstacleComponents(*o, c);
+  AddObstacleModel(*o, c, theme);
   if (c.obstacle.lights) {
-    GameObject& lights = engine.CreateObject("Lights", o);
-    lights.transform().SetLocalPosition({0.0f, -0.2f, -0.5f});
+    // On the front face, in the model's metres.
+    GameObject& lights = engine.CreateObject("Lights", o->FindChild("Model"));
+    lights.transform().SetLocalPosition({0.0f, 0.0f, -0.5f * c.length - 0.1f});
+    models::AddHeadlights(lights, {size.width, size.height, c.length});
     lights.SetActive(false);
     o->GetComponent<BarrierController>()->listLights = &lights;
   }
@@ -102,9 +129,8 @@ GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentS
 GameObject& BuildPickup(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent,
                         TypeItems item, float z) {
   GameObject& o = engine.CreateObject("Pickup-" + std::string(c.form.empty() ? "marker" : c.form), &parent);
-  (void)item;
   o.transform().SetLocalPosition({c.x, c.y + 1.0f, LocalZ(seg, z)});
-  engine.CreateObject("Model", &o);
+  models::AddPickup(engine.CreateObject("Model", &o), item);
   return o;
 }
 
@@ -126,7 +152,7 @@ GameObject& BuildCoins(Engine& engine, const SegmentSpec& seg, const ContentSpec
   for (size_t i = 0; i < points.size(); ++i) {
     GameObject& coin = engine.CreateObject("Coin" + std::to_string(i), &group);
     coin.transform().SetLocalPosition(points[i]);
-    engine.CreateObject("Model", &coin);
+    models::AddCoin(engine.CreateObject("Model", &coin));
   }
   return group;
 }
@@ -135,11 +161,13 @@ void BuildTunnel(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, G
   // The roof is terrain, not decoration: the ceiling check under it turns the hoverbike off.
   GameObject& roof = MakeBox(engine, "Tunnel-roof", root, {0.0f, kTunnelHeight + 0.5f, LocalZ(seg, c.z)},
                              {kTrackWidth + 4.0f, 1.0f, c.length}, Layers::kTerrain);
-  (void)roof;
-  for (float side : {-1.0f, 1.0f})
-    MakeBox(engine, side < 0 ? "Tunnel-left" : "Tunnel-right", root,
-            {side * (0.5f * kTrackWidth + 1.5f), 0.5f * kTunnelHeight, LocalZ(seg, c.z)}, {1.0f, kTunnelHeight, c.length},
-            Layers::kDefault);
+  models::AddTunnelPart(*roof.FindChild("Model"), roof.transform().localScale());
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& wall = MakeBox(engine, side < 0 ? "Tunnel-left" : "Tunnel-right", root,
+                               {side * (0.5f * kTrackWidth + 1.5f), 0.5f * kTunnelHeight, LocalZ(seg, c.z)},
+                               {1.0f, kTunnelHeight, c.length}, Layers::kDefault);
+    models::AddTunnelPart(*wall.FindChild("Model"), wall.transform().localScale());
+  }
   ContentSpec marker = c;
   marker.x = 0.0f;
   marker.y = 0.0f;
@@ -149,11 +177,12 @@ void BuildTunnel(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, G
   BuildPickup(engine, seg, marker, displays, TypeItems::endTunner, c.farZ());
 }
 
-GameObject& BuildDeco(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent) {
+GameObject& BuildDeco(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent, int theme) {
   GameObject& o = engine.CreateObject("Deco-" + c.form, &parent);
   o.transform().SetLocalPosition({c.x, c.y, LocalZ(seg, c.z)});
   o.transform().SetLocalEulerAngles({0.0f, c.yaw, 0.0f});
   o.transform().SetLocalScale(Vec3(c.scale));
+  models::AddDecoration(o, c.form, theme);
   return o;
 }
 
@@ -181,7 +210,7 @@ ObstacleSize SizeOf(const ContentSpec& c) {
 
 std::string TemplateName(std::string_view code) { return "Terrain/" + std::string(code); }
 
-GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* parent) {
+GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* parent, int theme) {
   GameObject& root = engine.CreateObject("Terrain " + seg.code, parent);
   auto& info = root.AddComponent<TerrainInformation>();
   info.codeTerrain = seg.code;
@@ -190,7 +219,11 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
   info.percentRan = seg.percentRan;
   info.supportMenu = seg.supportMenu;
 
-  MakeBox(engine, "Ground", root, {0.0f, -0.5f, 0.0f}, {kTrackWidth, 1.0f, seg.length}, Layers::kTerrain);
+  GameObject& ground = MakeBox(engine, "Ground", root, {0.0f, -0.5f, 0.0f}, {kTrackWidth, 1.0f, seg.length}, Layers::kTerrain);
+  // The model stands on the ground's top, in metres around the segment's centre.
+  GameObject& groundModel = *ground.FindChild("Model");
+  groundModel.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+  models::AddGround(groundModel, seg.length, theme);
   GameObject& displays = engine.CreateObject("Displays", &root);
   GameObject& insteads = engine.CreateObject("Insteads", &root);
   GameObject& coinDisplays = engine.CreateObject("CoinDisplays", &root);
@@ -208,7 +241,7 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
   for (const ContentSpec& c : seg.contents) {
     GameObject* made = nullptr;
     if (IsObstacle(c.kind)) {
-      made = &BuildObstacle(engine, seg, c, c.instead ? insteads : displays);
+      made = &BuildObstacle(engine, seg, c, c.instead ? insteads : displays, theme);
     } else if (c.kind == ContentKind::Coins) {
       made = &BuildCoins(engine, seg, c, c.instead ? coinInsteads : coinDisplays);
     } else if (c.kind == ContentKind::Pickup) {
@@ -216,7 +249,7 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
     } else if (c.kind == ContentKind::Tunnel) {
       BuildTunnel(engine, seg, c, root, displays);
     } else if (c.kind == ContentKind::Deco) {
-      BuildDeco(engine, seg, c, c.twoSide ? twoSide : decoration);
+      BuildDeco(engine, seg, c, c.twoSide ? twoSide : decoration, theme);
     }
     if (made && c.instead) alternatives.emplace_back(c.id, made);
     if (made && !c.alt.empty()) owners.emplace_back(&c, made);
@@ -229,10 +262,17 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
   return root;
 }
 
+int ThemeOf(const TrackLibrary& library, const SegmentSpec& seg) {
+  for (size_t i = 0; i < library.scenes.size(); ++i)
+    if (library.scenes[i].pos.file == seg.pos.file) return static_cast<int>(i);
+  return 0;
+}
+
 void RegisterTrackTemplates(Engine& engine, const TrackLibrary& library) {
   for (const SegmentSpec& seg : library.segments) {
-    engine.RegisterTemplate(TemplateName(seg.code), [&seg](Engine& e, GameObject* parent) -> GameObject& {
-      return BuildSegment(e, seg, parent);
+    const int theme = ThemeOf(library, seg);
+    engine.RegisterTemplate(TemplateName(seg.code), [&seg, theme](Engine& e, GameObject* parent) -> GameObject& {
+      return BuildSegment(e, seg, parent, theme);
     });
   }
 }
@@ -265,6 +305,7 @@ TerrainController& AddTerrainController(GameObject& camera, const TrackLibrary& 
 
 GameObject& BuildFakeCity(Engine& engine, GameObject* parent) {
   GameObject& city = engine.CreateObject("PanelFakeCity", parent);
+  models::AddCity(city);
   return city;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/models/track/TrackModels.h"
 #include "content/tracks/TrackFormat.h"
 
 namespace qm::content::tracks {
@@ -153,6 +154,9 @@ void ValidateTrackLibrary(const TrackLibrary& library, int chainLength) {
       return std::find(scene.codes.begin(), scene.codes.end(), s.code) != scene.codes.end();
     });
     if (!used) Fail(s.pos, "segment " + s.code + " is in no scene's sequence");
+    for (const ContentSpec& c : s.contents)
+      if (c.kind == ContentKind::Deco && !models::HasDecoration(c.form))
+        Fail(c.pos, "no decoration model is called '" + c.form + "'");
     RouteCheck(s).Run();
   }
 }

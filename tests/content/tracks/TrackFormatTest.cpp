@@ -194,6 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "extra.track:1: scene x has 3 segments; a normal scene needs at least 4"},
         LibraryCase{"ShortBonusScene", "scene y bonus\nsequence B1 B2 B3 B4 B5\n",
                     "extra.track:1: scene y has 5 segments; a bonus scene needs at least 6"},
+        LibraryCase{"UnknownDecoration",
+                    "scene x normal\nsequence W1 P2 P3 P4\nsegment W1\n  length 40\n  deco statue x=-10 z=5\n",
+                    "extra.track:5: no decoration model is called 'statue'"},
         LibraryCase{"UnusedSegment", "segment Q5\n  length 10\n", "extra.track:1: segment Q5 is in no scene's sequence"},
         LibraryCase{"AllLanesBlocked",
                     std::string("scene x normal\nsequence W1 P2 P3 P4\nsegment W1\n  length 40\n"

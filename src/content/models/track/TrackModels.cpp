@@ -1,0 +1,372 @@
+#include "content/models/track/TrackModels.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace qm::content::models {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Every track model draws with vertex colours through one lit material.
+const MaterialPtr& TrackMaterial() {
+  static const MaterialPtr m = Material::Lit(Color(1, 1, 1, 1), "Track");
+  return m;
+}
+
+// A box centred on c, in the builder's colour.
+void Box(MeshBuilder& b, const Vec3& c, const Vec3& s) {
+  const Vec3 h = 0.5f * s;
+  const Vec3 p[8] = {{c.x - h.x, c.y - h.y, c.z - h.z}, {c.x + h.x, c.y - h.y, c.z - h.z},
+                     {c.x + h.x, c.y + h.y, c.z - h.z}, {c.x - h.x, c.y + h.y, c.z - h.z},
+                     {c.x - h.x, c.y - h.y, c.z + h.z}, {c.x + h.x, c.y - h.y, c.z + h.z},
+                     {c.x + h.x, c.y + h.y, c.z + h.z}, {c.x - h.x, c.y + h.y, c.z + h.z}};
+  b.AddFlatQuad(p[0], p[1], p[2], p[3], {0, 0, -1});
+  b.AddFlatQuad(p[5], p[4], p[7], p[6], {0, 0, 1});
+  b.AddFlatQuad(p[4], p[0], p[3], p[7], {-1, 0, 0});
+  b.AddFlatQuad(p[1], p[5], p[6], p[2], {1, 0, 0});
+  b.AddFlatQuad(p[3], p[2], p[6], p[7], {0, 1, 0});
+  b.AddFlatQuad(p[4], p[5], p[1], p[0], {0, -1, 0});
+}
+
+// An upright prism (cylinder or cone when top is 0) standing on base.
+void Prism(MeshBuilder& b, const Vec3& base, float bottom, float top, float height, int sides) {
+  for (int i = 0; i < sides; ++i) {
+    const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+    const Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+    const Vec3 b0 = base + bottom * d0, b1 = base + bottom * d1;
+    const Vec3 t0 = base + Vec3(0, height, 0) + top * d0, t1 = base + Vec3(0, height, 0) + top * d1;
+    const Vec3 out = glm::normalize(d0 + d1);
+    if (top > 0.0f) b.AddFlatQuad(b0, b1, t1, t0, out);
+    else b.AddFlatTriangle(b0, b1, t0, out + Vec3(0, 0.5f, 0));
+    if (top > 0.0f) b.AddFlatTriangle(base + Vec3(0, height, 0), t0, t1, {0, 1, 0});
+  }
+}
+
+using Key = std::tuple<std::string, float, float, float>;
+
+std::shared_ptr<Mesh> Cached(const Key& key, const std::function<void(MeshBuilder&)>& build) {
+  static std::map<Key, std::shared_ptr<Mesh>> cache;
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  MeshBuilder b;
+  build(b);
+  return cache.emplace(key, b.Build()).first->second;
+}
+
+void Show(GameObject& parent, const std::shared_ptr<Mesh>& mesh) {
+  GameObject& o = parent.engine().CreateObject("Mesh", &parent);
+  o.AddComponent<MeshRenderer>(mesh, TrackMaterial());
+}
+
+const std::array<Color, 3> kGroundColours{Color(0.42f, 0.40f, 0.38f), Color(0.36f, 0.38f, 0.40f),
+                                          Color(0.70f, 0.55f, 0.38f)};
+const std::array<Color, 3> kBlockColours{Color(0.65f, 0.65f, 0.62f), Color(0.80f, 0.30f, 0.18f),
+                                         Color(0.62f, 0.45f, 0.30f)};
+const std::array<Color, 5> kTrainColours{Color(0.20f, 0.45f, 0.75f), Color(0.85f, 0.70f, 0.15f),
+                                         Color(0.75f, 0.22f, 0.20f), Color(0.25f, 0.60f, 0.35f),
+                                         Color(0.55f, 0.55f, 0.60f)};
+
+int Theme(int theme) { return theme < 0 ? 0 : theme % 3; }
+
+}  // namespace
+
+void AddGround(GameObject& parent, float length, int theme) {
+  const int t = Theme(theme);
+  Show(parent, Cached({"ground", length, static_cast<float>(t), 0}, [&](MeshBuilder& b) {
+         b.SetColor(kGroundColours[t]);
+         Box(b, {0, -0.5f, 0}, {15.0f, 1.0f, length});
+         for (int lane = -1; lane <= 1; ++lane) {
+           const float x = 5.0f * lane;
+           b.SetColor(Color(0.35f, 0.25f, 0.18f));
+           for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f) Box(b, {x, 0.05f, z}, {2.6f, 0.1f, 0.5f});
+           b.SetColor(Color(0.75f, 0.75f, 0.78f));
+           for (float side : {-0.75f, 0.75f}) Box(b, {x + side, 0.18f, 0}, {0.12f, 0.16f, length});
+         }
+       }));
+}
+
+void AddBarrierJump(GameObject& parent, const Vec3& s) {
+  Show(parent, Cached({"jump", s.x, s.y, s.z}, [&](MeshBuilder& b) {
+         b.SetColor(Color(0.3f, 0.3f, 0.32f));
+         for (float side : {-1.0f, 1.0f}) Box(b, {side * (0.5f * s.x - 0.15f), 0, 0}, {0.2f, s.y, 0.2f});
+         const int stripes = 6;
+         for (int i = 0; i < stripes; ++i) {
+           b.SetColor(i % 2 ? Color(0.95f, 0.95f, 0.95f) : Color(0.85f, 0.15f, 0.12f));
+           Box(b, {-0.5f * s.x + (i + 0.5f) * s.x / stripes, 0.25f * s.y, 0}, {s.x / stripes, 0.45f * s.y, 0.15f});
+         }
+       }));
+}
+
+void AddBarrierRoll(GameObject& parent, const Vec3& s, float clearance) {
+  // The object is the board overhead: its centre is half-way up the board.
+  Show(parent, Cached({"roll", s.x, s.y, clearance}, [&](MeshBuilder& b) {
+         b.SetColor(Color(0.3f, 0.3f, 0.32f));
+         const float bottom = -0.5f * s.y - clearance;
+         for (float side : {-1.0f, 1.0f})
+           Box(b, {side * (0.5f * s.x - 0.15f), 0.5f * (bottom + 0.5f * s.y), 0}, {0.25f, 0.5f * s.y - bottom, 0.25f});
+         b.SetColor(Color(0.95f, 0.75f, 0.10f));
+         Box(b, {0, -0.5f * s.y + 0.5f, 0}, {s.x, 1.0f, 0.2f});
+         b.SetColor(Color(0.15f, 0.35f, 0.70f));
+         Box(b, {0, 0.5f, 0}, {s.x - 0.4f, s.y - 1.0f, 0.15f});
+       }));
+}
+
+void AddBlock(GameObject& parent, const Vec3& s, int theme) {
+  const int t = Theme(theme);
+  Show(parent, Cached({"block", s.x, s.y, s.z + 100.0f * t}, [&](MeshBuilder& b) {
+         b.SetColor(kBlockColours[t]);
+         Box(b, {0, 0, 0}, s);
+         b.SetColor(Color(0.2f, 0.2f, 0.2f));
+         Box(b, {0, 0.5f * s.y - 0.1f, 0}, {s.x + 0.05f, 0.2f, s.z + 0.05f});
+       }));
+}
+
+void AddTrain(GameObject& parent, const Vec3& s, bool oncoming) {
+  const int colour = static_cast<int>(s.z * 7.0f + (oncoming ? 3 : 0)) % static_cast<int>(kTrainColours.size());
+  Show(parent, Cached({oncoming ? "oncoming" : "train", s.x, s.z, static_cast<float>(colour)}, [&](MeshBuilder& b) {
+         const float h = s.y;
+         b.SetColor(Color(0.15f, 0.15f, 0.17f));
+         Box(b, {0, -0.5f * h + 0.4f, 0}, {s.x - 0.4f, 0.8f, s.z - 0.4f});  // wheels and frame
+         b.SetColor(kTrainColours[static_cast<size_t>(colour)]);
+         Box(b, {0, 0.4f, 0}, {s.x, h - 0.8f, s.z});
+         b.SetColor(Color(0.75f, 0.85f, 0.95f));
+         for (float side : {-1.0f, 1.0f})
+           for (float z = -0.5f * s.z + 2.0f; z < 0.5f * s.z - 1.5f; z += 3.0f)
+             Box(b, {side * 0.5f * s.x, 0.9f, z + 0.75f}, {0.06f, 1.2f, 1.8f});
+         Box(b, {0, 0.9f, -0.5f * s.z}, {s.x - 1.0f, 1.4f, 0.06f});  // the front window
+         b.SetColor(Color(0.85f, 0.85f, 0.88f));
+         Box(b, {0, 0.5f * h - 0.1f, 0}, {s.x - 0.6f, 0.2f, s.z - 1.0f});
+       }));
+}
+
+void AddHeadlights(GameObject& parent, const Vec3& s) {
+  Show(parent, Cached({"headlights", s.x, 0, 0}, [&](MeshBuilder& b) {
+         b.SetColor(Color(1.0f, 0.95f, 0.6f));
+         for (float side : {-1.0f, 1.0f}) Box(b, {side * 0.3f * s.x, 0, 0}, {0.5f, 0.4f, 0.1f});
+       }));
+}
+
+void AddRamp(GameObject& parent, const Vec3& s) {
+  Show(parent, Cached({"ramp", s.x, s.y, s.z}, [&](MeshBuilder& b) {
+         b.SetColor(Color(0.55f, 0.50f, 0.45f));
+         Box(b, {0, 0, 0}, s);
+         b.SetColor(Color(0.9f, 0.8f, 0.2f));
+         for (float z = -0.5f * s.z + 1.0f; z < 0.5f * s.z; z += 2.0f) Box(b, {0, 0.5f * s.y + 0.02f, z}, {s.x - 0.4f, 0.04f, 0.3f});
+       }));
+}
+
+void AddWall(GameObject& parent, const Vec3& s, int theme) {
+  const int t = Theme(theme);
+  Show(parent, Cached({"wall", s.y, s.z, static_cast<float>(t)}, [&](MeshBuilder& b) {
+         b.SetColor(kBlockColours[t]);
+         Box(b, {0, 0, 0}, s);
+         b.SetColor(Color(0.3f, 0.3f, 0.3f));
+         for (float z = -0.5f * s.z + 2.5f; z < 0.5f * s.z; z += 5.0f) Box(b, {0, 0, z}, {s.x + 0.1f, s.y, 0.3f});
+       }));
+}
+
+void AddCones(GameObject& parent, const Vec3& s) {
+  Show(parent, Cached({"cones", s.x, s.y, 0}, [&](MeshBuilder& b) {
+         for (int i = -1; i <= 1; ++i) {
+           b.SetColor(Color(1.0f, 0.45f, 0.05f));
+           Prism(b, {i * s.x / 3.0f, -0.5f * s.y, 0}, 0.35f, 0.0f, s.y, 8);
+         }
+       }));
+}
+
+void AddPuddle(GameObject& parent, const Vec3& s) {
+  Show(parent, Cached({"puddle", s.x, s.z, 0}, [&](MeshBuilder& b) {
+         b.SetColor(Color(0.55f, 0.42f, 0.28f));
+         Box(b, {0, 0, 0}, {s.x, 0.06f, s.z + 1.0f});
+       }));
+}
+
+void AddPlatform(GameObject& parent, const Vec3& s) {
+  Show(parent, Cached({"platform", s.x, s.y, s.z}, [&](MeshBuilder& b) {
+         for (float z = -0.5f * s.z + 0.5f; z < 0.5f * s.z; z += 1.0f) {
+           b.SetColor(static_cast<int>(z + 100) % 2 ? Color(0.62f, 0.45f, 0.25f) : Color(0.55f, 0.38f, 0.20f));
+           Box(b, {0, 0, z}, {s.x, s.y, 0.96f});
+         }
+       }));
+}
+
+void AddTunnelPart(GameObject& parent, const Vec3& s) {
+  Show(parent, Cached({"tunnel", s.x, s.y, s.z}, [&](MeshBuilder& b) {
+         b.SetColor(Color(0.40f, 0.38f, 0.36f));
+         Box(b, {0, 0, 0}, s);
+       }));
+}
+
+void AddCoin(GameObject& parent) {
+  static const std::shared_ptr<Mesh> mesh = [] {
+    MeshBuilder b;
+    b.SetColor(Color(1.0f, 0.80f, 0.15f));
+    // An upright disc facing the runner.
+    b.SetTransform(glm::rotate(Mat4(1.0f), kPi / 2, Vec3(1, 0, 0)));
+    Prism(b, {0, -0.08f, 0}, 0.45f, 0.45f, 0.16f, 12);
+    return b.Build();
+  }();
+  Show(parent, mesh);
+}
+
+void AddPickup(GameObject& parent, TypeItems item) {
+  static const std::array<Color, kTypeItemsCount> colours = [] {
+    std::array<Color, kTypeItemsCount> c{};
+    c.fill(Color(0.8f, 0.8f, 0.8f));
+    c[static_cast<size_t>(TypeItems::key)] = Color(0.95f, 0.85f, 0.2f);
+    c[static_cast<size_t>(TypeItems::sneaker)] = Color(0.2f, 0.8f, 0.3f);
+    c[static_cast<size_t>(TypeItems::magnet)] = Color(0.9f, 0.15f, 0.15f);
+    c[static_cast<size_t>(TypeItems::jetpack)] = Color(0.3f, 0.5f, 0.95f);
+    c[static_cast<size_t>(TypeItems::xpoint)] = Color(0.7f, 0.3f, 0.9f);
+    c[static_cast<size_t>(TypeItems::mysteryBox)] = Color(0.4f, 0.2f, 0.6f);
+    c[static_cast<size_t>(TypeItems::balloon)] = Color(0.95f, 0.4f, 0.6f);
+    c[static_cast<size_t>(TypeItems::roadBonus)] = Color(0.2f, 0.9f, 0.9f);
+    c[static_cast<size_t>(TypeItems::boxBonus)] = Color(0.9f, 0.6f, 0.1f);
+    return c;
+  }();
+  if (item == TypeItems::startTunner || item == TypeItems::endTunner) return;  // markers are not seen
+  const int kind = static_cast<int>(item);
+  Show(parent, Cached({"pickup", static_cast<float>(kind), 0, 0}, [&](MeshBuilder& b) {
+         b.SetColor(colours[static_cast<size_t>(kind)]);
+         if (item == TypeItems::boxBonus || item == TypeItems::mysteryBox) {
+           Box(b, {0, 0, 0}, {1.4f, 1.0f, 1.0f});
+         } else {
+           Prism(b, {0, -0.6f, 0}, 0.5f, 0.5f, 1.2f, 6);
+           b.SetColor(Color(1, 1, 1));
+           Box(b, {0, 0, -0.5f}, {0.4f, 0.4f, 0.06f});
+         }
+       }));
+}
+
+namespace {
+using DecoBuilder = void (*)(MeshBuilder&, int theme);
+struct Deco {
+  std::string_view name;
+  DecoBuilder build;
+};
+const std::array<Deco, 9> kDecorations{{
+    {"lamp",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.25f, 0.25f, 0.28f));
+       Box(b, {0, 3.0f, 0}, {0.2f, 6.0f, 0.2f});
+       Box(b, {0, 6.0f, 0}, {1.4f, 0.15f, 0.3f});
+       b.SetColor(Color(1.0f, 0.95f, 0.7f));
+       Box(b, {0.6f, 5.85f, 0}, {0.4f, 0.15f, 0.3f});
+     }},
+    {"building",
+     [](MeshBuilder& b, int theme) {
+       const float h = 14.0f + 6.0f * theme;
+       b.SetColor(kBlockColours[static_cast<size_t>(theme)]);
+       Box(b, {0, 0.5f * h, 0}, {10.0f, h, 12.0f});
+       b.SetColor(Color(0.55f, 0.70f, 0.85f));
+       for (float y = 2.0f; y < h - 1.0f; y += 3.0f)
+         for (float z = -4.5f; z <= 4.5f; z += 3.0f) Box(b, {5.0f, y, z}, {0.1f, 1.4f, 1.6f});
+     }},
+    {"tree",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.40f, 0.28f, 0.15f));
+       Prism(b, {0, 0, 0}, 0.25f, 0.2f, 2.0f, 6);
+       b.SetColor(Color(0.20f, 0.55f, 0.25f));
+       Prism(b, {0, 1.8f, 0}, 1.6f, 0.0f, 4.0f, 7);
+     }},
+    {"sign",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.3f, 0.3f, 0.3f));
+       Box(b, {0, 2.0f, 0}, {0.2f, 4.0f, 0.2f});
+       b.SetColor(Color(0.15f, 0.55f, 0.25f));
+       Box(b, {0, 4.5f, 0}, {0.15f, 1.6f, 3.0f});
+     }},
+    {"crane",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.95f, 0.65f, 0.10f));
+       for (float x : {-2.0f, 2.0f})
+         for (float z : {-2.0f, 2.0f}) Box(b, {x, 9.0f, z}, {0.5f, 18.0f, 0.5f});
+       Box(b, {6.0f, 18.5f, 0}, {20.0f, 1.0f, 1.5f});
+       b.SetColor(Color(0.3f, 0.3f, 0.3f));
+       Box(b, {12.0f, 14.0f, 0}, {0.1f, 8.0f, 0.1f});
+     }},
+    {"container",
+     [](MeshBuilder& b, int theme) {
+       for (int i = 0; i < 3; ++i) {
+         b.SetColor(kTrainColours[static_cast<size_t>((i + theme) % 5)]);
+         Box(b, {0, 1.3f + 2.6f * i, 0}, {2.5f, 2.5f, 12.0f});
+       }
+     }},
+    {"rock",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.62f, 0.42f, 0.30f));
+       Prism(b, {0, 0, 0}, 3.0f, 1.8f, 3.5f, 6);
+       Prism(b, {0.5f, 3.5f, 0.3f}, 1.8f, 0.6f, 1.5f, 5);
+     }},
+    {"cactus",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.25f, 0.55f, 0.30f));
+       Prism(b, {0, 0, 0}, 0.35f, 0.35f, 3.5f, 8);
+       Box(b, {0.6f, 2.0f, 0}, {0.9f, 0.3f, 0.3f});
+       Prism(b, {0.9f, 2.0f, 0}, 0.2f, 0.2f, 1.2f, 6);
+     }},
+    {"fence",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.7f, 0.7f, 0.72f));
+       for (float z = -5.0f; z <= 5.0f; z += 2.5f) Box(b, {0, 0.75f, z}, {0.1f, 1.5f, 0.1f});
+       Box(b, {0, 1.3f, 0}, {0.05f, 0.1f, 10.0f});
+       Box(b, {0, 0.6f, 0}, {0.05f, 0.1f, 10.0f});
+     }},
+}};
+}  // namespace
+
+bool HasDecoration(std::string_view name) {
+  for (const Deco& d : kDecorations)
+    if (d.name == name) return true;
+  return false;
+}
+
+bool AddDecoration(GameObject& parent, std::string_view name, int theme) {
+  const int t = Theme(theme);
+  for (const Deco& d : kDecorations) {
+    if (d.name != name) continue;
+    Show(parent, Cached({std::string(name), static_cast<float>(t), 0, 0}, [&](MeshBuilder& b) { d.build(b, t); }));
+    return true;
+  }
+  return false;
+}
+
+void AddCity(GameObject& parent) {
+  static const std::shared_ptr<Mesh> mesh = [] {
+    MeshBuilder b;
+    // A fixed pattern of tower blocks, 40 to 160 m out on both sides, 0 to 420 m ahead.
+    unsigned seed = 12345u;
+    auto next = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+    };
+    for (float side : {-1.0f, 1.0f}) {
+      for (float z = -40.0f; z < 420.0f; z += 14.0f) {
+        for (int row = 0; row < 3; ++row) {
+          const float x = side * (42.0f + 40.0f * row + 10.0f * next());
+          const float h = 18.0f + 50.0f * next() + 15.0f * row;
+          const float shade = 0.45f + 0.25f * next();
+          b.SetColor(Color(shade * 0.85f, shade * 0.9f, shade));
+          Box(b, {x, 0.5f * h - 2.0f, z + 5.0f * next()}, {10.0f + 8.0f * next(), h, 10.0f + 4.0f * next()});
+        }
+      }
+    }
+    return b.Build();
+  }();
+  Show(parent, mesh);
+}
+
+}  // namespace qm::content::models
