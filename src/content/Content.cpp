@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/DemoPage.h"
+#include "content/DemoScene.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
 #include "content/tracks/TrackBuilder.h"
@@ -14,6 +15,7 @@ void RegisterContent(Engine& engine) {
   engine.RegisterScene(kStartScene, BuildStartScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
   RegisterDemoPage(engine);
+  RegisterDemoScene(engine);
 }
 
 }  // namespace qm::content

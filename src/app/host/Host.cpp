@@ -8,6 +8,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/platform/WebClient.h"
 
 namespace qm::app {
@@ -28,6 +31,8 @@ void Host::RequestQuit(int status) {
 }
 
 void Host::RegisterHostCommands() {
+  Input::RegisterScriptCommands();
+  Renderer::RegisterScriptCommands();
   ScriptCommands::Register({"quit", 0, 1, "an optional exit status",
                             [](const ScriptCommand::Args& a) -> std::string {
                               if (!a.empty() && !ParseInteger(a[0])) return "quit: '" + a[0] + "' is not an exit status";
@@ -64,6 +69,7 @@ bool Host::LoadScript() {
     std::cerr << parsed.error << "\n";
     return false;
   }
+  for (const ScriptLine& l : parsed.lines) scriptTakesScreenshots_ |= l.command == "screenshot";
   script_.emplace(std::move(parsed.lines));
   return true;
 }
@@ -71,6 +77,7 @@ bool Host::LoadScript() {
 void Host::Step(double frameSeconds) {
   if (script_) script_->RunDue(engine_->time().unscaledTime);
   if (quit_) return;
+  BeforeFrame();
   engine_->Frame(frameSeconds);
   platform_->clock().Advance(frameSeconds);
   if (options_.seconds && engine_->time().unscaledTime + 1e-9 >= *options_.seconds) RequestQuit(0);
@@ -88,19 +95,17 @@ int Host::Run() {
   if (!options_.now.empty()) po.now = options_.now;
   po.headless = options_.headless;
   platform_ = Platform::Open(po);
-  if (!options_.headless) {
-    log::Warning("the windowed mode is not built yet; running headless");
-    options_.headless = true;
-  }
+  if (!OpenVideo()) return 1;
   // Headless runs are silent; the null backend keeps the same playing state.
   engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioOutput::None : AudioOutput::Device));
   EventLog::Emit("start", {{"headless", options_.headless}, {"frameTime", options_.frameTime}});
   engine_->LoadSceneNow(content::kStartScene);
-  return RunHeadless();
+  return options_.headless ? RunHeadless() : RunWindowed();
 }
 
 int Host::RunHeadless() {
   while (!quit_) Step(options_.frameTime);
+  if (ScreenshotMissed() && exitStatus_ == 0) exitStatus_ = 1;
   EventLog::Emit("quit", {{"status", exitStatus_}});
   return exitStatus_;
 }

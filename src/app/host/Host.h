@@ -9,6 +9,11 @@
 #include "engine/core/Script.h"
 #include "engine/platform/Platform.h"
 
+namespace qm {
+class Renderer;
+class Window;
+}  // namespace qm
+
 namespace qm::app {
 
 class Host {
@@ -27,13 +32,23 @@ class Host {
   void RegisterHostCommands();
   bool LoadScript();
   int RunHeadless();
+  // WindowHost.cpp: the renderer and input of this run, the window loop and screenshots.
+  bool OpenVideo();
+  int RunWindowed();
+  void BeforeFrame();
+  bool ScreenshotMissed() const;
   // One frame of frameSeconds, with the script lines that are due first.
   void Step(double frameSeconds);
 
   LaunchOptions options_;
   std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Window> window_;  // outlives the engine: the GL renderer draws into it
   std::unique_ptr<Engine> engine_;
   std::optional<ScriptRunner> script_;
+  Renderer* renderer_ = nullptr;
+  bool scriptTakesScreenshots_ = false;
+  bool screenshotRequested_ = false;
+  bool vSync_ = false;
   bool quit_ = false;
   int exitStatus_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/render/RenderSlot.h"
@@ -26,12 +27,12 @@ class Camera : public ComponentOf<Camera> {
   float farClip = 1000.0f;
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
-  uint32_t cullingMask = 0xffffffffu;  // bit n: show layer n
+  LayerMask cullingMask = kAllLayers;  // bit n: show layer n (Layers::Bit, Layers::Mask)
   float depth = 0.0f;
   RenderTexturePtr targetTexture;  // none: the screen
   RectF viewport{0, 0, 1, 1};      // part of the target, in fractions of its size
 
-  bool Sees(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
+  bool Sees(int layer) const { return Layers::Contains(cullingMask, layer); }
 
   // World to camera space: x right, y up, z the distance along the view (positive ahead).
   Mat4 ViewMatrix() const;
