@@ -7,6 +7,7 @@
 #include "content/models/track/TrackModels.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "game/core/Modules.h"
 #include "game/world/BarrierController.h"
 #include "game/world/BarrierInformation.h"
@@ -324,6 +325,7 @@ GameObject& BuildTrackInMainScene(Engine& engine, GameObject* parent) {
   GameObject& camera = engine.CreateObject("Main Camera", parent);
   camera.transform().SetLocalPosition({0.0f, 9.0f, -12.0f});
   camera.transform().SetLocalEulerAngles({18.0f, 0.0f, 0.0f});
+  camera.AddComponent<Camera>().farClip = 600.0f;
   AddTerrainController(camera, SharedTrackLibrary());
   camera.AddComponent<ResetTrackOnStart>();
   GameObject& city = BuildFakeCity(engine, parent);
