@@ -3,6 +3,7 @@
 #include "content/audio/SoundBank.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
+#include "content/tracks/TrackBuilder.h"
 #include "engine/audio/AudioSource.h"
 #include "game/core/ListResourcesGame.h"
 #include "game/core/LoadController.h"
@@ -51,6 +52,7 @@ void FillResources(Engine& engine, GameObject& object, ListResourcesGame& list) 
 void BuildStartScene(Engine& engine) {
   // Track pools: filled here, used by the main scene.
   GameObject& poolTerrains = engine.CreateObject("PoolTerrains");
+  tracks::AddTerrainPool(poolTerrains, tracks::SharedTrackLibrary());
   GameObject& poolOthers = engine.CreateObject("PoolOthers");
 
   // Interface: background, title, waiting caption, progress bar, transition panel.
