@@ -1,0 +1,19 @@
+#pragma once
+// What the runner asks of the camera that follows it: how quickly the camera catches up with a
+// jump, and the downward tilt while a flight climbs. The run camera implements it; the runner
+// finds it on the main camera object and does without when there is none.
+
+namespace qm {
+
+class RunCamera {
+ public:
+  virtual ~RunCamera() = default;
+  // Back to the camera's own follow speed.
+  virtual void ResetTimeFollow() = 0;
+  virtual float timeFollow() const = 0;
+  virtual void SetTimeFollow(float value) = 0;
+  // Lowers the camera's pitch (Euler x) by up to `degrees`, never below 0, keeping its other angles.
+  virtual void LowerPitch(float degrees) = 0;
+};
+
+}  // namespace qm

@@ -1,0 +1,169 @@
+#include "game/ui/PageMainGame.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
+#include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
+
+namespace qm {
+namespace {
+
+HeroController* Runner() {
+  GameObject* runner = Modules::mainCharacter.get();
+  return runner ? runner->GetComponent<HeroController>() : nullptr;
+}
+
+}  // namespace
+
+PageMainGame::PageMainGame(const PageMainGame& other)
+    : ComponentOf<PageMainGame>(other),
+      SwipeDistanceOwner(other),
+      GestureListener(other),
+      startPos(other.startPos),
+      oldTap(other.oldTap),
+      minSwipeDistX(other.minSwipeDistX),
+      minSwipeDistY(other.minSwipeDistY),
+      originSwipeDistX(other.originSwipeDistX),
+      originSwipeDistY(other.originSwipeDistY),
+      firstSwipe(false),
+      oldSwipe(),
+      touchArea(other.touchArea) {}
+
+PageMainGame::~PageMainGame() {
+  if (listeningTo_) listeningTo_->RemoveListener(*this);
+}
+
+void PageMainGame::Awake() {
+  originSwipeDistY = minSwipeDistY;
+  originSwipeDistX = minSwipeDistX;
+  Modules::pageMainGame = Ref<Component>(this);
+  Modules::UpdateValueSensitivity();
+  BindTouchArea();
+}
+
+// The scene may hand over the touch area after the page woke up.
+void PageMainGame::Start() { BindTouchArea(); }
+
+void PageMainGame::BindTouchArea() {
+  ui::TouchArea* area = touchArea.get();
+  if (!area || touchBound_) return;
+  touchBound_ = true;
+  Ref<PageMainGame> self(this);
+  area->onPress.AddListener([self](Vec2 p) {
+    if (self) self->InputButtonDown(p);
+  });
+  area->onMove.AddListener([self](Vec2 p) {
+    if (self) self->InputButtonStay(p);
+  });
+  area->onRelease.AddListener([self](Vec2) {
+    if (self) self->InputButtonUp();
+  });
+}
+
+void PageMainGame::OnEnable() {
+  if (Input* input = Input::Find(engine()); input && !listeningTo_) {
+    input->AddListener(*this);
+    listeningTo_ = input;
+  }
+}
+
+void PageMainGame::OnDisable() {
+  if (listeningTo_) listeningTo_->RemoveListener(*this);
+  listeningTo_ = nullptr;
+}
+
+void PageMainGame::OnDestroy() {
+  OnDisable();
+  if (Modules::pageMainGame.get() == this) Modules::pageMainGame.reset();
+}
+
+void PageMainGame::Update() {
+  // While paused no press may carry over: a swipe cannot complete across a pause.
+  if (engine().time().timeScale == 0.0f) InputButtonUp();
+}
+
+void PageMainGame::ApplySwipeOffset(int offset) {
+  minSwipeDistX = originSwipeDistX + static_cast<float>(offset);
+  minSwipeDistY = originSwipeDistY + static_cast<float>(offset);
+}
+
+Vec2 PageMainGame::ScreenSize() const {
+  if (const Input* input = Input::Find(engine())) return input->screenSize();
+  return Modules::KTCScenes;
+}
+
+float PageMainGame::SwipeThresholdX() const { return minSwipeDistX * ScreenSize().x / Modules::KTCScenes.x; }
+float PageMainGame::SwipeThresholdY() const { return minSwipeDistY * ScreenSize().y / Modules::KTCScenes.y; }
+float PageMainGame::DoubleTapRadius() const { return ScreenSize().x / Modules::KTCScenes.x * kDoubleTapRadius; }
+
+void PageMainGame::InputButtonDown(Vec2 pointer) {
+  const float d = glm::length(pointer - oldTap);
+  if (d > DoubleTapRadius()) {
+    oldTap = pointer;
+    Invoke("ResetDoubleTap", kDoubleTapWindow, [this] { ResetDoubleTap(); });
+  } else {
+    SendDoubleTap("touch");
+    oldTap = kNoTap;
+  }
+  startPos = pointer;
+  firstSwipe = true;
+}
+
+void PageMainGame::InputButtonStay(Vec2 pointer) {
+  if (!firstSwipe) return;
+  const float dx = std::fabs(pointer.x - startPos.x);
+  const float dy = std::fabs(pointer.y - startPos.y);
+  SwipeDirection direction;
+  if (dx > dy) {
+    if (!(dx > SwipeThresholdX())) return;
+    if (pointer.x > startPos.x) direction = SwipeDirection::Right;
+    else if (pointer.x < startPos.x) direction = SwipeDirection::Left;
+    else return;
+  } else {
+    if (!(dy > SwipeThresholdY())) return;
+    // Screen y grows upward.
+    if (pointer.y > startPos.y) direction = SwipeDirection::Up;
+    else if (pointer.y < startPos.y) direction = SwipeDirection::Down;
+    else return;
+  }
+  const bool checkMoreMove = oldSwipe.empty();
+  oldSwipe = std::string(SwipeName(direction));
+  firstSwipe = false;
+  SendSwipe(direction, checkMoreMove, "touch");
+}
+
+void PageMainGame::InputButtonUp() {
+  firstSwipe = false;
+  oldSwipe.clear();
+}
+
+void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
+
+void PageMainGame::OnSwipe(SwipeDirection direction) {
+  // A bound gesture is a whole press of its own: nothing was swiped before it.
+  SendSwipe(direction, true, "binding");
+}
+
+void PageMainGame::OnDoubleTap() { SendDoubleTap("binding"); }
+
+void PageMainGame::SendSwipe(SwipeDirection direction, bool checkMoreMove, const char* source) {
+  if (EventLog::enabled())
+    EventLog::Emit("swipe", {{"direction", SwipeName(direction)}, {"checkMoreMove", checkMoreMove}, {"source", source}});
+  HeroController* hero = Runner();
+  if (!hero) return;
+  switch (direction) {
+    case SwipeDirection::Right: hero->MoveRight(checkMoreMove); break;
+    case SwipeDirection::Left: hero->MoveLeft(checkMoreMove); break;
+    case SwipeDirection::Up: hero->MoveUp(checkMoreMove); break;
+    case SwipeDirection::Down: hero->MoveDown(checkMoreMove); break;
+  }
+}
+
+void PageMainGame::SendDoubleTap(const char* source) {
+  if (EventLog::enabled()) EventLog::Emit("double_tap", {{"source", source}});
+  if (HeroController* hero = Runner()) hero->UseSkis();
+}
+
+}  // namespace qm
