@@ -12,7 +12,6 @@ void BuildMainScene(Engine& engine) {
   tracks::BuildTrackInMainScene(engine, &root);
   GameObject& canvas = MakeCanvas(engine, "UI", 0, &root);
   GameObject& page = MakeStretched(engine, "ContainMainGame", canvas);
-  AddImage(page, Color(0.10f, 0.16f, 0.26f, 1.0f));
   page.AddComponent<CheckActiveMain>();
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
