@@ -43,7 +43,23 @@ void Forget(std::vector<T*>& list) {
 
 }  // namespace
 
+Renderer::Renderer(Engine& engine) : engine_(engine) {
+  DumpRegistry::Register("render", [this] {
+    const RenderSettings& rs = settings_;
+    const WorldBend& b = rs.bend;
+    return Json{{"drawsPixels", drawsPixels()},
+                {"cameras", cameras_.size()},
+                {"meshRenderers", meshRenderers_.size()},
+                {"particleSystems", particleSystems_.size()},
+                {"drawCalls", stats_.drawCalls},
+                {"fog", Json{{"on", rs.fog}, {"start", rs.fogStartDistance}, {"end", rs.fogEndDistance}}},
+                {"bend", Json{{"on", b.enabled}, {"bendX", b.bendX}, {"bendY", b.bendY}, {"biasX", b.biasX}, {"biasY", b.biasY}}},
+                {"skyRotation", rs.skybox ? Json(rs.skybox->GetFloat("_Rotation")) : Json()}};
+  });
+}
+
 Renderer::~Renderer() {
+  DumpRegistry::Unregister("render");
   Forget(cameras_);
   Forget(meshRenderers_);
   Forget(lights_);

@@ -45,7 +45,8 @@ struct PixelImage {
 
 class Renderer : public EngineSystem {
  public:
-  explicit Renderer(Engine& engine) : engine_(engine) {}
+  // Adds the "render" section to state dumps (settings and the last frame's statistics).
+  explicit Renderer(Engine& engine);
   ~Renderer() override;
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

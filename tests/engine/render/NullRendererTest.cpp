@@ -84,7 +84,9 @@ TEST(NullRendererTest, ScreenshotCommandWantsAPngFileName) {
   for (const auto& c : cases) {
     const ScriptParseResult r = ParseScript(c.script);
     EXPECT_EQ(r.ok(), c.ok) << c.script << r.error;
-    if (!c.ok) EXPECT_EQ(r.error.rfind("script:1: ", 0), 0u) << r.error;
+    if (!c.ok) {
+      EXPECT_EQ(r.error.rfind("script:1: ", 0), 0u) << r.error;
+    }
   }
 }
 
