@@ -1,0 +1,84 @@
+#pragma once
+// The clip set of one character: one member per clip field of the runner (HeroController), named
+// exactly like the field, so a character's clips go into the runner one to one
+// (AssignCharacterClips). Lists hold variants the runner picks from at random.
+//
+// Clip names are unique within a set: a single clip is named after its field ("aniRunNormal"), a
+// variant after its field and its kind ("aniJumpNormal:Tuck"), so a clip player holds them all
+// by name and a variant's name starts with its field's name.
+//
+// Lengths are in clip seconds; the runner plays them faster (see the tempo constants below).
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+
+namespace qm {
+class HeroController;
+}
+
+namespace qm::content {
+
+// Every clip field in the runner's declaration order: ONE(field) for a single clip, LIST(field)
+// for a list of variants.
+#define QM_CHARACTER_CLIP_FIELDS(ONE, LIST)                                                                  \
+  ONE(aniRunNormal) ONE(aniRunMagnet) ONE(aniRunSkis) ONE(aniRunSkisMagnet) ONE(aniRunRocket)               \
+  ONE(aniRunRocketMagnet) ONE(aniRunJumper) ONE(aniRunCable) ONE(aniRunCableMagnet) ONE(aniRunBonus)        \
+  LIST(aniJumpPower) LIST(aniJumpMagnetPower) LIST(aniJumpSkisPower) LIST(aniJumpSkisMagnetPower)           \
+  LIST(aniJumpNormal) LIST(aniJumpMagnet) LIST(aniJumpSkis) LIST(aniJumpSkisMagnet) LIST(aniDownNormal)     \
+  LIST(aniDownMagnet) LIST(aniDownSkis) LIST(aniDownSkisMagnet)                                             \
+  ONE(aniLeftNormal) ONE(aniRightNormal) ONE(aniLeftMagnet) ONE(aniRightMagnet) ONE(aniLeftRocket)          \
+  ONE(aniRightRocket) ONE(aniLeftRocketMagnet) ONE(aniRightRocketMagnet)                                    \
+  LIST(aniLeftCable) LIST(aniRightCable) LIST(aniLeftCableMagnet) LIST(aniRightCableMagnet)                 \
+  ONE(aniLeftSkis) ONE(aniRightSkis) ONE(aniLeftSkisMagnet) ONE(aniRightSkisMagnet) ONE(aniLeftSkisWall)    \
+  ONE(aniRightSkisWall) ONE(aniLeftSkisWallMagnet) ONE(aniRightSkisWallMagnet) ONE(aniFallNormal)           \
+  ONE(aniFallMagnet) ONE(aniFallSkis) ONE(aniFallSkisMagnet) ONE(aniFallRocket) ONE(aniFallJumper)          \
+  ONE(aniFallCable) ONE(aniDieFront) ONE(aniDieBack) ONE(aniDieBackScene) ONE(aniDieCatch) ONE(aniMoveUp)   \
+  ONE(aniMoveDown) ONE(aniDriver) ONE(aniIdleMenu) ONE(aniActionMenu) ONE(aniOhNoMenu) ONE(aniSideLeft)     \
+  ONE(aniSideRight) ONE(aniCallSkis)
+
+struct CharacterClips {
+#define QM_CLIP_ONE(field) anim::ClipPtr field;
+#define QM_CLIP_LIST(field) std::vector<anim::ClipPtr> field;
+  QM_CHARACTER_CLIP_FIELDS(QM_CLIP_ONE, QM_CLIP_LIST)
+#undef QM_CLIP_ONE
+#undef QM_CLIP_LIST
+
+  // Calls fn(fieldName, clip) for every clip, each variant of a list with its list's field name,
+  // in declaration order.
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+#define QM_CLIP_ONE(field) fn(std::string_view(#field), field);
+#define QM_CLIP_LIST(field) \
+  for (const anim::ClipPtr& clip : field) fn(std::string_view(#field), clip);
+    QM_CHARACTER_CLIP_FIELDS(QM_CLIP_ONE, QM_CLIP_LIST)
+#undef QM_CLIP_ONE
+#undef QM_CLIP_LIST
+  }
+  // Every clip once, in declaration order.
+  std::vector<anim::ClipPtr> All() const;
+};
+
+// Fills every clip field of the runner from the set (the clip player `aniHero` is not touched).
+void AssignCharacterClips(HeroController& hero, const CharacterClips& clips);
+
+// How fast the runner plays the clips (its base clip speed times the factor of each action), and
+// the real durations the clips are cut for. A clip's length in clip seconds is its real duration
+// times the speed it is played at.
+namespace tempo {
+inline constexpr float kBase = 3.0f;                 // the runner's base clip speed
+inline constexpr float kRunCap = 1.75f;              // run clips: base speed capped at this
+inline constexpr float kSide = kBase * 0.75f;        // side steps
+inline constexpr float kJump = kBase * 1.75f;        // jumps and board power jumps
+inline constexpr float kPowerJump = kBase * 2.0f;    // sneakers jumps on foot (looping)
+inline constexpr float kAction = kBase * 1.0f;       // rolls, falls, crashes, board call, balloon
+inline constexpr float kMenu = 1.0f;                 // menu pages
+
+inline constexpr float kLaneChangeSeconds = 0.18f;   // a side step spans a lane change
+inline constexpr float kJumpSeconds = 0.78f;         // take-off to landing of a plain jump
+inline constexpr float kPowerJumpSeconds = 1.05f;    // a sneakers jump, higher and with a longer hang
+inline constexpr float kRollSeconds = 0.62f;         // a roll, under a high barrier and up again
+inline constexpr float kRunStrideSeconds = 0.6f;     // two steps of the run
+}  // namespace tempo
+
+}  // namespace qm::content
