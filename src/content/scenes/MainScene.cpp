@@ -1,5 +1,6 @@
 #include "content/scenes/MainScene.h"
 
+#include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
@@ -13,6 +14,7 @@ void BuildMainScene(Engine& engine) {
   GameObject& canvas = MakeCanvas(engine, "UI", 0, &root);
   GameObject& page = MakeStretched(engine, "ContainMainGame", canvas);
   page.AddComponent<CheckActiveMain>();
+  AddLanguageList(engine, page, canvas);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
 }

@@ -1,6 +1,7 @@
 #include "content/scenes/StartScene.h"
 
 #include "content/audio/SoundBank.h"
+#include "content/icons/Flags.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
@@ -21,6 +22,7 @@ constexpr int kEffectSources = 6;
 void FillResources(Engine& engine, GameObject& object, ListResourcesGame& list) {
   list.listFontLangA.assign(AllLanguages::fontFacesA.begin(), AllLanguages::fontFacesA.end());
   list.listFontLangB.assign(AllLanguages::fontFacesB.begin(), AllLanguages::fontFacesB.end());
+  list.listIconLang = RegisterFlagIcons(engine);
   const SoundBank& bank = SoundBank::Shared();
   struct Slot {
     const char* name;

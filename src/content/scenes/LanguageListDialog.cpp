@@ -1,0 +1,136 @@
+#include "content/scenes/LanguageListDialog.h"
+
+#include "content/scenes/LanguageEntry.h"
+#include "content/scenes/SceneUi.h"
+#include "engine/anim/DialogController.h"
+#include "engine/render/VectorArt.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/IconLibrary.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/text/ButtonLanguage.h"
+#include "game/text/MessageListLanguage.h"
+
+namespace qm::content {
+
+namespace {
+
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr Color kBox{0.13f, 0.20f, 0.32f, 1.0f};
+constexpr Color kListBack{0.08f, 0.13f, 0.22f, 1.0f};
+constexpr Color kRow{1.0f, 1.0f, 1.0f, 0.07f};
+constexpr Color kButton{0.93f, 0.36f, 0.20f, 1.0f};
+constexpr Color kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr Vec2 kBoxSize{440, 720};
+constexpr float kRowHeight = 44;
+constexpr Vec2 kFlagSize{51, 34};  // the flags' 3:2
+constexpr const char* kCloseIcon = "IconClose";
+
+void RegisterCloseIcon(Engine& engine) {
+  ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
+  if (icons.Has(kCloseIcon)) return;
+  VectorArt cross(1, 1);
+  cross.Band({0.2f, 0.2f}, {0.8f, 0.8f}, 0.14f, Color(1, 1, 1)).Band({0.2f, 0.8f}, {0.8f, 0.2f}, 0.14f, Color(1, 1, 1));
+  icons.Register(kCloseIcon, RasterizeVectorArt(cross, 48, 48));
+}
+
+ui::Text& Label(GameObject& object, int fontSize, ui::TextAnchor alignment) {
+  ui::Text& text = AddText(object, "", fontSize, kTextColour);
+  text.alignment = alignment;
+  text.wrap = false;
+  text.bestFit = true;
+  text.minSize = 12;
+  return text;
+}
+
+// The template row: a pressable strip with the flag on the left and the name beside it.
+GameObject& BuildTemplateRow(Engine& engine, GameObject& content) {
+  GameObject& row = engine.CreateObject(std::string(MessageListLanguage::kTemplateRow), &content);
+  row.AddComponent<ui::RectTransform>();
+  row.AddComponent<ui::LayoutElement>().preferredHeight = kRowHeight;
+  AddImage(row, kRow).raycastTarget = true;
+  auto& button = row.AddComponent<ui::Button>();
+  button.onClick.AddMessage(row, "ClickButton");
+  row.AddComponent<ButtonLanguage>();
+
+  GameObject& avatar = engine.CreateObject(std::string(MessageListLanguage::kRowAvatar), &row);
+  avatar.AddComponent<ui::RectTransform>().Place({0, 0.5f}, kFlagSize, {14, 0});
+  AddImage(avatar, Color(1, 1, 1, 1));
+  GameObject& name = engine.CreateObject(std::string(MessageListLanguage::kRowName), &row);
+  name.AddComponent<ui::RectTransform>().Stretch(14 + kFlagSize.x + 16, 0, 12, 0);
+  Label(name, 24, ui::TextAnchor::MiddleLeft);
+  return row;
+}
+
+}  // namespace
+
+GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
+  RegisterCloseIcon(engine);
+  GameObject& dialog = MakeStretched(engine, "MesListLanguage", canvas);
+  AddImage(dialog, kDim).raycastTarget = true;  // presses do not reach the page below
+  auto& list = dialog.AddComponent<MessageListLanguage>();
+
+  GameObject& box = MakeRect(engine, "Box", dialog, {0.5f, 0.5f}, kBoxSize);
+  AddImage(box, kBox).raycastTarget = true;
+
+  GameObject& title = engine.CreateObject("TextTitle", &box);
+  title.AddComponent<ui::RectTransform>().Place({0.5f, 1}, {kBoxSize.x - 40, 60}, {0, -12});
+  list.textTitle = &Label(title, 34, ui::TextAnchor::MiddleCenter);
+
+  GameObject& scroll = engine.CreateObject("Scroll", &box);
+  scroll.AddComponent<ui::RectTransform>().Stretch(16, 88, 16, 80);
+  AddImage(scroll, kListBack).raycastTarget = true;  // drags anywhere on the list scroll it
+  GameObject& viewport = MakeStretched(engine, "Viewport", scroll);
+  AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
+  viewport.AddComponent<ui::Mask>().showMaskGraphic = false;
+  GameObject& content = engine.CreateObject("Content", &viewport);
+  auto& contentRect = content.AddComponent<ui::RectTransform>();
+  contentRect.SetAnchors({0, 1}, {1, 1});
+  contentRect.SetPivot({0.5f, 1});
+  contentRect.SetSizeDelta({0, 0});
+  auto& column = content.AddComponent<ui::VerticalLayoutGroup>();
+  column.padding = {6, 6, 6, 6};
+  column.spacing = 4;
+  column.childControlHeight = true;
+  content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::Fit::PreferredSize;
+  auto& scrolling = scroll.AddComponent<ui::ScrollRect>();
+  scrolling.content = &contentRect;
+  scrolling.viewport = viewport.GetComponent<ui::RectTransform>();
+  scrolling.horizontal = false;
+  BuildTemplateRow(engine, content);
+  list.contentList = &content;
+
+  GameObject& close = MakeRect(engine, "ButtonClose", box, {0.5f, 0}, {180, 56}, {0, 18});
+  AddImage(close, kButton).raycastTarget = true;
+  close.AddComponent<ui::Button>().onClick.AddMessage(dialog, "CloseListLanguage");
+  GameObject& icon = MakeRect(engine, "Icon", close, {0.5f, 0.5f}, {36, 36});
+  AddImage(icon, Color(1, 1, 1, 1)).sprite = ui::IconLibrary::Of(engine).Find(kCloseIcon);
+
+  anim::DialogController::Attach(dialog, {.popTarget = "Box"});
+  dialog.SetActive(false);
+  return dialog;
+}
+
+void AddLanguageList(Engine& engine, GameObject& page, GameObject& canvas) {
+  GameObject& entry = MakeRect(engine, "LanguageEntry", page, {0.5f, 1}, {440, 64}, {0, -24});
+  AddImage(entry, kBox).raycastTarget = true;
+  auto& opener = entry.AddComponent<LanguageEntry>();
+  entry.AddComponent<ui::Button>().onClick.AddMessage(entry, "ButtonLanguageClick");
+  GameObject& flag = MakeRect(engine, "Flag", entry, {0, 0.5f}, kFlagSize, {14, 0});
+  opener.iconFlag = &AddImage(flag, Color(1, 1, 1, 1));
+  GameObject& label = engine.CreateObject("TextLanguage", &entry);
+  label.AddComponent<ui::RectTransform>().Stretch(14 + kFlagSize.x + 16, 0, 110, 0);
+  opener.textLanguage = &Label(label, 26, ui::TextAnchor::MiddleLeft);
+  GameObject& value = engine.CreateObject("ValueLanguage", &entry);
+  value.AddComponent<ui::RectTransform>().Place({1, 0.5f}, {90, 48}, {-14, 0});
+  opener.valueLanguage = &Label(value, 26, ui::TextAnchor::MiddleRight);
+
+  GameObject& dialog = BuildLanguageListDialog(engine, canvas);
+  opener.listLanguages = &dialog;
+  dialog.GetComponent<MessageListLanguage>()->settingBox = &entry;
+}
+
+}  // namespace qm::content
