@@ -1,0 +1,138 @@
+// The interface language through the real headless game: chosen from the device on a first start,
+// taken from the saved choice otherwise, and switched from the language list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "RunGame.h"
+#include "engine/platform/Picture.h"
+#include "engine/platform/Platform.h"
+#include "game/core/SaveLoadData.h"
+
+namespace qm::test {
+namespace {
+
+constexpr const char* kDeviceId = "a1b2c3d4e5";
+constexpr int kGerman = 3, kKorean = 8;
+constexpr const char* kRows = "MainGame/UI/MesListLanguage/Box/Scroll/Viewport/Content";
+
+class LanguageScenario : public ::testing::Test {
+ protected:
+  GameRun Start(const std::string& systemLanguage, const std::string& script = "4 dump\n4.1 quit\n") {
+    const auto file = data.Write("script-" + std::to_string(++runs) + ".txt", script);
+    return RunGame({"--headless", "--log-events", "--data-dir", Profile(), "--device-id", kDeviceId,
+                    "--system-language", systemLanguage, "--now", "2026-03-14 09:00:00", "--config",
+                    data.Write("settings.toml", "").string(), "--script", file.string()});
+  }
+  std::string Profile() const { return (data.path() / "profile").string(); }
+  // Stores a value in the profile as the game on this device would, while no game runs.
+  void Store(std::string_view key, std::string_view value) {
+    PlatformOptions options;
+    options.dataDir = Profile();
+    options.deviceId = kDeviceId;
+    options.configFile = data.Write("settings.toml", "").string();
+    options.headless = true;
+    const auto platform = Platform::Open(options);
+    SaveLoadData::khoaBiMat = std::string(kDeviceId).substr(0, 5);
+    SaveLoadData::SaveData(key, value);
+  }
+  static const Json& Modules(const GameRun& run) { return (*run.FirstEvent("dump"))["modules"]; }
+  static bool Saved(const GameRun& run, const std::string& key) {
+    const auto saves = run.Events("save");
+    return std::any_of(saves.begin(), saves.end(), [&](const Json* e) { return (*e)["key"].AsString() == key; });
+  }
+  Picture Screenshot(const std::string& name) const {
+    std::ifstream in(data.path() / name, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string error;
+    auto picture = DecodePicture(bytes, error);
+    EXPECT_TRUE(picture.has_value()) << name << ": " << error;
+    return picture.value_or(Picture{});
+  }
+
+  TempDir data;
+  int runs = 0;
+};
+
+TEST_F(LanguageScenario, AKoreanDeviceStartsInKoreanAndKeepsItAfterTheDeviceChanges) {
+  const GameRun first = Start("Korean");
+  ASSERT_EQ(first.exitStatus, 0) << first.stderrText;
+  EXPECT_EQ(Modules(first)["indexLanguage"].AsNumber(), kKorean);
+  EXPECT_EQ(Modules(first)["autoCheckLang"].AsNumber(), 0);
+  EXPECT_EQ(Modules(first)["fbName"].AsString(), "이름 없음");
+  EXPECT_TRUE(Saved(first, "SaveCheckLanguage"));
+  EXPECT_TRUE(Saved(first, "SaveSetLanguage"));
+
+  // "KR" is what was stored: the device is not asked again, and the saved code decides.
+  for (const char* later : {"English", "French"}) {
+    const GameRun again = Start(later);
+    ASSERT_EQ(again.exitStatus, 0) << again.stderrText;
+    EXPECT_EQ(Modules(again)["indexLanguage"].AsNumber(), kKorean) << later;
+    EXPECT_FALSE(Saved(again, "SaveSetLanguage")) << later;
+  }
+}
+
+TEST_F(LanguageScenario, SwitchingInTheListSavesRelabelsAndIsKeptOnAnEnglishDevice) {
+  const std::string script =
+      "4 screenshot " + (data.path() / "before.png").string() + "\n"
+      "4.2 click MainGame/UI/ContainMainGame/LanguageEntry\n"
+      "5 click " + std::string(kRows) + "/ItemDE\n"
+      "6 screenshot " + (data.path() / "after.png").string() + "\n"
+      "6.2 dump\n6.3 quit\n";
+  const GameRun run = Start("English", script);
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  const Json* change = run.FirstEvent("language");
+  ASSERT_NE(change, nullptr);
+  EXPECT_EQ((*change)["code"].AsString(), "DE");
+  EXPECT_TRUE(Saved(run, "SaveSetLanguage"));
+  EXPECT_EQ(Modules(run)["indexLanguage"].AsNumber(), kGerman);
+
+  // The entry on screen changed: the German flag instead of the English one, and other letters
+  // where the label and the code stand.
+  const Picture before = Screenshot("before.png"), after = Screenshot("after.png");
+  ASSERT_EQ(before.width, 480);
+  ASSERT_EQ(after.width, 480);
+  auto pixel = [](const Picture& p, int x, int yFromTop) { return &p.pixels[(static_cast<size_t>(yFromTop) * 480 + x) * 4]; };
+  const uint8_t* black = pixel(after, 59, 44);  // the flag's top stripe, 34 high from 39
+  const uint8_t* gold = pixel(after, 59, 68);
+  const uint8_t* cross = pixel(before, 59, 56);
+  EXPECT_LT(black[0], 30);
+  EXPECT_GT(gold[0], 200);
+  EXPECT_GT(gold[1], 160);
+  EXPECT_GT(cross[0], 150);  // the English flag's red cross
+  EXPECT_LT(cross[1], 60);
+  int changed = 0;
+  for (int y = 30; y < 82; ++y)
+    for (int x = 100; x < 460; ++x) changed += pixel(before, x, y)[0] != pixel(after, x, y)[0];
+  EXPECT_GT(changed, 200) << "the label and the code are drawn anew";
+
+  // An English device keeps the player's choice at the next start.
+  const GameRun next = Start("English");
+  ASSERT_EQ(next.exitStatus, 0) << next.stderrText;
+  EXPECT_EQ(Modules(next)["indexLanguage"].AsNumber(), kGerman);
+  EXPECT_EQ(Modules(next)["autoCheckLang"].AsNumber(), 1);
+  // A device switched to one of the game's languages takes over once.
+  const GameRun japanese = Start("Japanese");
+  ASSERT_EQ(japanese.exitStatus, 0) << japanese.stderrText;
+  EXPECT_EQ(Modules(japanese)["indexLanguage"].AsNumber(), 7);
+}
+
+TEST_F(LanguageScenario, AnEnglishDeviceWithTheSavedCodeDeStartsInGerman) {
+  Store("SaveSetLanguage", "DE");
+  const GameRun run = Start("English");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(Modules(run)["indexLanguage"].AsNumber(), kGerman);
+  EXPECT_EQ(Modules(run)["fbName"].AsString(), "Kein Name");
+}
+
+TEST_F(LanguageScenario, ASavedCodeThatIsNoLanguageGivesEnglish) {
+  Store("SaveSetLanguage", "XX");
+  const GameRun run = Start("English");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(Modules(run)["indexLanguage"].AsNumber(), 0);
+}
+
+}  // namespace
+}  // namespace qm::test
