@@ -82,6 +82,19 @@ void PageMainGame::OnDestroy() {
 void PageMainGame::Update() {
   // While paused no press may carry over: a swipe cannot complete across a pause.
   if (engine().time().timeScale == 0.0f) InputButtonUp();
+  // A run begins when the phase turns from the menu (or its opening) to play; until the run intro
+  // exists, that turn is where the runner is started.
+  const StatusGame phase = Modules::statusGame;
+  if (phase == StatusGame::play && (lastPhase_ == StatusGame::menu || lastPhase_ == StatusGame::start))
+    SetupCharacterPlay();
+  lastPhase_ = phase;
+}
+
+void PageMainGame::SetupCharacterPlay() {
+  if (HeroController* hero = Runner()) {
+    hero->SetupShowMenu(0);
+    hero->ReStart();
+  }
 }
 
 void PageMainGame::ApplySwipeOffset(int offset) {

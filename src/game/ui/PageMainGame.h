@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/ui/TouchArea.h"
+#include "game/core/StatusGame.h"
 #include "game/core/SwipeDistanceOwner.h"
 
 namespace qm {
@@ -57,6 +58,9 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   void OnSwipe(SwipeDirection direction) override;
   void OnDoubleTap() override;
 
+  // Puts the runner into its start-of-run state (a playing runner, not a display copy).
+  void SetupCharacterPlay();
+
   // SwipeDistanceOwner: the sensitivity offset on top of the scene's distances.
   void ApplySwipeOffset(int offset) override;
 
@@ -74,6 +78,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
 
   Input* listeningTo_ = nullptr;
   bool touchBound_ = false;
+  StatusGame lastPhase_ = StatusGame::menu;
 };
 
 }  // namespace qm
