@@ -186,24 +186,25 @@ TEST_F(Runner, ThePlayAreaEndsAtFixedLimits) {
 }
 
 TEST_F(Runner, ASneakersJumpUnderALowCeilingRisesOnlyThePlainHeight) {
-  // The ray point is 1 above the feet; the power jump needs the ceiling above y + 7 + 3.6.
+  // The power jump needs the ceiling above y + jumpPowerHeight + 3.6; with 6.4 that is exactly 10.
   struct Case {
-    float ceilingBottom;  // above the ray point's height; <= 0: no ceiling
+    float ceilingBottom;  // <= 0: no ceiling
     bool power;
-  } cases[] = {{0.0f, true}, {9.5f, false}, {8.0f, false}, {9.7f, true}};
+  } cases[] = {{0.0f, true}, {10.0f, false}, {8.0f, false}, {10.25f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ceilingBottom);
     SetUpRun();
     if (c.ceilingBottom > 0.0f)
-      Box("Ceiling", {0.0f, 1.0f + c.ceilingBottom + 0.5f, 0.0f}, {40.0f, 1.0f, 40.0f}, Layers::kDefault);
+      Box("Ceiling", {0.0f, c.ceilingBottom + 0.5f, 0.0f}, {40.0f, 1.0f, 40.0f}, Layers::kDefault);
     Modules::usePower = true;
+    hero->jumpPowerHeight = 6.4f;
     rigidbody->useGravity = false;
     hero->transform().SetPosition(Vec3(0.0f));
-    const float y = Pos().y;
     hero->MoveUp(true);
-    EXPECT_FLOAT_EQ(hero->maxHeightJump, y + (c.power ? 7.0f : 5.0f));
+    EXPECT_FLOAT_EQ(hero->maxHeightJump, c.power ? 6.4f : 5.0f);
     EXPECT_FLOAT_EQ(hero->speedJump, 2.0f);
     EXPECT_EQ(hero->countTimeFallPower, 0.0f);
+    EXPECT_EQ((*Events("takeoff").back())["kind"].AsString(), c.power ? "power" : "power_low_ceiling");
     for (GameObject* r : std::vector<GameObject*>(engine.roots())) engine.DestroyImmediate(*r);
     Modules::ResetToDefaults();
     Modules::gameGuide = "NO";
