@@ -9,6 +9,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/models/MeshKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -24,21 +25,6 @@ constexpr float kPi = 3.14159265f;
 const MaterialPtr& TrackMaterial() {
   static const MaterialPtr m = Material::Lit(Color(1, 1, 1, 1), "Track");
   return m;
-}
-
-// A box centred on c, in the builder's colour.
-void Box(MeshBuilder& b, const Vec3& c, const Vec3& s) {
-  const Vec3 h = 0.5f * s;
-  const Vec3 p[8] = {{c.x - h.x, c.y - h.y, c.z - h.z}, {c.x + h.x, c.y - h.y, c.z - h.z},
-                     {c.x + h.x, c.y + h.y, c.z - h.z}, {c.x - h.x, c.y + h.y, c.z - h.z},
-                     {c.x - h.x, c.y - h.y, c.z + h.z}, {c.x + h.x, c.y - h.y, c.z + h.z},
-                     {c.x + h.x, c.y + h.y, c.z + h.z}, {c.x - h.x, c.y + h.y, c.z + h.z}};
-  b.AddFlatQuad(p[0], p[1], p[2], p[3], {0, 0, -1});
-  b.AddFlatQuad(p[5], p[4], p[7], p[6], {0, 0, 1});
-  b.AddFlatQuad(p[4], p[0], p[3], p[7], {-1, 0, 0});
-  b.AddFlatQuad(p[1], p[5], p[6], p[2], {1, 0, 0});
-  b.AddFlatQuad(p[3], p[2], p[6], p[7], {0, 1, 0});
-  b.AddFlatQuad(p[4], p[5], p[1], p[0], {0, -1, 0});
 }
 
 // An upright prism (cylinder or cone when top is 0) standing on base.
@@ -87,13 +73,13 @@ void AddGround(GameObject& parent, float length, int theme) {
   const int t = Theme(theme);
   Show(parent, Cached({"ground", length, static_cast<float>(t), 0}, [&](MeshBuilder& b) {
          b.SetColor(kGroundColours[t]);
-         Box(b, {0, -0.5f, 0}, {15.0f, 1.0f, length});
+         AddBox(b, {0, -0.5f, 0}, {15.0f, 1.0f, length});
          for (int lane = -1; lane <= 1; ++lane) {
            const float x = 5.0f * lane;
            b.SetColor(Color(0.35f, 0.25f, 0.18f));
-           for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f) Box(b, {x, 0.05f, z}, {2.6f, 0.1f, 0.5f});
+           for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f) AddBox(b, {x, 0.05f, z}, {2.6f, 0.1f, 0.5f});
            b.SetColor(Color(0.75f, 0.75f, 0.78f));
-           for (float side : {-0.75f, 0.75f}) Box(b, {x + side, 0.18f, 0}, {0.12f, 0.16f, length});
+           for (float side : {-0.75f, 0.75f}) AddBox(b, {x + side, 0.18f, 0}, {0.12f, 0.16f, length});
          }
        }));
 }
@@ -101,11 +87,11 @@ void AddGround(GameObject& parent, float length, int theme) {
 void AddBarrierJump(GameObject& parent, const Vec3& s) {
   Show(parent, Cached({"jump", s.x, s.y, s.z}, [&](MeshBuilder& b) {
          b.SetColor(Color(0.3f, 0.3f, 0.32f));
-         for (float side : {-1.0f, 1.0f}) Box(b, {side * (0.5f * s.x - 0.15f), 0, 0}, {0.2f, s.y, 0.2f});
+         for (float side : {-1.0f, 1.0f}) AddBox(b, {side * (0.5f * s.x - 0.15f), 0, 0}, {0.2f, s.y, 0.2f});
          const int stripes = 6;
          for (int i = 0; i < stripes; ++i) {
            b.SetColor(i % 2 ? Color(0.95f, 0.95f, 0.95f) : Color(0.85f, 0.15f, 0.12f));
-           Box(b, {-0.5f * s.x + (i + 0.5f) * s.x / stripes, 0.25f * s.y, 0}, {s.x / stripes, 0.45f * s.y, 0.15f});
+           AddBox(b, {-0.5f * s.x + (i + 0.5f) * s.x / stripes, 0.25f * s.y, 0}, {s.x / stripes, 0.45f * s.y, 0.15f});
          }
        }));
 }
@@ -116,11 +102,11 @@ void AddBarrierRoll(GameObject& parent, const Vec3& s, float clearance) {
          b.SetColor(Color(0.3f, 0.3f, 0.32f));
          const float bottom = -0.5f * s.y - clearance;
          for (float side : {-1.0f, 1.0f})
-           Box(b, {side * (0.5f * s.x - 0.15f), 0.5f * (bottom + 0.5f * s.y), 0}, {0.25f, 0.5f * s.y - bottom, 0.25f});
+           AddBox(b, {side * (0.5f * s.x - 0.15f), 0.5f * (bottom + 0.5f * s.y), 0}, {0.25f, 0.5f * s.y - bottom, 0.25f});
          b.SetColor(Color(0.95f, 0.75f, 0.10f));
-         Box(b, {0, -0.5f * s.y + 0.5f, 0}, {s.x, 1.0f, 0.2f});
+         AddBox(b, {0, -0.5f * s.y + 0.5f, 0}, {s.x, 1.0f, 0.2f});
          b.SetColor(Color(0.15f, 0.35f, 0.70f));
-         Box(b, {0, 0.5f, 0}, {s.x - 0.4f, s.y - 1.0f, 0.15f});
+         AddBox(b, {0, 0.5f, 0}, {s.x - 0.4f, s.y - 1.0f, 0.15f});
        }));
 }
 
@@ -128,9 +114,9 @@ void AddBlock(GameObject& parent, const Vec3& s, int theme) {
   const int t = Theme(theme);
   Show(parent, Cached({"block", s.x, s.y, s.z + 100.0f * t}, [&](MeshBuilder& b) {
          b.SetColor(kBlockColours[t]);
-         Box(b, {0, 0, 0}, s);
+         AddBox(b, {0, 0, 0}, s);
          b.SetColor(Color(0.2f, 0.2f, 0.2f));
-         Box(b, {0, 0.5f * s.y - 0.1f, 0}, {s.x + 0.05f, 0.2f, s.z + 0.05f});
+         AddBox(b, {0, 0.5f * s.y - 0.1f, 0}, {s.x + 0.05f, 0.2f, s.z + 0.05f});
        }));
 }
 
@@ -139,32 +125,32 @@ void AddTrain(GameObject& parent, const Vec3& s, bool oncoming) {
   Show(parent, Cached({oncoming ? "oncoming" : "train", s.x, s.z, static_cast<float>(colour)}, [&](MeshBuilder& b) {
          const float h = s.y;
          b.SetColor(Color(0.15f, 0.15f, 0.17f));
-         Box(b, {0, -0.5f * h + 0.4f, 0}, {s.x - 0.4f, 0.8f, s.z - 0.4f});  // wheels and frame
+         AddBox(b, {0, -0.5f * h + 0.4f, 0}, {s.x - 0.4f, 0.8f, s.z - 0.4f});  // wheels and frame
          b.SetColor(kTrainColours[static_cast<size_t>(colour)]);
-         Box(b, {0, 0.4f, 0}, {s.x, h - 0.8f, s.z});
+         AddBox(b, {0, 0.4f, 0}, {s.x, h - 0.8f, s.z});
          b.SetColor(Color(0.75f, 0.85f, 0.95f));
          for (float side : {-1.0f, 1.0f})
            for (float z = -0.5f * s.z + 2.0f; z < 0.5f * s.z - 1.5f; z += 3.0f)
-             Box(b, {side * 0.5f * s.x, 0.9f, z + 0.75f}, {0.06f, 1.2f, 1.8f});
-         Box(b, {0, 0.9f, -0.5f * s.z}, {s.x - 1.0f, 1.4f, 0.06f});  // the front window
+             AddBox(b, {side * 0.5f * s.x, 0.9f, z + 0.75f}, {0.06f, 1.2f, 1.8f});
+         AddBox(b, {0, 0.9f, -0.5f * s.z}, {s.x - 1.0f, 1.4f, 0.06f});  // the front window
          b.SetColor(Color(0.85f, 0.85f, 0.88f));
-         Box(b, {0, 0.5f * h - 0.1f, 0}, {s.x - 0.6f, 0.2f, s.z - 1.0f});
+         AddBox(b, {0, 0.5f * h - 0.1f, 0}, {s.x - 0.6f, 0.2f, s.z - 1.0f});
        }));
 }
 
 void AddHeadlights(GameObject& parent, const Vec3& s) {
   Show(parent, Cached({"headlights", s.x, 0, 0}, [&](MeshBuilder& b) {
          b.SetColor(Color(1.0f, 0.95f, 0.6f));
-         for (float side : {-1.0f, 1.0f}) Box(b, {side * 0.3f * s.x, 0, 0}, {0.5f, 0.4f, 0.1f});
+         for (float side : {-1.0f, 1.0f}) AddBox(b, {side * 0.3f * s.x, 0, 0}, {0.5f, 0.4f, 0.1f});
        }));
 }
 
 void AddRamp(GameObject& parent, const Vec3& s) {
   Show(parent, Cached({"ramp", s.x, s.y, s.z}, [&](MeshBuilder& b) {
          b.SetColor(Color(0.55f, 0.50f, 0.45f));
-         Box(b, {0, 0, 0}, s);
+         AddBox(b, {0, 0, 0}, s);
          b.SetColor(Color(0.9f, 0.8f, 0.2f));
-         for (float z = -0.5f * s.z + 1.0f; z < 0.5f * s.z; z += 2.0f) Box(b, {0, 0.5f * s.y + 0.02f, z}, {s.x - 0.4f, 0.04f, 0.3f});
+         for (float z = -0.5f * s.z + 1.0f; z < 0.5f * s.z; z += 2.0f) AddBox(b, {0, 0.5f * s.y + 0.02f, z}, {s.x - 0.4f, 0.04f, 0.3f});
        }));
 }
 
@@ -172,9 +158,9 @@ void AddWall(GameObject& parent, const Vec3& s, int theme) {
   const int t = Theme(theme);
   Show(parent, Cached({"wall", s.y, s.z, static_cast<float>(t)}, [&](MeshBuilder& b) {
          b.SetColor(kBlockColours[t]);
-         Box(b, {0, 0, 0}, s);
+         AddBox(b, {0, 0, 0}, s);
          b.SetColor(Color(0.3f, 0.3f, 0.3f));
-         for (float z = -0.5f * s.z + 2.5f; z < 0.5f * s.z; z += 5.0f) Box(b, {0, 0, z}, {s.x + 0.1f, s.y, 0.3f});
+         for (float z = -0.5f * s.z + 2.5f; z < 0.5f * s.z; z += 5.0f) AddBox(b, {0, 0, z}, {s.x + 0.1f, s.y, 0.3f});
        }));
 }
 
@@ -190,7 +176,7 @@ void AddCones(GameObject& parent, const Vec3& s) {
 void AddPuddle(GameObject& parent, const Vec3& s) {
   Show(parent, Cached({"puddle", s.x, s.z, 0}, [&](MeshBuilder& b) {
          b.SetColor(Color(0.55f, 0.42f, 0.28f));
-         Box(b, {0, 0, 0}, {s.x, 0.06f, s.z + 1.0f});
+         AddBox(b, {0, 0, 0}, {s.x, 0.06f, s.z + 1.0f});
        }));
 }
 
@@ -198,7 +184,7 @@ void AddPlatform(GameObject& parent, const Vec3& s) {
   Show(parent, Cached({"platform", s.x, s.y, s.z}, [&](MeshBuilder& b) {
          for (float z = -0.5f * s.z + 0.5f; z < 0.5f * s.z; z += 1.0f) {
            b.SetColor(static_cast<int>(z + 100) % 2 ? Color(0.62f, 0.45f, 0.25f) : Color(0.55f, 0.38f, 0.20f));
-           Box(b, {0, 0, z}, {s.x, s.y, 0.96f});
+           AddBox(b, {0, 0, z}, {s.x, s.y, 0.96f});
          }
        }));
 }
@@ -206,7 +192,7 @@ void AddPlatform(GameObject& parent, const Vec3& s) {
 void AddTunnelPart(GameObject& parent, const Vec3& s) {
   Show(parent, Cached({"tunnel", s.x, s.y, s.z}, [&](MeshBuilder& b) {
          b.SetColor(Color(0.40f, 0.38f, 0.36f));
-         Box(b, {0, 0, 0}, s);
+         AddBox(b, {0, 0, 0}, s);
        }));
 }
 
@@ -242,11 +228,11 @@ void AddPickup(GameObject& parent, TypeItems item) {
   Show(parent, Cached({"pickup", static_cast<float>(kind), 0, 0}, [&](MeshBuilder& b) {
          b.SetColor(colours[static_cast<size_t>(kind)]);
          if (item == TypeItems::boxBonus || item == TypeItems::mysteryBox) {
-           Box(b, {0, 0, 0}, {1.4f, 1.0f, 1.0f});
+           AddBox(b, {0, 0, 0}, {1.4f, 1.0f, 1.0f});
          } else {
            Prism(b, {0, -0.6f, 0}, 0.5f, 0.5f, 1.2f, 6);
            b.SetColor(Color(1, 1, 1));
-           Box(b, {0, 0, -0.5f}, {0.4f, 0.4f, 0.06f});
+           AddBox(b, {0, 0, -0.5f}, {0.4f, 0.4f, 0.06f});
          }
        }));
 }
@@ -261,19 +247,19 @@ const std::array<Deco, 9> kDecorations{{
     {"lamp",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.25f, 0.25f, 0.28f));
-       Box(b, {0, 3.0f, 0}, {0.2f, 6.0f, 0.2f});
-       Box(b, {0, 6.0f, 0}, {1.4f, 0.15f, 0.3f});
+       AddBox(b, {0, 3.0f, 0}, {0.2f, 6.0f, 0.2f});
+       AddBox(b, {0, 6.0f, 0}, {1.4f, 0.15f, 0.3f});
        b.SetColor(Color(1.0f, 0.95f, 0.7f));
-       Box(b, {0.6f, 5.85f, 0}, {0.4f, 0.15f, 0.3f});
+       AddBox(b, {0.6f, 5.85f, 0}, {0.4f, 0.15f, 0.3f});
      }},
     {"building",
      [](MeshBuilder& b, int theme) {
        const float h = 14.0f + 6.0f * theme;
        b.SetColor(kBlockColours[static_cast<size_t>(theme)]);
-       Box(b, {0, 0.5f * h, 0}, {10.0f, h, 12.0f});
+       AddBox(b, {0, 0.5f * h, 0}, {10.0f, h, 12.0f});
        b.SetColor(Color(0.55f, 0.70f, 0.85f));
        for (float y = 2.0f; y < h - 1.0f; y += 3.0f)
-         for (float z = -4.5f; z <= 4.5f; z += 3.0f) Box(b, {5.0f, y, z}, {0.1f, 1.4f, 1.6f});
+         for (float z = -4.5f; z <= 4.5f; z += 3.0f) AddBox(b, {5.0f, y, z}, {0.1f, 1.4f, 1.6f});
      }},
     {"tree",
      [](MeshBuilder& b, int) {
@@ -285,24 +271,24 @@ const std::array<Deco, 9> kDecorations{{
     {"sign",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.3f, 0.3f, 0.3f));
-       Box(b, {0, 2.0f, 0}, {0.2f, 4.0f, 0.2f});
+       AddBox(b, {0, 2.0f, 0}, {0.2f, 4.0f, 0.2f});
        b.SetColor(Color(0.15f, 0.55f, 0.25f));
-       Box(b, {0, 4.5f, 0}, {0.15f, 1.6f, 3.0f});
+       AddBox(b, {0, 4.5f, 0}, {0.15f, 1.6f, 3.0f});
      }},
     {"crane",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.95f, 0.65f, 0.10f));
        for (float x : {-2.0f, 2.0f})
-         for (float z : {-2.0f, 2.0f}) Box(b, {x, 9.0f, z}, {0.5f, 18.0f, 0.5f});
-       Box(b, {6.0f, 18.5f, 0}, {20.0f, 1.0f, 1.5f});
+         for (float z : {-2.0f, 2.0f}) AddBox(b, {x, 9.0f, z}, {0.5f, 18.0f, 0.5f});
+       AddBox(b, {6.0f, 18.5f, 0}, {20.0f, 1.0f, 1.5f});
        b.SetColor(Color(0.3f, 0.3f, 0.3f));
-       Box(b, {12.0f, 14.0f, 0}, {0.1f, 8.0f, 0.1f});
+       AddBox(b, {12.0f, 14.0f, 0}, {0.1f, 8.0f, 0.1f});
      }},
     {"container",
      [](MeshBuilder& b, int theme) {
        for (int i = 0; i < 3; ++i) {
          b.SetColor(kTrainColours[static_cast<size_t>((i + theme) % 5)]);
-         Box(b, {0, 1.3f + 2.6f * i, 0}, {2.5f, 2.5f, 12.0f});
+         AddBox(b, {0, 1.3f + 2.6f * i, 0}, {2.5f, 2.5f, 12.0f});
        }
      }},
     {"rock",
@@ -315,15 +301,15 @@ const std::array<Deco, 9> kDecorations{{
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.25f, 0.55f, 0.30f));
        Prism(b, {0, 0, 0}, 0.35f, 0.35f, 3.5f, 8);
-       Box(b, {0.6f, 2.0f, 0}, {0.9f, 0.3f, 0.3f});
+       AddBox(b, {0.6f, 2.0f, 0}, {0.9f, 0.3f, 0.3f});
        Prism(b, {0.9f, 2.0f, 0}, 0.2f, 0.2f, 1.2f, 6);
      }},
     {"fence",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.7f, 0.7f, 0.72f));
-       for (float z = -5.0f; z <= 5.0f; z += 2.5f) Box(b, {0, 0.75f, z}, {0.1f, 1.5f, 0.1f});
-       Box(b, {0, 1.3f, 0}, {0.05f, 0.1f, 10.0f});
-       Box(b, {0, 0.6f, 0}, {0.05f, 0.1f, 10.0f});
+       for (float z = -5.0f; z <= 5.0f; z += 2.5f) AddBox(b, {0, 0.75f, z}, {0.1f, 1.5f, 0.1f});
+       AddBox(b, {0, 1.3f, 0}, {0.05f, 0.1f, 10.0f});
+       AddBox(b, {0, 0.6f, 0}, {0.05f, 0.1f, 10.0f});
      }},
 }};
 }  // namespace
@@ -360,7 +346,7 @@ void AddCity(GameObject& parent) {
           const float h = 18.0f + 50.0f * next() + 15.0f * row;
           const float shade = 0.45f + 0.25f * next();
           b.SetColor(Color(shade * 0.85f, shade * 0.9f, shade));
-          Box(b, {x, 0.5f * h - 2.0f, z + 5.0f * next()}, {10.0f + 8.0f * next(), h, 10.0f + 4.0f * next()});
+          AddBox(b, {x, 0.5f * h - 2.0f, z + 5.0f * next()}, {10.0f + 8.0f * next(), h, 10.0f + 4.0f * next()});
         }
       }
     }
