@@ -2,6 +2,7 @@
 
 #include "content/DemoPage.h"
 #include "content/DemoScene.h"
+#include "content/TextSamplePage.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
 #include "content/tracks/TrackBuilder.h"
@@ -16,6 +17,7 @@ void RegisterContent(Engine& engine) {
   engine.RegisterScene(kMainScene, BuildMainScene);
   RegisterDemoPage(engine);
   RegisterDemoScene(engine);
+  RegisterTextSamplePage();
 }
 
 }  // namespace qm::content

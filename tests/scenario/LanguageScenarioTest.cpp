@@ -134,5 +134,40 @@ TEST_F(LanguageScenario, ASavedCodeThatIsNoLanguageGivesEnglish) {
   EXPECT_EQ(Modules(run)["indexLanguage"].AsNumber(), 0);
 }
 
+// The `showtext` page that the screenshots of long translated texts are taken from.
+TEST_F(LanguageScenario, TextSamplePagesAreDrawnAndTheirArgumentsChecked) {
+  std::string script;
+  double at = 4.0;
+  for (const char* code : {"SA", "JP", "VN"}) {
+    script += std::to_string(at) + " showtext " + std::string(code) + " menuNoteInvite playBonusContent heroInfoHero[0]\n";
+    script += std::to_string(at) + " screenshot " + (data.path() / (std::string(code) + ".png")).string() + "\n";
+    at += 0.1;
+  }
+  const GameRun run = Start("English", script + std::to_string(at) + " quit\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  const auto shots = run.Events("screenshot");
+  ASSERT_EQ(shots.size(), 3u);
+  for (const Json* shot : shots) EXPECT_TRUE((*shot)["ok"].AsBool()) << (*shot)["error"].AsString();
+  // The Arabic page is right-aligned: its text ends at the right edge, its left half is emptier.
+  const Picture arabic = Screenshot("SA.png");
+  ASSERT_EQ(arabic.width, 480);
+  int left = 0, right = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 0; x < 480; ++x) (x < 240 ? left : right) += arabic.pixels[(static_cast<size_t>(y) * 480 + x) * 4] > 200;
+  EXPECT_GT(right, left);
+
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {{"1 showtext XX menuPlay\n", "script:1: showtext: 'XX' is not a language code"},
+               {"1 showtext JP menuPlai\n", "script:1: showtext: 'menuPlai' is not a text key"},
+               {"1 showtext\n", "script:1: 'showtext' takes"}};
+  for (const Case& c : cases) {
+    const GameRun bad = Start("English", c.line);
+    EXPECT_EQ(bad.exitStatus, 2) << c.line;
+    EXPECT_NE(bad.stderrText.find(c.error), std::string::npos) << bad.stderrText;
+  }
+}
+
 }  // namespace
 }  // namespace qm::test
