@@ -103,14 +103,25 @@ void AddCylinder(MeshBuilder& b, Vec3 base, float radius, float height, int side
 }
 
 void AddCone(MeshBuilder& b, Vec3 base, float radius, float height, int sides) {
+  AddPrism(b, base, radius, 0.0f, height, sides);
+}
+
+void AddPrism(MeshBuilder& b, Vec3 base, float bottomRadius, float topRadius, float height, int sides) {
   sides = std::max(sides, 3);
-  const Vec3 tip = base + Vec3(0, height, 0);
+  const Vec3 top = base + Vec3(0, height, 0);
   for (int i = 0; i < sides; ++i) {
     const float a0 = kTau * static_cast<float>(i) / static_cast<float>(sides);
     const float a1 = kTau * static_cast<float>(i + 1) / static_cast<float>(sides);
-    const Vec3 p0 = base + Ring(a0, radius, 0), p1 = base + Ring(a1, radius, 0);
-    b.AddFlatTriangle(p0, p1, tip, (p0 + p1) * 0.5f - base + Vec3(0, radius * radius / std::max(height, 1e-4f), 0));
-    b.AddFlatTriangle(base, p0, p1, {0, -1, 0});
+    const Vec3 b0 = base + Ring(a0, bottomRadius, 0), b1 = base + Ring(a1, bottomRadius, 0);
+    const Vec3 out = Ring(a0, 1, 0) + Ring(a1, 1, 0);  // away from the axis: the side's outer face
+    if (topRadius > 0.0f) {
+      const Vec3 t0 = top + Ring(a0, topRadius, 0), t1 = top + Ring(a1, topRadius, 0);
+      b.AddFlatQuad(b0, b1, t1, t0, out);
+      b.AddFlatTriangle(top, t0, t1, {0, 1, 0});
+    } else {
+      b.AddFlatTriangle(b0, b1, top, out);
+    }
+    b.AddFlatTriangle(base, b0, b1, {0, -1, 0});
   }
 }
 

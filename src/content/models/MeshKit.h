@@ -15,8 +15,12 @@ void AddBox(MeshBuilder& b, Vec3 center, Vec3 size);
 void AddBevelledBox(MeshBuilder& b, Vec3 center, Vec3 size, float bevel);
 // Upright cylinder: its base circle is centred on `base`; `sides` at least 3.
 void AddCylinder(MeshBuilder& b, Vec3 base, float radius, float height, int sides, bool caps = true);
-// Upright cone with its base circle centred on `base`.
+// Upright cone with its base circle centred on `base`; flat-sided (AddPrism with a point on top).
 void AddCone(MeshBuilder& b, Vec3 base, float radius, float height, int sides);
+// Upright prism with flat sides (low-poly cylinder, tapered post or rock) standing on `base`: its
+// bottom and top corners lie `bottomRadius` and `topRadius` from the axis; a top radius of 0 makes a
+// pyramid. Both ends are closed. `sides` at least 3.
+void AddPrism(MeshBuilder& b, Vec3 base, float bottomRadius, float topRadius, float height, int sides);
 // Sphere of `rings` bands (at least 2) and `segments` around (at least 3).
 void AddSphere(MeshBuilder& b, Vec3 center, float radius, int rings, int segments);
 // Upright capsule standing on `base`, `height` tall overall (at least 2 x radius).

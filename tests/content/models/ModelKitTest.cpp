@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "MeshChecks.h"
 #include "content/DemoScene.h"
 #include "content/models/DemoModels.h"
 #include "content/models/Figure.h"
@@ -20,27 +21,7 @@
 namespace qm::content {
 namespace {
 
-using Key = std::tuple<long, long, long>;
-Key Quantise(const Vec3& p) {
-  return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
-}
-
-// Every edge, by position, is used once in each direction: the surface is closed and all its
-// triangles wind the same way round.
-int UnpairedEdges(const Mesh& m) {
-  std::map<std::pair<Key, Key>, int> edges;
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-    for (int k = 0; k < 3; ++k) {
-      const Key a = Quantise(m.vertices[m.indices[i + k]].position);
-      const Key b = Quantise(m.vertices[m.indices[i + (k + 1) % 3]].position);
-      if (a == b) continue;
-      ++edges[{a, b}];
-      --edges[{b, a}];
-    }
-  int unpaired = 0;
-  for (const auto& [edge, n] : edges) unpaired += n != 0 ? 1 : 0;
-  return unpaired;
-}
+using test::UnpairedEdges;
 
 // Front faces (counter-clockwise seen from the front, in our left-handed world) point away from
 // the centre of a convex shape.
@@ -67,6 +48,16 @@ TEST(ModelKitTest, ShapesAreClosedAndFaceOutward) {
       {"bevel too large", [](MeshBuilder& b) { AddBevelledBox(b, {0, 0, 0}, {1, 1, 1}, 5.0f); }, {0, 0, 0}},
       {"cylinder", [](MeshBuilder& b) { AddCylinder(b, {0, 0, 0}, 0.5f, 2, 9); }, {0, 1, 0}},
       {"cone", [](MeshBuilder& b) { AddCone(b, {0, 0, 0}, 1, 2, 7); }, {0, 0.5f, 0}},
+      {"prism", [](MeshBuilder& b) { AddPrism(b, {0, 0, 0}, 0.5f, 0.5f, 0.2f, 12); }, {0, 0.1f, 0}},
+      {"tapered prism", [](MeshBuilder& b) { AddPrism(b, {1, 0, 0}, 3, 1.8f, 3.5f, 5); }, {1, 1.5f, 0}},
+      {"prism wider at the top", [](MeshBuilder& b) { AddPrism(b, {0, 0, 0}, 0.5f, 2, 0.5f, 6); }, {0, 0.25f, 0}},
+      {"pyramid", [](MeshBuilder& b) { AddPrism(b, {0, 0, 0}, 1, 0, 1, 4); }, {0, 0.25f, 0}},
+      {"turned prism",
+       [](MeshBuilder& b) {
+         b.SetTransform(glm::rotate(Mat4(1.0f), 1.5707963f, Vec3(1, 0, 0)));
+         AddPrism(b, {0, -0.1f, 0}, 0.5f, 0.5f, 0.2f, 12);
+       },
+       {0, 0, 0}},
       {"sphere", [](MeshBuilder& b) { AddSphere(b, {0, 1, 0}, 1, 5, 8); }, {0, 1, 0}},
       {"capsule", [](MeshBuilder& b) { AddCapsule(b, {0, 0, 0}, 0.3f, 2, 8); }, {0, 1, 0}},
       {"turned and mirrored box",

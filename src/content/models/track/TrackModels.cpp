@@ -1,7 +1,6 @@
 #include "content/models/track/TrackModels.h"
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,20 +24,6 @@ constexpr float kPi = 3.14159265f;
 const MaterialPtr& TrackMaterial() {
   static const MaterialPtr m = Material::Lit(Color(1, 1, 1, 1), "Track");
   return m;
-}
-
-// An upright prism (cylinder or cone when top is 0) standing on base.
-void Prism(MeshBuilder& b, const Vec3& base, float bottom, float top, float height, int sides) {
-  for (int i = 0; i < sides; ++i) {
-    const float a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
-    const Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
-    const Vec3 b0 = base + bottom * d0, b1 = base + bottom * d1;
-    const Vec3 t0 = base + Vec3(0, height, 0) + top * d0, t1 = base + Vec3(0, height, 0) + top * d1;
-    const Vec3 out = glm::normalize(d0 + d1);
-    if (top > 0.0f) b.AddFlatQuad(b0, b1, t1, t0, out);
-    else b.AddFlatTriangle(b0, b1, t0, out + Vec3(0, 0.5f, 0));
-    if (top > 0.0f) b.AddFlatTriangle(base + Vec3(0, height, 0), t0, t1, {0, 1, 0});
-  }
 }
 
 using Key = std::tuple<std::string, float, float, float>;
@@ -168,7 +153,7 @@ void AddCones(GameObject& parent, const Vec3& s) {
   Show(parent, Cached({"cones", s.x, s.y, 0}, [&](MeshBuilder& b) {
          for (int i = -1; i <= 1; ++i) {
            b.SetColor(Color(1.0f, 0.45f, 0.05f));
-           Prism(b, {i * s.x / 3.0f, -0.5f * s.y, 0}, 0.35f, 0.0f, s.y, 8);
+           AddCone(b, {i * s.x / 3.0f, -0.5f * s.y, 0}, 0.35f, s.y, 8);
          }
        }));
 }
@@ -202,7 +187,7 @@ void AddCoin(GameObject& parent) {
     b.SetColor(Color(1.0f, 0.80f, 0.15f));
     // An upright disc facing the runner.
     b.SetTransform(glm::rotate(Mat4(1.0f), kPi / 2, Vec3(1, 0, 0)));
-    Prism(b, {0, -0.08f, 0}, 0.45f, 0.45f, 0.16f, 12);
+    AddPrism(b, {0, -0.08f, 0}, 0.45f, 0.45f, 0.16f, 12);
     return b.Build();
   }();
   Show(parent, mesh);
@@ -230,7 +215,7 @@ void AddPickup(GameObject& parent, TypeItems item) {
          if (item == TypeItems::boxBonus || item == TypeItems::mysteryBox) {
            AddBox(b, {0, 0, 0}, {1.4f, 1.0f, 1.0f});
          } else {
-           Prism(b, {0, -0.6f, 0}, 0.5f, 0.5f, 1.2f, 6);
+           AddPrism(b, {0, -0.6f, 0}, 0.5f, 0.5f, 1.2f, 6);
            b.SetColor(Color(1, 1, 1));
            AddBox(b, {0, 0, -0.5f}, {0.4f, 0.4f, 0.06f});
          }
@@ -264,9 +249,9 @@ const std::array<Deco, 9> kDecorations{{
     {"tree",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.40f, 0.28f, 0.15f));
-       Prism(b, {0, 0, 0}, 0.25f, 0.2f, 2.0f, 6);
+       AddPrism(b, {0, 0, 0}, 0.25f, 0.2f, 2.0f, 6);
        b.SetColor(Color(0.20f, 0.55f, 0.25f));
-       Prism(b, {0, 1.8f, 0}, 1.6f, 0.0f, 4.0f, 7);
+       AddCone(b, {0, 1.8f, 0}, 1.6f, 4.0f, 7);
      }},
     {"sign",
      [](MeshBuilder& b, int) {
@@ -294,15 +279,15 @@ const std::array<Deco, 9> kDecorations{{
     {"rock",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.62f, 0.42f, 0.30f));
-       Prism(b, {0, 0, 0}, 3.0f, 1.8f, 3.5f, 6);
-       Prism(b, {0.5f, 3.5f, 0.3f}, 1.8f, 0.6f, 1.5f, 5);
+       AddPrism(b, {0, 0, 0}, 3.0f, 1.8f, 3.5f, 6);
+       AddPrism(b, {0.5f, 3.5f, 0.3f}, 1.8f, 0.6f, 1.5f, 5);
      }},
     {"cactus",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.25f, 0.55f, 0.30f));
-       Prism(b, {0, 0, 0}, 0.35f, 0.35f, 3.5f, 8);
+       AddPrism(b, {0, 0, 0}, 0.35f, 0.35f, 3.5f, 8);
        AddBox(b, {0.6f, 2.0f, 0}, {0.9f, 0.3f, 0.3f});
-       Prism(b, {0.9f, 2.0f, 0}, 0.2f, 0.2f, 1.2f, 6);
+       AddPrism(b, {0.9f, 2.0f, 0}, 0.2f, 0.2f, 1.2f, 6);
      }},
     {"fence",
      [](MeshBuilder& b, int) {
