@@ -25,7 +25,7 @@ constexpr Color kButton{0.93f, 0.36f, 0.20f, 1.0f};
 constexpr Color kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr Vec2 kBoxSize{440, 720};
-constexpr float kRowHeight = 44;
+constexpr float kRowHeight = 48;  // room for the tall Arabic line at the names' size
 constexpr Vec2 kFlagSize{51, 34};  // the flags' 3:2
 constexpr const char* kCloseIcon = "IconClose";
 
@@ -77,11 +77,11 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
   AddImage(box, kBox).raycastTarget = true;
 
   GameObject& title = engine.CreateObject("TextTitle", &box);
-  title.AddComponent<ui::RectTransform>().Place({0.5f, 1}, {kBoxSize.x - 40, 60}, {0, -12});
+  title.AddComponent<ui::RectTransform>().Place({0.5f, 1}, {kBoxSize.x - 40, 66}, {0, -6});
   list.textTitle = &Label(title, 34, ui::TextAnchor::MiddleCenter);
 
   GameObject& scroll = engine.CreateObject("Scroll", &box);
-  scroll.AddComponent<ui::RectTransform>().Stretch(16, 88, 16, 80);
+  scroll.AddComponent<ui::RectTransform>().Stretch(16, 84, 16, 76);
   AddImage(scroll, kListBack).raycastTarget = true;  // drags anywhere on the list scroll it
   GameObject& viewport = MakeStretched(engine, "Viewport", scroll);
   AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
@@ -93,7 +93,7 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
   contentRect.SetSizeDelta({0, 0});
   auto& column = content.AddComponent<ui::VerticalLayoutGroup>();
   column.padding = {6, 6, 6, 6};
-  column.spacing = 4;
+  column.spacing = 2;
   column.childControlHeight = true;
   content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::Fit::PreferredSize;
   auto& scrolling = scroll.AddComponent<ui::ScrollRect>();
