@@ -5,6 +5,7 @@
 // reports enter and exit instead of pushing bodies out.
 #include <memory>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,19 +13,6 @@ namespace qm {
 
 class PhysicsWorld;
 class Rigidbody;
-
-// A world-space axis-aligned box.
-struct Bounds {
-  Vec3 center{0.0f};
-  Vec3 extents{0.0f};  // half the size
-  Vec3 min() const { return center - extents; }
-  Vec3 max() const { return center + extents; }
-  Vec3 size() const { return extents * 2.0f; }
-  // Points on the boundary count as inside.
-  bool Contains(const Vec3& p) const;
-  bool Intersects(const Bounds& other) const;
-  static Bounds FromMinMax(const Vec3& min, const Vec3& max) { return {(min + max) * 0.5f, (max - min) * 0.5f}; }
-};
 
 class Collider : public Component {
  public:

@@ -500,7 +500,7 @@ void GlRenderer::DrawCamera(Camera& camera) {
     if (r->material->shader != ShaderKind::Standard) continue;
     DrawItem item{r->material.get(), r, nullptr, 0.0f};
     if (r->material->transparent()) {
-      const Vec3 center = r->transform().TransformPoint(r->mesh->bounds().center());
+      const Vec3 center = r->transform().TransformPoint(r->mesh->bounds().center);
       item.depth = (view * Vec4(center, 1.0f)).z;
       transparent.push_back(item);
     } else {

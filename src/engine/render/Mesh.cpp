@@ -29,11 +29,12 @@ void Mesh::MarkChanged() {
     bounds_ = {};
     return;
   }
-  bounds_.min = bounds_.max = vertices[0].position;
+  Vec3 lo = vertices[0].position, hi = lo;
   for (const Vertex& v : vertices) {
-    bounds_.min = glm::min(bounds_.min, v.position);
-    bounds_.max = glm::max(bounds_.max, v.position);
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
   }
+  bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
 void MeshBuilder::SetTransform(const Mat4& m) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Math.h"
 
 namespace qm {
@@ -21,13 +22,6 @@ struct Vertex {
   Vec3 normal{0.0f, 1.0f, 0.0f};
   uint32_t color = 0xffffffffu;
   Vec2 uv{0.0f};
-};
-
-struct Bounds {
-  Vec3 min{0.0f};
-  Vec3 max{0.0f};
-  Vec3 center() const { return (min + max) * 0.5f; }
-  Vec3 size() const { return max - min; }
 };
 
 class Mesh {

@@ -173,7 +173,7 @@ TEST(ModelKitTest, DemoModelsShareOneMaterialAndTheSceneBuilds) {
   const Bounds& b = tram.GetComponent<MeshRenderer>()->mesh->bounds();
   EXPECT_GE(b.size().z, 10.0f);  // the body, and the lamps standing out in front
   EXPECT_LT(b.size().z, 10.2f);
-  EXPECT_NEAR(b.min.y, 0.0f, 0.01f);
+  EXPECT_NEAR(b.min().y, 0.0f, 0.01f);
   const DemoSceneParts parts = AddDemoScene(engine);
   ASSERT_NE(parts.camera, nullptr);
   EXPECT_TRUE(renderer.settings().fog);
