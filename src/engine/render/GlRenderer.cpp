@@ -9,15 +9,9 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/GlCanvas2D.h"
 #include "engine/render/GlShaders.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define QM_DRIVER_ALLOCATIONS_UNCHECKED __lsan::ScopedDisabler driverAllocationsUnchecked
-#else
-#define QM_DRIVER_ALLOCATIONS_UNCHECKED
-#endif
 
 namespace qm {
 

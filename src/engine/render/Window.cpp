@@ -2,12 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define QM_DRIVER_ALLOCATIONS_UNCHECKED __lsan::ScopedDisabler driverAllocationsUnchecked
-#else
-#define QM_DRIVER_ALLOCATIONS_UNCHECKED
-#endif
+#include "engine/render/DriverAllocations.h"
 
 namespace qm {
 
