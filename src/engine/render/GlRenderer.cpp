@@ -17,18 +17,29 @@ namespace qm {
 
 namespace {
 
+// Shaders and programs report a failed build alike: a status flag and the driver's log.
+using GetStatusFn = void(GL_APIENTRY*)(GLuint, GLenum, GLint*);
+using GetInfoLogFn = void(GL_APIENTRY*)(GLuint, GLsizei, GLsizei*, GLchar*);
+using DeleteFn = void(GL_APIENTRY*)(GLuint);
+
+// Unless the object's `status` is set, deletes it and throws "<kind> '<name>' <failure>: <log>".
+void ThrowUnlessBuilt(GLuint object, GLenum status, GetStatusFn getStatus, GetInfoLogFn getInfoLog, DeleteFn destroy,
+                      const char* kind, const char* name, const char* failure) {
+  GLint ok = 0;
+  getStatus(object, status, &ok);
+  if (ok) return;
+  char log[2048] = {};
+  getInfoLog(object, sizeof log, nullptr, log);
+  destroy(object);
+  throw std::runtime_error(std::string(kind) + " '" + name + "' " + failure + ": " + log);
+}
+
 GLuint Compile(GLenum type, const char* source, const char* name) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("shader '") + name + "' does not compile: " + log);
-  }
+  ThrowUnlessBuilt(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, "shader", name,
+                   "does not compile");
   return s;
 }
 
@@ -41,14 +52,8 @@ GLuint Link(const char* vertex, const char* fragment, const char* name) {
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    glDeleteProgram(p);
-    throw std::runtime_error(std::string("program '") + name + "' does not link: " + log);
-  }
+  ThrowUnlessBuilt(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, "program", name,
+                   "does not link");
   return p;
 }
 
