@@ -47,36 +47,30 @@ void Image::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
     return;
   }
   if (fillAmount_ <= 0.0f) return;
-  const float f = fillAmount_;
   switch (fillMethod) {
-    case FillMethod::Horizontal: {
-      RectF part = r;
-      part.width = r.width * f;
-      Vec2 a = uv0, b = uv1;
-      if (fillOrigin == kOriginRight) {
-        part.x = r.x + r.width - part.width;
-        a.x = uv0.x + (uv1.x - uv0.x) * (1 - f);
-      } else {
-        b.x = uv0.x + (uv1.x - uv0.x) * f;
-      }
-      AddRectQuad(out, part, a, b, texture, color);
-      break;
-    }
-    case FillMethod::Vertical: {
-      RectF part = r;
-      part.height = r.height * f;
-      Vec2 a = uv0, b = uv1;
-      if (fillOrigin == kOriginTop) {
-        part.y = r.y + r.height - part.height;
-        a.y = uv0.y + (uv1.y - uv0.y) * (1 - f);
-      } else {
-        b.y = uv0.y + (uv1.y - uv0.y) * f;
-      }
-      AddRectQuad(out, part, a, b, texture, color);
-      break;
-    }
+    case FillMethod::Horizontal: AddLinearFill(out, r, texture, 0, fillOrigin == kOriginRight); break;
+    case FillMethod::Vertical: AddLinearFill(out, r, texture, 1, fillOrigin == kOriginTop); break;
     case FillMethod::Radial360: AddRadial(out, r, texture); break;
   }
+}
+
+// The filled part of a bar along one axis (0: x, 1: y), from its low end or its high end; the
+// sprite is cut with it, so the part shows the same piece of the picture as the full bar would.
+void Image::AddLinearFill(std::vector<Quad2D>& out, const RectF& r, TextureId texture, int axis,
+                          bool fromHighEnd) const {
+  const float f = fillAmount_;
+  const Vec2 uv0 = sprite.uvMin, uv1 = sprite.uvMax;
+  Vec2 origin{r.x, r.y}, size{r.width, r.height};
+  Vec2 a = uv0, b = uv1;
+  const float full = size[axis];
+  size[axis] = full * f;
+  if (fromHighEnd) {
+    origin[axis] = origin[axis] + full - size[axis];
+    a[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * (1 - f);
+  } else {
+    b[axis] = uv0[axis] + (uv1[axis] - uv0[axis]) * f;
+  }
+  AddRectQuad(out, {origin.x, origin.y, size.x, size.y}, a, b, texture, color);
 }
 
 // The sweep is cut at every 45 degrees of the unit square (the rectangle's corners and edge

@@ -28,6 +28,7 @@ class Image : public CloneAs<Image, Graphic> {
 
  private:
   RectF DrawRect(const RectF& rect) const;
+  void AddLinearFill(std::vector<Quad2D>& out, const RectF& r, TextureId texture, int axis, bool fromHighEnd) const;
   void AddRadial(std::vector<Quad2D>& out, const RectF& r, TextureId texture) const;
   float fillAmount_ = 1.0f;
 };

@@ -147,6 +147,7 @@ TEST_F(ControlsTest, FilledImagesShowTheirShare) {
       {"horizontal from the left", ui::Image::FillMethod::Horizontal, 0, 0.25f},
       {"horizontal from the right", ui::Image::FillMethod::Horizontal, 1, 0.25f},
       {"vertical from the bottom", ui::Image::FillMethod::Vertical, 0, 0.6f},
+      {"vertical from the top", ui::Image::FillMethod::Vertical, 1, 0.6f},
       {"radial from the top", ui::Image::FillMethod::Radial360, 2, 0.3f},
       {"radial from the bottom, full turn", ui::Image::FillMethod::Radial360, 0, 1.0f},
       {"radial empty", ui::Image::FillMethod::Radial360, 1, 0.0f},
@@ -169,16 +170,34 @@ TEST_F(ControlsTest, FilledImagesShowTheirShare) {
     }
     EXPECT_NEAR(area / (200.0f * 100.0f), c.amount, 0.02f);
   }
-  // Horizontal from the right: the quad hugs the right edge and samples the right of the sprite.
-  image.fillMethod = ui::Image::FillMethod::Horizontal;
-  image.fillOrigin = 1;
-  image.SetFillAmount(0.25f);
-  Frame();
-  ASSERT_EQ(screen.drawn().size(), 1u);
-  const Quad2D& q = screen.drawn()[0].quad;
-  EXPECT_NEAR(q.corners[0].x, 290, 1e-3f);
-  EXPECT_NEAR(q.uvMin.x, 0.75f, 1e-5f);
-  EXPECT_NEAR(q.uvMax.x, 1.0f, 1e-5f);
+  // A bar filled from its far end hugs that edge and samples that end of the sprite.
+  const struct {
+    const char* name;
+    ui::Image::FillMethod method;
+    float amount;
+    Vec2 corner;  // bottom left
+    Vec2 uvMin;
+  } ends[] = {
+      {"from the right", ui::Image::FillMethod::Horizontal, 0.25f, {290, 350}, {0.75f, 0}},
+      {"from the top", ui::Image::FillMethod::Vertical, 0.6f, {140, 390}, {0, 0.4f}},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.name);
+    image.fillMethod = e.method;
+    image.fillOrigin = 1;
+    image.SetFillAmount(e.amount);
+    Frame();
+    ASSERT_EQ(screen.drawn().size(), 1u);
+    const Quad2D& q = screen.drawn()[0].quad;
+    EXPECT_NEAR(q.corners[0].x, e.corner.x, 1e-3f);
+    EXPECT_NEAR(q.corners[0].y, e.corner.y, 1e-3f);
+    EXPECT_NEAR(q.corners[2].x, 340, 1e-3f);
+    EXPECT_NEAR(q.corners[2].y, 450, 1e-3f);
+    EXPECT_NEAR(q.uvMin.x, e.uvMin.x, 1e-5f);
+    EXPECT_NEAR(q.uvMin.y, e.uvMin.y, 1e-5f);
+    EXPECT_NEAR(q.uvMax.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(q.uvMax.y, 1.0f, 1e-5f);
+  }
 }
 
 TEST_F(ControlsTest, CanvasGroupAlphaFadesTheWholeBranch) {
