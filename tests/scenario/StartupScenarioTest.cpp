@@ -61,8 +61,11 @@ TEST_F(StartupScenario, ReadsTheProfileCountsTheLaunchAndReachesTheMainScene) {
   EXPECT_TRUE(modules["newMissions"].AsBool());
   EXPECT_EQ(modules["fbName"].AsString(), "No name");
   // Saved keys are named, their values never shown.
-  for (const std::string& line : run.stdoutLines)
-    if (line.find("\"save\"") != std::string::npos) EXPECT_EQ(line.find("2026"), std::string::npos) << line;
+  for (const std::string& line : run.stdoutLines) {
+    if (line.find("\"save\"") != std::string::npos) {
+      EXPECT_EQ(line.find("2026"), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(StartupScenario, SecondStartSeesTheFirstLaunch) {

@@ -47,6 +47,8 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
   DumpRegistry::Register("render", [this] {
     const RenderSettings& rs = settings_;
     const WorldBend& b = rs.bend;
+    Json skyRotation;  // null without a sky
+    if (rs.skybox) skyRotation = rs.skybox->GetFloat("_Rotation");
     return Json{{"drawsPixels", drawsPixels()},
                 {"cameras", cameras_.size()},
                 {"meshRenderers", meshRenderers_.size()},
@@ -54,7 +56,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
                 {"drawCalls", stats_.drawCalls},
                 {"fog", Json{{"on", rs.fog}, {"start", rs.fogStartDistance}, {"end", rs.fogEndDistance}}},
                 {"bend", Json{{"on", b.enabled}, {"bendX", b.bendX}, {"bendY", b.bendY}, {"biasX", b.biasX}, {"biasY", b.biasY}}},
-                {"skyRotation", rs.skybox ? Json(rs.skybox->GetFloat("_Rotation")) : Json()}};
+                {"skyRotation", std::move(skyRotation)}};
   });
 }
 

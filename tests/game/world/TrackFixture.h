@@ -20,7 +20,7 @@ namespace qm::test {
 struct SegmentDef {
   std::string code;
   float length = 20.0f;
-  std::vector<std::string> variants;
+  std::vector<std::string> variants{};
   int percentRan = 0;
   bool supportMenu = true;
   int barriers = 1;      // obstacles in containDisplays, spread along the segment
