@@ -62,6 +62,32 @@ struct CharacterClips {
 // Fills every clip field of the runner from the set (the clip player `aniHero` is not touched).
 void AssignCharacterClips(HeroController& hero, const CharacterClips& clips);
 
+// What a character does on the main page, looping (its menu action clip).
+enum class MenuAction {
+  Warmup,     // high knees on the spot
+  Ollie,      // a skater's hops
+  Samba,      // a dance step
+  Kata,       // punches and a front kick
+  Guard,      // arms crossed, watching left and right
+  AirGuitar,  // strumming, head banging
+  Sketch,     // drawing on a pad, then showing it
+};
+
+// How a character moves: factors of the common motion (1 = as drawn).
+struct MotionStyle {
+  float stride = 1.0f;   // leg swing of the run
+  float armSwing = 1.0f; // arm swing of the run
+  float lean = 1.0f;     // forward lean of the run
+  float bounce = 1.0f;   // height of the run's flight phase
+  float armsOut = 0.0f;  // degrees the arms are held away from the body
+  bool armsCrossed = false;  // the menu idle stands with crossed arms
+  MenuAction action = MenuAction::Warmup;
+};
+
+struct RigMeasures;
+// Builds the whole clip set for a figure of those measures.
+CharacterClips BuildCharacterClips(const MotionStyle& style, const RigMeasures& rig);
+
 // How fast the runner plays the clips (its base clip speed times the factor of each action), and
 // the real durations the clips are cut for. A clip's length in clip seconds is its real duration
 // times the speed it is played at.
