@@ -3,6 +3,7 @@
 #include "content/DemoPage.h"
 #include "content/DemoScene.h"
 #include "content/TextSamplePage.h"
+#include "content/runner/RunnerTemplates.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
 #include "content/tracks/TrackBuilder.h"
@@ -13,6 +14,7 @@ namespace qm::content {
 void RegisterContent(Engine& engine) {
   ModulesFields::RegisterScriptCommands();
   tracks::RegisterTracks(engine);
+  RegisterRunnerTemplates(engine);
   engine.RegisterScene(kStartScene, BuildStartScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
   RegisterDemoPage(engine);

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TouchArea.h"
 #include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qm::content {
@@ -27,6 +28,7 @@ GameObject& PlaceRunner(Engine& engine, GameObject& parent) {
   GameObject& runner = BuildRunner(engine, index, &parent);
   runner.transform().SetPosition({0.0f, Modules::pointHeroTerrain + 0.3f, 0.0f});
   Modules::mainCharacter = &runner;
+  if (auto* hero = runner.GetComponent<HeroController>()) hero->CallAniMenu(hero->aniActionMenu, 1.0f, true);
   return runner;
 }
 

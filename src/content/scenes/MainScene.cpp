@@ -1,5 +1,6 @@
 #include "content/scenes/MainScene.h"
 
+#include "content/runner/RunnerScene.h"
 #include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
@@ -15,6 +16,8 @@ void BuildMainScene(Engine& engine) {
   GameObject& page = MakeStretched(engine, "ContainMainGame", canvas);
   page.AddComponent<CheckActiveMain>();
   AddLanguageList(engine, page, canvas);
+  BuildRunInput(engine, page);
+  PlaceRunner(engine, root);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
 }
