@@ -143,14 +143,16 @@ Pose BoardStance(const MotionStyle& st, float bob = 0.0f, float sway = 0.0f) {
   Pose p;
   p.board = true;
   p.lift.y = kRide + bob;
+  // Pelvis turned to the side, the legs turned back along the board: the front foot a little
+  // ahead, the back foot well behind, both soles flat at the same height.
   p.hips = {0, 32, 0};
-  p.torso = {14, -14, sway};
-  p.head = {-8, -18, -sway};
-  p.legL = {-32, -30, -8};
-  p.shinL = {42, 0, 0};
-  p.footL = {-10, 0, 0};
-  p.legR = {8, -30, 10};
-  p.shinR = {48, 0, 0};
+  p.torso = {20, -14, sway};
+  p.head = {-12, -18, -sway};
+  p.legL = {-35, -30, -4};
+  p.shinL = {55, 0, 0};
+  p.footL = {-20, 0, 0};
+  p.legR = {10, -30, 4};
+  p.shinR = {30, 0, 0};
   p.footR = {-40, 0, 0};
   p.armL = {-25, 0, -55 - st.armsOut};
   p.armR = {15, 0, 50 + st.armsOut};
@@ -777,11 +779,11 @@ struct Maker {
     p.shinR = {shift > 0 ? 10 * shift : 0.0f, 0, 0};
     p.torso = {1.5f * breath, 0, -3 * shift};
     p.head = {-2 * breath, 12 * shift, 0};
-    if (st.armsCrossed) {
-      p.armL = {-45, 0, 25};
-      p.armR = {-50, 0, -25};
-      p.foreL = {-110, 0, 0};
-      p.foreR = {-105, 0, 0};
+    if (st.armsCrossed) {  // elbows forward, the forearms bent up and turned in across the chest
+      p.armL = {-32, 0, -16};
+      p.armR = {-28, 0, 16};
+      p.foreL = {-95, 78, 0};
+      p.foreR = {-85, -78, 0};
     } else {
       p.armL.x += 3 * breath;
       p.armR.x -= 3 * breath;

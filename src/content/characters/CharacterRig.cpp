@@ -90,8 +90,8 @@ void DrawHead(BodyParts& parts, const BodyColors& c) {
     b.SetColor(c.eyes);
     AddBox(b, {x * 0.043f * k, m.headHeight * 0.55f, face + 0.004f * k}, Vec3(0.028f, 0.042f, 0.01f) * k);
   }
-  b.SetColor({0.55f, 0.22f, 0.2f, 1});
-  AddBox(b, {0, m.headHeight * 0.22f, face}, Vec3(0.06f, 0.014f, 0.01f) * k);
+  b.SetColor({0.78f, 0.38f, 0.36f, 1});
+  AddBox(b, {0, m.headHeight * 0.24f, face}, Vec3(0.045f, 0.01f, 0.01f) * k);
 }
 
 void DrawBody(BodyParts& parts, const BodyColors& c) {

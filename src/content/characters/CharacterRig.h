@@ -133,7 +133,7 @@ class BodyParts {
  public:
   explicit BodyParts(const RigMeasures& m) : m_(m) {}
   // The builder of a bone (one of the mesh-carrying bones above), its transform set to the design
-  // scale times `local`.
+  // scale times `local`. A bone has one builder: the transform holds until the next At for it.
   MeshBuilder& At(std::string_view bone, const Mat4& local = Mat4(1.0f));
   const RigMeasures& measures() const { return m_; }
 

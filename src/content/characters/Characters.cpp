@@ -255,9 +255,10 @@ Look RunubisLook() {
       ear.SetColor(gold);
       AddCone(ear, {0, 0, 0.018f}, 0.035f, 0.16f, 6);
       // The striped headcloth falling behind the face to the shoulders.
+      MeshBuilder& cloth = parts.At(bone::kHead);
       for (int k = 0; k < 4; ++k) {
-        head.SetColor(k % 2 == 0 ? gold : blue);
-        AddBox(head, {x * (hw + 0.015f), hh * (0.85f - 0.22f * static_cast<float>(k)), -0.02f},
+        cloth.SetColor(k % 2 == 0 ? gold : blue);
+        AddBox(cloth, {x * (hw + 0.015f), hh * (0.85f - 0.22f * static_cast<float>(k)), -0.02f},
                {0.03f, hh * 0.22f, 2 * hd * 0.8f});
       }
     }
