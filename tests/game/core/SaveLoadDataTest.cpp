@@ -77,7 +77,9 @@ TEST(SaveLoadDataScramble, RoundTripsEveryAlphabetCharacterAtEveryPosition) {
       EXPECT_EQ(SaveLoadData::GiaiMaVigenere(scrambled, key), text) << "key " << key;
     }
     // A key of only alphabet characters shifts every position, so at least one changes.
-    if (key != "a b:c") EXPECT_NE(SaveLoadData::MaHoaVigenere(alphabet, key), alphabet) << key;
+    if (key != "a b:c") {
+      EXPECT_NE(SaveLoadData::MaHoaVigenere(alphabet, key), alphabet) << key;
+    }
   }
 }
 
