@@ -255,9 +255,9 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
     if (made && c.instead) alternatives.emplace_back(c.id, made);
     if (made && !c.alt.empty()) owners.emplace_back(&c, made);
   }
-  for (auto& [content, object] : owners) {
+  for (auto& [owner, object] : owners) {
     for (auto& [id, alt] : alternatives)
-      if (id == content->alt)
+      if (id == owner->alt)
         if (auto* bc = object->GetComponent<BarrierController>()) bc->objectOther = alt;
   }
   return root;
