@@ -5,6 +5,7 @@
 #include "content/Assets.h"
 #include "content/audio/SoundBank.h"
 #include "content/models/track/TrackModels.h"
+#include "content/scenes/RunCameraRig.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -323,9 +324,8 @@ class ResetTrackOnStart : public ComponentOf<ResetTrackOnStart> {
 
 GameObject& BuildTrackInMainScene(Engine& engine, GameObject* parent) {
   GameObject& camera = engine.CreateObject("Main Camera", parent);
-  camera.transform().SetLocalPosition({0.0f, 9.0f, -12.0f});
-  camera.transform().SetLocalEulerAngles({18.0f, 0.0f, 0.0f});
   camera.AddComponent<Camera>().farClip = 600.0f;
+  AddRunCamera(camera);
   AddTerrainController(camera, SharedTrackLibrary());
   camera.AddComponent<ResetTrackOnStart>();
   GameObject& city = BuildFakeCity(engine, parent);

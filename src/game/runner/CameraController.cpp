@@ -1,0 +1,164 @@
+#include "game/runner/CameraController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
+#include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
+
+namespace qm {
+namespace {
+
+constexpr const char* kCheckDoneAnimation = "CheckDoneAnimation";
+constexpr const char* kStartAllowFollow = "StartAllowFollow";
+
+Json VecJson(const Vec3& v) { return Json::Array{Json(v.x), Json(v.y), Json(v.z)}; }
+
+bool SameRotation(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 0.999999f; }
+
+}  // namespace
+
+void CameraController::Awake() {
+  Ref<CameraController> self(this);
+  DumpRegistry::Register("camera", [self] { return self ? self->DumpState() : Json(); });
+}
+
+void CameraController::Start() {
+  allowFollow = true;
+  originTimeFollow = timeFollow_;
+}
+
+void CameraController::OnEnable() {
+  CancelInvoke();
+  ScheduleCheck();
+}
+
+void CameraController::OnDisable() { CancelInvoke(); }
+
+void CameraController::OnDestroy() {
+  // A later camera may have taken the dump section over; only this one's own goes.
+  CancelInvoke();
+}
+
+void CameraController::ScheduleCheck() {
+  Invoke(kCheckDoneAnimation, kPollSeconds, [this] { CheckDoneAnimation(); });
+}
+
+anim::Animator* CameraController::CameraAnimator() {
+  if (anim::Animator* a = animatorCamera.get()) return a;
+  return gameObject().GetComponent<anim::Animator>();
+}
+
+void CameraController::CheckDoneAnimation() {
+  anim::Animator* animator = CameraAnimator();
+  if (!animator || !animator->IsInState(kStateMenuRun)) {
+    ScheduleCheck();
+    return;
+  }
+  objectFollow = Modules::mainCharacter;
+  animator->SetEnabled(false);
+  mesStartFollow = true;
+  deltaPoint = originDeltaPoint = originPoint;
+  deltaAngle = originAngle;
+  if (EventLog::enabled()) EventLog::Emit("camera_follow", {{"following", static_cast<bool>(objectFollow)}});
+}
+
+void CameraController::CallStart() {
+  CancelInvoke();
+  deltaPoint = Vec3(0.0f);
+  deltaAngle = Vec3(0.0f);
+  allowFollow = true;
+  ResetPointAngle();
+  timeFollow_ = originTimeFollow;
+  // The animator was switched off at the last hand-over and still sits in "CameraMenuRun": it
+  // must frame the menu again, or the next poll would hand over at once.
+  if (anim::Animator* animator = CameraAnimator()) {
+    animator->SetEnabled(true);
+    animator->ResetTrigger("TriPlay");
+    if (const auto& ctl = animator->controller()) {
+      const std::string& first = ctl->defaultState.empty() && !ctl->states().empty() ? ctl->states().front().name
+                                                                                      : ctl->defaultState;
+      animator->Play(first);
+    }
+  }
+  ScheduleCheck();
+}
+
+void CameraController::ResetPointAngle() {
+  transform().SetPosition(originPoint);
+  SetAngles(originAngle);
+}
+
+void CameraController::SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow) {
+  allowFollow = false;
+  timeFollow_ = newTimeFollow;
+  transform().SetPosition(newPoint);
+  SetAngles(newAngle);
+  Invoke(kStartAllowFollow, timeStay, [this] { StartAllowFollow(); });
+}
+
+void CameraController::LowerPitch(float degrees) {
+  Vec3 a = Angles();
+  a.x = std::max(0.0f, a.x - degrees);
+  SetAngles(a);
+}
+
+bool CameraController::CeilingApplies(const GameObject& target) const {
+  if (Modules::useJumper || Modules::useRocket || Modules::useCable) return false;
+  if (Modules::statusGame == StatusGame::flyScene || Modules::allowUseHoverbike) return false;
+  const HeroController* hero = target.GetComponent<HeroController>();
+  return hero && !hero->hideMeshBonus;
+}
+
+Vec3 CameraController::FollowPoint() const {
+  const GameObject* target = objectFollow.get();
+  if (!target) return transform().position();
+  const Vec3 at = target->transform().position();
+  Vec3 offset = deltaPoint;
+  if (CeilingApplies(*target)) {
+    const float base = at.y < heightBasic ? heightUnder : heightBasic;
+    if (at.y < base + heightMaxAllow) offset.y = deltaPoint.y - (at.y - base) / numConver;
+  }
+  return at + offset;
+}
+
+void CameraController::LateUpdate() {
+  if (!following()) return;
+  const float dt = engine().time().deltaTime;
+  const float noLimit = std::numeric_limits<float>::infinity();
+  const Vec3 goal = FollowPoint();
+  Vec3 p = transform().position();
+  for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], goal[i], velocityPoint[i], timeFollow_, noLimit, dt);
+  transform().SetPosition(p);
+  // Angles are smoothed as plain numbers, component by component.
+  const Vec3 goalAngles = objectFollow->transform().eulerAngles() + deltaAngle;
+  Vec3 a = Angles();
+  for (int i = 0; i < 3; ++i) a[i] = SmoothDamp(a[i], goalAngles[i], velocityRotate[i], timeFollow_, noLimit, dt);
+  SetAngles(a);
+}
+
+Vec3 CameraController::Angles() const {
+  const Quat now = transform().rotation();
+  return SameRotation(now, writtenRotation_) ? writtenAngles_ : EulerFromQuat(now);
+}
+
+void CameraController::SetAngles(const Vec3& degrees) {
+  transform().SetEulerAngles(degrees);
+  writtenAngles_ = degrees;
+  writtenRotation_ = transform().rotation();
+}
+
+Json CameraController::DumpState() const {
+  Json::Object o;
+  o.emplace_back("position", VecJson(transform().position()));
+  o.emplace_back("angles", VecJson(Angles()));
+  o.emplace_back("following", following());
+  o.emplace_back("timeFollow", timeFollow_);
+  o.emplace_back("deltaPoint", VecJson(deltaPoint));
+  return Json(std::move(o));
+}
+
+}  // namespace qm

@@ -1,0 +1,90 @@
+#pragma once
+// The main camera of the run. On the menu the camera's own animator frames the scene; once that
+// animator reaches "CameraMenuRun" this component takes over and follows a target (normally the
+// runner) at a fixed position and angle offset, smoothed by a critically damped spring. Other
+// components change the smoothing time to make the camera lag more or less (jumps, flights,
+// crashes), swap the target (camera gates) or hold a fixed view for a while (bonus road).
+//
+// Under a ceiling (the head-start button off) and outside flights the camera lowers itself as the
+// runner climbs, so it stays below the roof.
+#include <string_view>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+#include "game/runner/RunCamera.h"
+
+namespace qm {
+
+class CameraController : public ComponentOf<CameraController>, public RunCamera {
+ public:
+  // The animator state that hands the view over to following.
+  static constexpr std::string_view kStateMenuRun = "CameraMenuRun";
+  static constexpr float kPollSeconds = 0.1f;
+
+  float originTimeFollow = 0.25f;  // the normal smoothing time (the scene's timeFollow)
+  Vec3 originDeltaPoint{0.0f};     // the normal position offset
+  Vec3 originPoint{0.0f};          // menu position, and the normal offset from the target
+  Vec3 originAngle{0.0f};          // menu angles, and the normal angle offset
+  Vec3 deltaPoint{0.0f};           // current position offset from the target
+  Vec3 deltaAngle{0.0f};           // current angle offset, added to the target's angles
+  bool mesStartFollow = false;     // following has begun
+  Vec3 velocityPoint{0.0f}, velocityRotate{0.0f};  // spring states
+  Ref<GameObject> objectFollow;
+  float heightBasic = -1.0f, heightUnder = -20.7f, numConver = 2.5f, heightMaxAllow = 15.0f;
+  bool allowFollow = true;  // false while a fixed view is held
+  // The camera's menu animator; the object's own Animator when unset.
+  Ref<anim::Animator> animatorCamera;
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+  void RemapRefs(RefRemapper& remap) override {
+    remap(objectFollow);
+    remap(animatorCamera);
+  }
+
+  // RunCamera
+  void ResetTimeFollow() override { timeFollow_ = originTimeFollow; }
+  float timeFollow() const override { return timeFollow_; }
+  void SetTimeFollow(float value) override { timeFollow_ = value; }
+  void LowerPitch(float degrees) override;
+
+  // Back to the menu camera: offsets cleared, menu pose, animator started over.
+  void CallStart();
+  void ResetPointAngle();
+  void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
+  void UpdateDeltaPoint(const Vec3& addMore) { deltaPoint += addMore; }
+  void SetObjectFollow(GameObject* newObject) { objectFollow = newObject; }
+  // Holds the camera at newPoint / newAngle for timeStay seconds, then follows again with the
+  // new smoothing time.
+  void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow);
+  void StartAllowFollow() { allowFollow = true; }
+  // Hands the view over once the animator is in "CameraMenuRun", otherwise looks again shortly.
+  void CheckDoneAnimation();
+
+  // Where following is heading this frame: the target's position plus the offset, lowered under
+  // a ceiling. The target's position when there is nothing to follow.
+  Vec3 FollowPoint() const;
+  bool following() const { return mesStartFollow && allowFollow && objectFollow; }
+  Json DumpState() const;
+
+ private:
+  anim::Animator* CameraAnimator();
+  bool CeilingApplies(const GameObject& target) const;
+  void ScheduleCheck();
+  // The camera's Euler angles as last written, so a pitch near 0 does not read back as 359.
+  Vec3 Angles() const;
+  void SetAngles(const Vec3& degrees);
+
+  float timeFollow_ = 0.25f;
+  Vec3 writtenAngles_{0.0f};
+  Quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace qm

@@ -1,0 +1,210 @@
+// The run camera: hand-over from the menu animator, the follow spring and its smoothing time, the
+// fixed view, the ceiling adjustment and the return to the menu.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "RunnerFixture.h"
+#include "engine/anim/Animator.h"
+#include "game/runner/CameraController.h"
+
+namespace qm::test {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+const Vec3 kOffset{0.0f, 4.5f, -7.0f};
+const Vec3 kAngles{17.0f, 0.0f, 0.0f};
+
+class CameraFollow : public RunnerWorld {
+ protected:
+  // A camera with a menu animator ("CameraMenu" until "TriPlay", then "CameraMenuRun") and a
+  // plain target object registered as the main character.
+  void SetUp() override {
+    Engine::BuildScope build(engine);
+    auto ctl = std::make_shared<anim::AnimatorController>();
+    ctl->AddState("CameraMenu");
+    ctl->AddState("CameraMenuRun");
+    ctl->AddTransition("CameraMenu", "CameraMenuRun", "TriPlay");
+    GameObject& cam = engine.CreateObject("Main Camera");
+    animator = &cam.AddComponent<anim::Animator>();
+    animator->SetController(ctl);
+    camera = &cam.AddComponent<CameraController>();
+    camera->originPoint = kOffset;
+    camera->originAngle = kAngles;
+    target = &engine.CreateObject("Target");
+    Modules::mainCharacter = target;
+  }
+
+  // Plays the menu swing and waits for the hand-over.
+  void StartFollowing() {
+    Run(2, kDt);
+    animator->SetTrigger("TriPlay");
+    ASSERT_GT(RunUntil([&] { return camera->mesStartFollow; }, 1.0, kDt), 0.0);
+  }
+  // Lets the camera settle on its goal.
+  void Settle() { RunSeconds(4.0, kDt); }
+  Vec3 CamPos() const { return camera->transform().position(); }
+
+  anim::Animator* animator = nullptr;
+  CameraController* camera = nullptr;
+  GameObject* target = nullptr;
+};
+
+TEST_F(CameraFollow, PollsEveryTenthOfASecondUntilTheAnimatorReachesTheRunState) {
+  RunSeconds(1.0, kDt);
+  EXPECT_FALSE(camera->mesStartFollow);
+  EXPECT_TRUE(camera->IsInvoking("CheckDoneAnimation"));
+  const Vec3 menuPos = CamPos();
+  target->transform().SetPosition({5.0f, 0.0f, 0.0f});
+  RunSeconds(0.5, kDt);
+  EXPECT_EQ(CamPos(), menuPos) << "no following before the hand-over";
+
+  animator->SetTrigger("TriPlay");
+  const double took = RunUntil([&] { return camera->mesStartFollow; }, 1.0, kDt);
+  ASSERT_GT(took, 0.0);
+  EXPECT_LE(took, CameraController::kPollSeconds + 2 * kDt);
+  EXPECT_FALSE(animator->enabled());
+  EXPECT_EQ(camera->objectFollow.get(), target);
+  EXPECT_EQ(camera->deltaPoint, kOffset);
+  EXPECT_EQ(camera->originDeltaPoint, kOffset);
+  EXPECT_EQ(camera->deltaAngle, kAngles);
+  EXPECT_FALSE(camera->IsInvoking("CheckDoneAnimation"));
+  EXPECT_EQ(Events("camera_follow").size(), 1u);
+
+  Settle();
+  const Vec3 p = CamPos();
+  EXPECT_NEAR(p.x, 5.0f + kOffset.x, 1e-3f);
+  EXPECT_NEAR(p.y, kOffset.y, 1e-3f);
+  EXPECT_NEAR(p.z, kOffset.z, 1e-3f);
+  EXPECT_NEAR(camera->DumpState()["angles"].AsArray()[0].AsNumber(), kAngles.x, 1e-3);
+}
+
+TEST_F(CameraFollow, SmoothingTimeDecidesHowFarTheCameraLagsBehindALaneChange) {
+  struct Case {
+    float timeFollow;
+    float minLeft, maxLeft;  // metres still to go 0.1 s after the target moved 5 m
+  };
+  for (const Case& c : {Case{0.01f, 0.0f, 0.01f}, Case{0.25f, 2.5f, 4.8f}}) {
+    SCOPED_TRACE(c.timeFollow);
+    target->transform().SetPosition({0.0f, 0.0f, 0.0f});
+    if (!camera->mesStartFollow) StartFollowing();
+    camera->SetTimeFollow(c.timeFollow);
+    Settle();
+    target->transform().SetPosition({5.0f, 0.0f, 0.0f});
+    RunSeconds(0.1, kDt);
+    const float left = 5.0f - CamPos().x;
+    EXPECT_GE(left, c.minLeft);
+    EXPECT_LE(left, c.maxLeft);
+  }
+}
+
+TEST_F(CameraFollow, FixedViewHoldsThenFollowingResumesWithTheNewSmoothing) {
+  StartFollowing();
+  Settle();
+  const Vec3 p{1.0f, 12.0f, -20.0f};
+  const Vec3 a{30.0f, 10.0f, 0.0f};
+  camera->SetPointAngle(p, a, 3.0f, 1.0f);
+  target->transform().SetPosition({-5.0f, 2.0f, 0.0f});
+  for (int i = 0; i < static_cast<int>(2.9 / kDt); ++i) {
+    engine.Frame(kDt);
+    ASSERT_EQ(CamPos(), p) << "frame " << i;
+  }
+  const Json angles = camera->DumpState()["angles"];
+  EXPECT_NEAR(angles.AsArray()[0].AsNumber(), 30.0, 1e-4);
+  EXPECT_NEAR(angles.AsArray()[1].AsNumber(), 10.0, 1e-4);
+  ASSERT_GT(RunUntil([&] { return camera->allowFollow; }, 0.5, kDt), 0.0);
+  EXPECT_FLOAT_EQ(camera->timeFollow(), 1.0f);
+  // A 1 s spring covers little of the way in 0.2 s (a 0.25 s one would cover half of it).
+  const float before = glm::length(camera->FollowPoint() - CamPos());
+  RunSeconds(0.2, kDt);
+  const float after = glm::length(camera->FollowPoint() - CamPos());
+  EXPECT_GT(after / before, 0.85f);
+  EXPECT_LT(after / before, 0.99f);
+  EXPECT_FLOAT_EQ(camera->timeFollow(), 1.0f) << "kept until someone resets it";
+  camera->ResetTimeFollow();
+  EXPECT_FLOAT_EQ(camera->timeFollow(), 0.25f);
+}
+
+TEST_F(CameraFollow, LoweredPitchStopsAtZeroAndRisesBackWithoutWrapping) {
+  StartFollowing();
+  Settle();
+  camera->LowerPitch(10.0f);
+  EXPECT_NEAR(camera->DumpState()["angles"].AsArray()[0].AsNumber(), 7.0, 1e-4);
+  camera->LowerPitch(30.0f);
+  EXPECT_NEAR(camera->DumpState()["angles"].AsArray()[0].AsNumber(), 0.0, 1e-4);
+  double lastPitch = 0.0;
+  for (int i = 0; i < 30; ++i) {
+    engine.Frame(kDt);
+    const double pitch = camera->DumpState()["angles"].AsArray()[0].AsNumber();
+    ASSERT_GE(pitch, lastPitch) << "frame " << i;
+    ASSERT_LE(pitch, kAngles.x + 1e-4);
+    lastPitch = pitch;
+  }
+  EXPECT_GT(lastPitch, 5.0);
+}
+
+TEST_F(CameraFollow, BackToTheMenuWaitsForTheNextSwing) {
+  StartFollowing();
+  target->transform().SetPosition({5.0f, 0.0f, 0.0f});
+  Settle();
+  camera->SetTimeFollow(1.0f);
+  camera->CallStart();
+  EXPECT_EQ(CamPos(), kOffset);
+  EXPECT_EQ(camera->deltaPoint, Vec3(0.0f));
+  EXPECT_FLOAT_EQ(camera->timeFollow(), 0.25f);
+  EXPECT_TRUE(animator->enabled());
+  EXPECT_TRUE(animator->IsInState("CameraMenu"));
+  // Following itself goes on with zero offsets, until the animator swings again.
+  RunSeconds(1.0, kDt);
+  EXPECT_TRUE(animator->IsInState("CameraMenu"));
+  EXPECT_EQ(camera->deltaPoint, Vec3(0.0f));
+  animator->SetTrigger("TriPlay");
+  ASSERT_GT(RunUntil([&] { return !animator->enabled(); }, 1.0, kDt), 0.0);
+  EXPECT_EQ(camera->deltaPoint, kOffset);
+}
+
+// The ceiling adjustment applies only to a runner, on foot, under a ceiling.
+TEST_F(CameraFollow, CeilingLowersTheOffsetAsTheRunnerClimbs) {
+  HeroController& runner = MakeRunner(0.0f);
+  rigidbody->isKinematic = true;
+  rigidbody->useGravity = false;
+  StartFollowing();
+  ASSERT_EQ(camera->objectFollow.get(), &runner.gameObject());
+  struct Case {
+    const char* what;
+    float y;
+    bool underCeiling, jumper, plainTarget;
+    float lowered;  // how far the offset's height drops
+  };
+  const Case cases[] = {
+      {"climbing at y 4", 4.0f, true, false, false, 2.0f},
+      {"on the ground", 0.0f, true, false, false, 0.4f},
+      {"at y 20, above the reach", 20.0f, true, false, false, 0.0f},
+      {"just below the reach", 13.0f, true, false, false, 5.6f},
+      {"deep drop uses the lower base", -10.0f, true, false, false, (-10.0f + 20.7f) / 2.5f},
+      {"a drop above the lower base's reach", -5.0f, true, false, false, 0.0f},
+      {"no ceiling", 4.0f, false, false, false, 0.0f},
+      {"flying", 4.0f, true, true, false, 0.0f},
+      {"not a runner", 4.0f, true, false, true, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Modules::allowUseHoverbike = !c.underCeiling;
+    Modules::useJumper = c.jumper;
+    GameObject& followed = c.plainTarget ? *target : runner.gameObject();
+    camera->SetObjectFollow(&followed);
+    followed.transform().SetPosition({0.0f, c.y, 0.0f});
+    EXPECT_NEAR(camera->FollowPoint().y, c.y + kOffset.y - c.lowered, 1e-4f);
+  }
+  // The camera itself goes there.
+  Modules::allowUseHoverbike = false;
+  Modules::useJumper = false;
+  camera->SetObjectFollow(&runner.gameObject());
+  runner.transform().SetPosition({0.0f, 4.0f, 0.0f});
+  Settle();
+  EXPECT_NEAR(CamPos().y, 4.0f + kOffset.y - 2.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace qm::test
