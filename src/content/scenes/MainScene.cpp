@@ -6,6 +6,7 @@
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
 #include "game/core/CheckActiveMain.h"
+#include "game/ui/MenuTapToPlay.h"
 
 namespace qm::content {
 
@@ -18,6 +19,7 @@ void BuildMainScene(Engine& engine) {
   AddLanguageList(engine, page, canvas);
   BuildRunInput(engine, page);
   PlaceRunner(engine, root);
+  MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry")});
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
 }

@@ -11,9 +11,9 @@ namespace qm::content {
 // track reads far ahead. Also the camera's pose once the menu swing has ended.
 inline constexpr Vec3 kRunCameraOffset{0.0f, 4.5f, -7.0f};
 inline constexpr Vec3 kRunCameraAngles{17.0f, 0.0f, 0.0f};
-// The menu view: lower and closer, looking at the runner standing in the middle lane.
-inline constexpr Vec3 kMenuCameraPoint{0.0f, 2.6f, -5.2f};
-inline constexpr Vec3 kMenuCameraAngles{8.0f, 0.0f, 0.0f};
+// The menu view: closer, over the coins lying behind the runner standing in the middle lane.
+inline constexpr Vec3 kMenuCameraPoint{0.0f, 3.8f, -5.8f};
+inline constexpr Vec3 kMenuCameraAngles{14.0f, 0.0f, 0.0f};
 inline constexpr float kRunCameraTimeFollow = 0.25f;
 inline constexpr float kMenuToRunSeconds = 0.6f;
 // The trigger that starts the swing from the menu view to the run view.

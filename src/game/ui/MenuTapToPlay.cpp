@@ -1,0 +1,91 @@
+#include "game/ui/MenuTapToPlay.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
+#include "game/core/Modules.h"
+#include "game/runner/CameraController.h"
+#include "game/ui/PageMainGame.h"
+
+namespace qm {
+
+MenuTapToPlay::MenuTapToPlay(const MenuTapToPlay& other)
+    : ComponentOf<MenuTapToPlay>(other),
+      GestureListener(other),
+      touchArea(other.touchArea),
+      cameraAnimator(other.cameraAnimator),
+      nameTrigger(other.nameTrigger),
+      hideInPlay(other.hideInPlay) {}
+
+MenuTapToPlay::~MenuTapToPlay() {
+  if (listeningTo_) listeningTo_->RemoveListener(*this);
+}
+
+void MenuTapToPlay::RemapRefs(RefRemapper& remap) {
+  remap(touchArea);
+  remap(cameraAnimator);
+  for (auto& o : hideInPlay) remap(o);
+}
+
+void MenuTapToPlay::Start() { BindTouchArea(); }
+
+void MenuTapToPlay::BindTouchArea() {
+  ui::TouchArea* area = touchArea.get();
+  if (!area || touchBound_) return;
+  touchBound_ = true;
+  Ref<MenuTapToPlay> self(this);
+  area->onPress.AddListener([self](Vec2) {
+    if (self) self->StartRun("tap");
+  });
+}
+
+void MenuTapToPlay::OnEnable() {
+  if (Input* input = Input::Find(engine()); input && !listeningTo_) {
+    input->AddListener(*this, kListenerOrder);
+    listeningTo_ = input;
+  }
+}
+
+void MenuTapToPlay::OnDisable() {
+  if (listeningTo_) listeningTo_->RemoveListener(*this);
+  listeningTo_ = nullptr;
+}
+
+void MenuTapToPlay::Update() {
+  const bool inMenu = Modules::statusGame == StatusGame::menu;
+  if (inMenu != menuShown_) ShowMenuObjects(inMenu);
+}
+
+void MenuTapToPlay::ShowMenuObjects(bool show) {
+  menuShown_ = show;
+  for (const auto& o : hideInPlay)
+    if (GameObject* obj = o.get()) obj->SetActive(show);
+}
+
+void MenuTapToPlay::OnSwipe(SwipeDirection) { StartRun("swipe"); }
+
+void MenuTapToPlay::OnKey(const KeyEvent& e) {
+  if (e.down && !e.repeat && e.key == Key::Space) StartRun("space");
+}
+
+void MenuTapToPlay::StartRun(const char* source) {
+  if (Modules::statusGame != StatusGame::menu) return;
+  if (EventLog::enabled()) EventLog::Emit("menu_tap_to_play", {{"source", source}});
+  Modules::statusGame = StatusGame::play;
+  if (anim::Animator* animator = cameraAnimator.get()) animator->SetTrigger(nameTrigger);
+  ShowMenuObjects(false);
+}
+
+MenuTapToPlay& MenuTapToPlay::AddTo(GameObject& sceneRoot, std::vector<Ref<GameObject>> menuOnly) {
+  auto& starter = sceneRoot.AddComponent<MenuTapToPlay>();
+  if (auto* page = sceneRoot.GetComponentInChildren<PageMainGame>(true)) starter.touchArea = page->touchArea;
+  if (auto* camera = sceneRoot.GetComponentInChildren<CameraController>(true)) {
+    starter.cameraAnimator = camera->animatorCamera ? camera->animatorCamera.get()
+                                                    : camera->gameObject().GetComponent<anim::Animator>();
+  }
+  starter.hideInPlay = std::move(menuOnly);
+  return starter;
+}
+
+}  // namespace qm
