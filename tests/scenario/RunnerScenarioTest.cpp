@@ -197,7 +197,8 @@ TEST_F(RunnerScenario, PushedOffTheTracksSideTheRunnerDropsOutOfThePlayArea) {
 }
 
 TEST_F(RunnerScenario, SwipesOutsidePlayDoNothing) {
-  const std::string script = "4.0 set gameGuide NO\n4.5 swipe left\n4.6 swipe up\n5.0 dump\n5.2 quit\n";
+  // After a crash ("over"): in the menu a swipe starts the run instead.
+  const std::string script = "4.0 set gameGuide NO\n4.2 set statusGame 5\n4.5 swipe left\n4.6 swipe up\n5.0 dump\n5.2 quit\n";
   const auto file = data.Write("menu.txt", script);
   const GameRun run =
       RunGame({"--headless", "--log-events", "--data-dir", data.str(), "--script", file.string()});

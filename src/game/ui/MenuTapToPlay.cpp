@@ -36,7 +36,11 @@ void MenuTapToPlay::BindTouchArea() {
   touchBound_ = true;
   Ref<MenuTapToPlay> self(this);
   area->onPress.AddListener([self](Vec2) {
-    if (self) self->StartRun("tap");
+    if (!self || Modules::statusGame != StatusGame::menu) return;
+    self->StartRun("tap");
+    // The press that started the run must not pair with a quick second one into a double tap
+    // (which would put the runner on its board at once).
+    if (auto* page = dynamic_cast<PageMainGame*>(Modules::pageMainGame.get())) page->ResetDoubleTap();
   });
 }
 
@@ -64,10 +68,6 @@ void MenuTapToPlay::ShowMenuObjects(bool show) {
 }
 
 void MenuTapToPlay::OnSwipe(SwipeDirection) { StartRun("swipe"); }
-
-void MenuTapToPlay::OnKey(const KeyEvent& e) {
-  if (e.down && !e.repeat && e.key == Key::Space) StartRun("space");
-}
 
 void MenuTapToPlay::StartRun(const char* source) {
   if (Modules::statusGame != StatusGame::menu) return;

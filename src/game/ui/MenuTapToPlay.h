@@ -1,8 +1,9 @@
 #pragma once
 // Starts a run straight from the menu until the main page has its own play button and run intro:
-// in the menu phase a press on the run's touch area, a bound swipe, Space or Enter turns the phase
-// to play (the main page then starts the runner) and triggers the camera's swing from the menu view
-// to the run view. Objects listed in hideInPlay are shown only while the menu is up.
+// in the menu phase a press on the run's touch area, a bound swipe, Space (the bound double tap)
+// or Enter turns the phase to play (the main page then starts the runner) and triggers the
+// camera's swing from the menu view to the run view. Objects listed in hideInPlay are shown only
+// while the menu is up.
 //
 // A stand-in on purpose: it is one component, added by one line of the main scene, so that the
 // main page's play flow can replace it whole.
@@ -40,7 +41,9 @@ class MenuTapToPlay : public ComponentOf<MenuTapToPlay>, public GestureListener 
 
   void OnSwipe(SwipeDirection direction) override;
   void OnSubmit() override { StartRun("enter"); }
-  void OnKey(const KeyEvent& e) override;
+  // Space (and a gamepad's A) arrive as the bound double tap, after the main page has seen it in
+  // the menu, so it cannot also put the runner on its board.
+  void OnDoubleTap() override { StartRun("doubletap"); }
 
   // In the menu: the phase becomes play and the camera swings to the run view. Elsewhere nothing.
   // `source` names what started it in the event log.

@@ -1,0 +1,106 @@
+// Starting a run from the menu in the real headless game, and the camera that follows the runner
+// across the lanes: no script sets the phase here, the player's own gestures do.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RunGame.h"
+
+namespace qm::test {
+namespace {
+
+// The main scene is up about 3.3 s after start and its opening fade is over before 4.2 s.
+constexpr double kStart = 4.5;
+
+class RunCameraScenario : public ::testing::Test {
+ protected:
+  GameRun Play(const std::string& steps, double until, std::vector<std::string> extra = {}) {
+    const std::string script = "3.5 set gameGuide NO\n" + steps + std::to_string(until) + " quit\n";
+    const auto file = data.Write("script.txt", script);
+    std::vector<std::string> args{"--headless", "--log-events", "--seed", "7",
+                                  "--data-dir", data.str(), "--script", file.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunGame(args);
+  }
+  static double Num(const Json& j) { return j.AsNumber(); }
+  TempDir data;
+};
+
+TEST_F(RunCameraScenario, ATapStartsTheRunAndTheCameraKeepsTheRunnerInViewAcrossLanes) {
+  const std::string shot = (std::filesystem::path(data.str()) / "lane.png").string();
+  const GameRun run = Play(
+      "4.4 dump\n"
+      "4.5 tap 240 400\n"
+      "5.5 swipe left\n"
+      "6.4 dump\n"
+      "6.5 swipe right\n"
+      "7.1 swipe right\n"
+      "8.0 dump\n",
+      8.1, {"--screenshot", shot, "--screenshot-at", "6.4"});
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 3u);
+  const Json& menu = *dumps[0];
+  EXPECT_EQ(menu["modules"]["statusGame"].AsString(), "menu");
+  EXPECT_FALSE(menu["camera"]["following"].AsBool());
+
+  const Json* started = run.FirstEvent("menu_tap_to_play");
+  ASSERT_NE(started, nullptr);
+  EXPECT_EQ((*started)["source"].AsString(), "tap");
+  EXPECT_NEAR(Num((*started)["t"]), kStart, 0.05);
+  const Json* follow = run.FirstEvent("camera_follow");
+  ASSERT_NE(follow, nullptr);
+  const double swing = Num((*follow)["t"]) - Num((*started)["t"]);
+  EXPECT_GT(swing, 0.3) << "the camera swings from the menu view first";
+  EXPECT_LT(swing, 1.0);
+  EXPECT_FALSE(run.HasEvent("use_skis")) << "the starting tap is not half of a double tap";
+
+  // After each lane change has settled the camera is right behind the runner.
+  const double lanes[] = {-5.0, 5.0};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const Json& d = *dumps[i + 1];
+    EXPECT_EQ(d["modules"]["statusGame"].AsString(), "play");
+    EXPECT_TRUE(d["camera"]["following"].AsBool());
+    const double runnerX = Num(d["runner"]["x"]);
+    const double cameraX = Num(d["camera"]["position"].AsArray()[0]);
+    EXPECT_NEAR(runnerX, lanes[i], 0.01);
+    EXPECT_LT(std::fabs(cameraX - runnerX), 1.0);
+    // Behind and above the runner, looking down at it.
+    EXPECT_GT(Num(d["camera"]["position"].AsArray()[1]), Num(d["runner"]["y"]) + 2.0);
+    EXPECT_LT(Num(d["camera"]["position"].AsArray()[2]), Num(d["runner"]["z"]) - 3.0);
+    EXPECT_GT(Num(d["camera"]["angles"].AsArray()[0]), 5.0);
+  }
+  EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(RunCameraScenario, KeysAndSwipesStartTheRunOnceAndOnlyFromTheMenu) {
+  struct Case {
+    const char* command;
+    const char* source;
+  };
+  for (const Case& c : {Case{"key space", "doubletap"}, Case{"key enter", "enter"}, Case{"swipe up", "swipe"}}) {
+    SCOPED_TRACE(c.command);
+    const GameRun run = Play("4.5 " + std::string(c.command) + "\n4.8 " + c.command + "\n5.0 tap 240 400\n5.3 dump\n", 5.4);
+    ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+    const auto starts = run.Events("menu_tap_to_play");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ((*starts[0])["source"].AsString(), c.source);
+    int toPlay = 0;
+    for (const Json* p : run.Events("phase"))
+      if ((*p)["to"].AsString() == "play") ++toPlay;
+    EXPECT_EQ(toPlay, 1);
+    // The gesture that starts the run does not also use a board (a later Space in play may).
+    for (const Json* u : run.Events("use_skis")) EXPECT_GT(Num((*u)["t"]), kStart + 0.1);
+    const Json* dump = run.FirstEvent("dump");
+    ASSERT_NE(dump, nullptr);
+    EXPECT_NE((*dump)["runner"]["statusHero"].AsString(), "idle") << "the runner is running";
+  }
+}
+
+}  // namespace
+}  // namespace qm::test
