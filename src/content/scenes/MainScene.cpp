@@ -5,12 +5,28 @@
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
+#include "engine/render/Renderer.h"
 #include "game/core/CheckActiveMain.h"
 #include "game/ui/MenuTapToPlay.h"
 
 namespace qm::content {
 
+namespace {
+
+// Sky and distance haze of the run: the far track and the city fade into the horizon colour.
+void SetRunAmbience(Engine& engine) {
+  RenderSettings& rs = Renderer::Of(engine).settings();
+  rs.skybox = MakeSkyMaterial();
+  rs.fog = true;
+  rs.fogColor = rs.skybox->GetColor("_HorizonColor");
+  rs.fogStartDistance = 70.0f;
+  rs.fogEndDistance = 220.0f;
+}
+
+}  // namespace
+
 void BuildMainScene(Engine& engine) {
+  SetRunAmbience(engine);
   GameObject& root = engine.CreateObject("MainGame");
   tracks::BuildTrackInMainScene(engine, &root);
   GameObject& canvas = MakeCanvas(engine, "UI", 0, &root);
