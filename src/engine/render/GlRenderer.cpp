@@ -45,7 +45,13 @@ GLuint Compile(GLenum type, const char* source, const char* name) {
 
 GLuint Link(const char* vertex, const char* fragment, const char* name) {
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  GLuint fs = 0;
+  try {
+    fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+  } catch (...) {
+    glDeleteShader(vs);  // the vertex stage compiled; don't leave it behind
+    throw;
+  }
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
