@@ -335,6 +335,9 @@ void AddCity(GameObject& parent) {
         }
       }
     }
+    // The land the city stands on, a little below the track deck so the track reads as raised.
+    b.SetColor(Color(0.33f, 0.36f, 0.30f));
+    AddBox(b, {0, -2.1f, 190.0f}, {360.0f, 0.2f, 520.0f});
     return b.Build();
   }();
   Show(parent, mesh);
