@@ -3,6 +3,7 @@
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/SceneUi.h"
+#include "content/scenes/TapToPlayCaption.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
 #include "engine/render/Renderer.h"
@@ -35,7 +36,8 @@ void BuildMainScene(Engine& engine) {
   AddLanguageList(engine, page, canvas);
   BuildRunInput(engine, page);
   PlaceRunner(engine, root);
-  MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry")});
+  GameObject& tapToPlay = AddTapToPlayCaption(engine, page);
+  MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay});
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
 }
