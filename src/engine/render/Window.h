@@ -17,6 +17,16 @@ struct WindowOptions {
   bool fullscreen = false;
   bool offscreen = false;  // no display needed; nothing is shown
   bool vSync = false;
+
+  // A fixed-size window that needs no display (tests, screenshots).
+  static WindowOptions Offscreen(int width, int height) {
+    WindowOptions o;
+    o.width = width;
+    o.height = height;
+    o.resizable = false;
+    o.offscreen = true;
+    return o;
+  }
 };
 
 class Window {

@@ -30,13 +30,8 @@ class CharacterSheetTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (window_) return;
-    WindowOptions o;
-    o.offscreen = true;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.resizable = false;
     std::string error;
-    window_ = Window::Open(o, &error);
+    window_ = Window::Open(WindowOptions::Offscreen(kWidth, kHeight), &error);
     ASSERT_TRUE(window_) << error;
   }
   // The window stays open until the process ends (the GL driver is unloaded only then).

@@ -8,13 +8,8 @@ std::unique_ptr<Window> GlTest::window_;
 
 void GlTest::SetUpTestSuite() {
   if (window_) return;
-  WindowOptions o;
-  o.offscreen = true;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.resizable = false;
   std::string error;
-  window_ = Window::Open(o, &error);
+  window_ = Window::Open(WindowOptions::Offscreen(kWidth, kHeight), &error);
   ASSERT_TRUE(window_) << error;
 }
 
