@@ -124,7 +124,8 @@ class DemoPageController : public ComponentOf<DemoPageController> {
       t->SetText("Pressed <color=#FFB833>" + std::to_string(presses) + "</color> time" + (presses == 1 ? "" : "s"));
   }
   void SliderChanged(float value) {
-    if (ui::Text* t = sliderCaption.get()) t->SetText("Volume " + std::to_string(static_cast<int>(std::lround(value * 100))) + " %");
+    if (ui::Text* t = sliderCaption.get())
+      t->SetText("Volume " + std::to_string(static_cast<int>(std::lround(value * 100))) + " %");
   }
   void RemapRefs(RefRemapper& remap) override {
     remap(pressCaption);
@@ -183,10 +184,12 @@ ui::RectTransform& BuildLanguageList(Engine& engine, GameObject& page) {
     const bool rightToLeft = std::string_view(line.tag) == "ar";
     GameObject& name = engine.CreateObject("Name", &row);
     name.AddComponent<ui::RectTransform>().Stretch(8, 40, 8, 4);
-    Label(name, line.name, 22, rightToLeft ? ui::TextAnchor::UpperRight : ui::TextAnchor::UpperLeft, line.tag).color = kAccent;
+    Label(name, line.name, 22, rightToLeft ? ui::TextAnchor::UpperRight : ui::TextAnchor::UpperLeft, line.tag).color =
+        kAccent;
     GameObject& sentence = engine.CreateObject("Sentence", &row);
     sentence.AddComponent<ui::RectTransform>().Stretch(8, 4, 8, 36);
-    Label(sentence, line.sentence, 20, rightToLeft ? ui::TextAnchor::LowerRight : ui::TextAnchor::LowerLeft, line.tag, false);
+    Label(sentence, line.sentence, 20, rightToLeft ? ui::TextAnchor::LowerRight : ui::TextAnchor::LowerLeft, line.tag,
+          false);
   }
   auto& scroll = view.AddComponent<ui::ScrollRect>();
   scroll.content = Ref<ui::RectTransform>(&contentRt);
@@ -227,7 +230,8 @@ GameObject& BuildDemoPage(Engine& engine) {
 void RegisterDemoPage(Engine& engine) {
   ui::UiSystem::Of(engine);
   ScriptCommands::Register({"uidemo", 0, 0, "no arguments", nullptr, [](const ScriptCommand::Args&) {
-                              if (Engine* e = Engine::CurrentOrNull(); e && !e->FindPath(kDemoPageName)) BuildDemoPage(*e);
+                              if (Engine* e = Engine::CurrentOrNull(); e && !e->FindPath(kDemoPageName))
+                                BuildDemoPage(*e);
                             }});
 }
 

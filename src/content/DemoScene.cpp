@@ -49,13 +49,14 @@ void AddSegment(Engine& engine, GameObject& parent, int index, const DemoMateria
     o.AddComponent<MeshRenderer>(mesh, mat);
   };
   box(m.ground, {0, -0.25f, kSegmentLength / 2}, {kLaneWidth * 3 + 1.0f, 0.5f, kSegmentLength}, unitBox);  // 1
-  for (int lane = -1; lane <= 1; ++lane)  // 6 rails
+  for (int lane = -1; lane <= 1; ++lane)                                                                   // 6 rails
     for (float side : {-0.6f, 0.6f})
       box(m.rail, {lane * kLaneWidth + side, 0.08f, kSegmentLength / 2}, {0.12f, 0.16f, kSegmentLength}, unitBox);
   for (int i = 0; i < 15; ++i)  // 15 sleepers across the track
     box(m.sleeper, {0, 0.02f, 1.0f + 2.0f * static_cast<float>(i)}, {kLaneWidth * 3, 0.06f, 0.5f}, unitBox);
   // 20 houses: a coloured block each, heights varying.
-  const Color walls[4] = {{0.9f, 0.75f, 0.55f, 1}, {0.7f, 0.8f, 0.9f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.75f, 0.9f, 0.7f, 1}};
+  const Color walls[4] = {
+      {0.9f, 0.75f, 0.55f, 1}, {0.7f, 0.8f, 0.9f, 1}, {0.95f, 0.6f, 0.5f, 1}, {0.75f, 0.9f, 0.7f, 1}};
   for (int i = 0; i < 10; ++i)
     for (float side : {-1.0f, 1.0f}) {
       const int k = (index * 7 + i * 3 + (side > 0 ? 1 : 0)) % 4;

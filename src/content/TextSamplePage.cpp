@@ -74,19 +74,19 @@ GameObject& BuildTextSamplePage(Engine& engine, std::string_view code, const std
   for (const std::string& key : keys) {
     const LangText* text = AllLanguages::Find(key);
     if (text == nullptr) throw std::invalid_argument("text sample: '" + key + "' is not a text key");
-    AddLine(engine, column, key.c_str(), std::string((*text)[*language]), BodyFontOf(*language), 24,
-            Color(1, 1, 1, 1), alignment);
+    AddLine(engine, column, key.c_str(), std::string((*text)[*language]), BodyFontOf(*language), 24, Color(1, 1, 1, 1),
+            alignment);
   }
   return canvas;
 }
 
 void RegisterTextSamplePage() {
-  ScriptCommands::Register({"showtext", 1, -1, "a language code and text keys", Check,
-                            [](const ScriptCommand::Args& args) {
-                              if (Engine* engine = Engine::CurrentOrNull()) {
-                                BuildTextSamplePage(*engine, args[0], {args.begin() + 1, args.end()});
-                              }
-                            }});
+  ScriptCommands::Register(
+      {"showtext", 1, -1, "a language code and text keys", Check, [](const ScriptCommand::Args& args) {
+         if (Engine* engine = Engine::CurrentOrNull()) {
+           BuildTextSamplePage(*engine, args[0], {args.begin() + 1, args.end()});
+         }
+       }});
 }
 
 }  // namespace qm::content

@@ -108,7 +108,8 @@ TEST_F(LanguageListDialogTest, EntryOpensTheListOfEveryLanguageWithItsFlag) {
   }
   // The Japanese row's flag: a red disc on white.
   const RectF japan = rows.GetChild(7)->FindChild("Avatar")->GetComponent<ui::RectTransform>()->screenRect();
-  const Color disc = canvas_->At(static_cast<int>(japan.x + japan.width / 2), static_cast<int>(japan.y + japan.height / 2));
+  const Color disc =
+      canvas_->At(static_cast<int>(japan.x + japan.width / 2), static_cast<int>(japan.y + japan.height / 2));
   const Color corner = canvas_->At(static_cast<int>(japan.x + 2), static_cast<int>(japan.y + 2));
   EXPECT_GT(disc.r, 0.6f);
   EXPECT_LT(disc.g, 0.2f);

@@ -25,7 +25,6 @@ namespace {
 
 constexpr Vec2 kScreen{480, 800};
 
-
 class StartSceneTest : public ProfileFixture {
  protected:
   void Launch() {

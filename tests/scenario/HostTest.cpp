@@ -19,8 +19,8 @@ TEST(Host, HeadlessRunLogsTheStartSceneAndQuitsAfterItsSeconds) {
 
 TEST(Host, BadCommandLinesPrintUsageAndExitTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"}, {"--seconds"}, {"--seconds", "soon"}, {"--frame-time", "0"}, {"--seed", "-3"},
-      {"--now", "yesterday"}, {"--screenshot-at", "1"}};
+      {"--bogus"},      {"--seconds"},          {"--seconds", "soon"},   {"--frame-time", "0"},
+      {"--seed", "-3"}, {"--now", "yesterday"}, {"--screenshot-at", "1"}};
   for (const auto& args : cases) {
     GameRun run = RunGame(args);
     EXPECT_EQ(run.exitStatus, 2) << args[0];

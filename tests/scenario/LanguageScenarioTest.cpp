@@ -75,12 +75,16 @@ TEST_F(LanguageScenario, AKoreanDeviceStartsInKoreanAndKeepsItAfterTheDeviceChan
 }
 
 TEST_F(LanguageScenario, SwitchingInTheListSavesRelabelsAndIsKeptOnAnEnglishDevice) {
-  const std::string script =
-      "4 screenshot " + (data.path() / "before.png").string() + "\n"
-      "4.2 click MainGame/UI/ContainMainGame/LanguageEntry\n"
-      "5 click " + std::string(kRows) + "/ItemDE\n"
-      "6 screenshot " + (data.path() / "after.png").string() + "\n"
-      "6.2 dump\n6.3 quit\n";
+  const std::string script = "4 screenshot " + (data.path() / "before.png").string() +
+                             "\n"
+                             "4.2 click MainGame/UI/ContainMainGame/LanguageEntry\n"
+                             "5 click " +
+                             std::string(kRows) +
+                             "/ItemDE\n"
+                             "6 screenshot " +
+                             (data.path() / "after.png").string() +
+                             "\n"
+                             "6.2 dump\n6.3 quit\n";
   const GameRun run = Start("English", script);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const Json* change = run.FirstEvent("language");
@@ -94,7 +98,9 @@ TEST_F(LanguageScenario, SwitchingInTheListSavesRelabelsAndIsKeptOnAnEnglishDevi
   const Picture before = Screenshot("before.png"), after = Screenshot("after.png");
   ASSERT_EQ(before.width, 480);
   ASSERT_EQ(after.width, 480);
-  auto pixel = [](const Picture& p, int x, int yFromTop) { return &p.pixels[(static_cast<size_t>(yFromTop) * 480 + x) * 4]; };
+  auto pixel = [](const Picture& p, int x, int yFromTop) {
+    return &p.pixels[(static_cast<size_t>(yFromTop) * 480 + x) * 4];
+  };
   const uint8_t* black = pixel(after, 59, 44);  // the flag's top stripe, 34 high from 39
   const uint8_t* gold = pixel(after, 59, 68);
   const uint8_t* cross = pixel(before, 59, 56);
@@ -139,7 +145,8 @@ TEST_F(LanguageScenario, TextSamplePagesAreDrawnAndTheirArgumentsChecked) {
   std::string script;
   double at = 4.0;
   for (const char* code : {"SA", "JP", "VN"}) {
-    script += std::to_string(at) + " showtext " + std::string(code) + " menuNoteInvite playBonusContent heroInfoHero[0]\n";
+    script +=
+        std::to_string(at) + " showtext " + std::string(code) + " menuNoteInvite playBonusContent heroInfoHero[0]\n";
     script += std::to_string(at) + " screenshot " + (data.path() / (std::string(code) + ".png")).string() + "\n";
     at += 0.1;
   }
@@ -153,7 +160,8 @@ TEST_F(LanguageScenario, TextSamplePagesAreDrawnAndTheirArgumentsChecked) {
   ASSERT_EQ(arabic.width, 480);
   int left = 0, right = 0;
   for (int y = 100; y < 300; ++y)
-    for (int x = 0; x < 480; ++x) (x < 240 ? left : right) += arabic.pixels[(static_cast<size_t>(y) * 480 + x) * 4] > 200;
+    for (int x = 0; x < 480; ++x)
+      (x < 240 ? left : right) += arabic.pixels[(static_cast<size_t>(y) * 480 + x) * 4] > 200;
   EXPECT_GT(right, left);
 
   struct Case {

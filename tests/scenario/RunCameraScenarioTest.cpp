@@ -20,8 +20,8 @@ class RunCameraScenario : public ::testing::Test {
   GameRun Play(const std::string& steps, double until, std::vector<std::string> extra = {}) {
     const std::string script = "3.5 set gameGuide NO\n" + steps + std::to_string(until) + " quit\n";
     const auto file = data.Write("script.txt", script);
-    std::vector<std::string> args{"--headless", "--log-events", "--seed", "7",
-                                  "--data-dir", data.str(), "--script", file.string()};
+    std::vector<std::string> args{"--headless", "--log-events", "--seed",   "7",
+                                  "--data-dir", data.str(),     "--script", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunGame(args);
   }
@@ -85,7 +85,8 @@ TEST_F(RunCameraScenario, KeysAndSwipesStartTheRunOnceAndOnlyFromTheMenu) {
   };
   for (const Case& c : {Case{"key space", "doubletap"}, Case{"key enter", "enter"}, Case{"swipe up", "swipe"}}) {
     SCOPED_TRACE(c.command);
-    const GameRun run = Play("4.5 " + std::string(c.command) + "\n4.8 " + c.command + "\n5.0 tap 240 400\n5.3 dump\n", 5.4);
+    const GameRun run =
+        Play("4.5 " + std::string(c.command) + "\n4.8 " + c.command + "\n5.0 tap 240 400\n5.3 dump\n", 5.4);
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
     const auto starts = run.Events("menu_tap_to_play");
     ASSERT_EQ(starts.size(), 1u);

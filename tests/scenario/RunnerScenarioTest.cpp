@@ -57,7 +57,8 @@ TEST_F(RunnerScenario, SwipesMoveTheRunnerAcrossLanesWithOneBufferedSwipe) {
     EXPECT_GE(took, 0.15) << i;
     EXPECT_LE(took, 0.2) << i;
   }
-  EXPECT_NEAR((*done[2])["t"].AsNumber(), (*done[1])["t"].AsNumber() + 0.18, 0.03) << "the buffered swipe follows at once";
+  EXPECT_NEAR((*done[2])["t"].AsNumber(), (*done[1])["t"].AsNumber() + 0.18, 0.03)
+      << "the buffered swipe follows at once";
   const auto dumps = run.Events("dump");
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_EQ((*dumps[0])["runner"]["laneOld"].AsNumber(), -1);
@@ -198,10 +199,10 @@ TEST_F(RunnerScenario, PushedOffTheTracksSideTheRunnerDropsOutOfThePlayArea) {
 
 TEST_F(RunnerScenario, SwipesOutsidePlayDoNothing) {
   // After a crash ("over"): in the menu a swipe starts the run instead.
-  const std::string script = "4.0 set gameGuide NO\n4.2 set statusGame 5\n4.5 swipe left\n4.6 swipe up\n5.0 dump\n5.2 quit\n";
+  const std::string script =
+      "4.0 set gameGuide NO\n4.2 set statusGame 5\n4.5 swipe left\n4.6 swipe up\n5.0 dump\n5.2 quit\n";
   const auto file = data.Write("menu.txt", script);
-  const GameRun run =
-      RunGame({"--headless", "--log-events", "--data-dir", data.str(), "--script", file.string()});
+  const GameRun run = RunGame({"--headless", "--log-events", "--data-dir", data.str(), "--script", file.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   EXPECT_EQ(run.Events("swipe").size(), 2u) << "recognised in any phase";
   EXPECT_FALSE(run.HasEvent("move_started"));

@@ -19,8 +19,7 @@ struct Png {
   bool ok() const { return width > 0; }
   size_t DistinctColours() const {
     std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-      colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
     return colours.size();
   }
 };
@@ -38,8 +37,8 @@ Png ReadPng(const std::filesystem::path& file) {
 TEST(ScreenshotScenario, HeadlessScreenshotIsAPngOfTheWindowsSize) {
   TempDir dir;
   const auto shot = dir.path() / "start.png";
-  const GameRun run = RunGame({"--headless", "--log-events", "--seconds", "1", "--data-dir", (dir.path() / "p").string(),
-                               "--screenshot", shot.string(), "--screenshot-at", "0.5"});
+  const GameRun run = RunGame({"--headless", "--log-events", "--seconds", "1", "--data-dir",
+                               (dir.path() / "p").string(), "--screenshot", shot.string(), "--screenshot-at", "0.5"});
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const Png png = ReadPng(shot);
   ASSERT_TRUE(png.ok()) << "no PNG at " << shot;
@@ -55,8 +54,8 @@ TEST(ScreenshotScenario, HeadlessScreenshotIsAPngOfTheWindowsSize) {
 TEST(ScreenshotScenario, TheScriptCommandTakesScreenshotsToo) {
   TempDir dir;
   const auto a = dir.path() / "a.png", b = dir.path() / "b.png";
-  const auto script = dir.Write("s.txt", "0.2 screenshot \"" + a.string() + "\"\n0.4 screenshot \"" + b.string() +
-                                             "\"\n0.5 quit\n");
+  const auto script =
+      dir.Write("s.txt", "0.2 screenshot \"" + a.string() + "\"\n0.4 screenshot \"" + b.string() + "\"\n0.5 quit\n");
   const GameRun run = RunGame({"--headless", "--data-dir", (dir.path() / "p").string(), "--script", script.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   EXPECT_EQ(ReadPng(a).width, 480);

@@ -9,9 +9,9 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/WebClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/platform/WebClient.h"
 
 namespace qm::app {
 
@@ -33,14 +33,13 @@ void Host::RequestQuit(int status) {
 void Host::RegisterHostCommands() {
   Input::RegisterScriptCommands();
   Renderer::RegisterScriptCommands();
-  ScriptCommands::Register({"quit", 0, 1, "an optional exit status",
-                            [](const ScriptCommand::Args& a) -> std::string {
-                              if (!a.empty() && !ParseInteger(a[0])) return "quit: '" + a[0] + "' is not an exit status";
-                              return {};
-                            },
-                            [this](const ScriptCommand::Args& a) {
-                              RequestQuit(a.empty() ? 0 : static_cast<int>(*ParseInteger(a[0])));
-                            }});
+  ScriptCommands::Register(
+      {"quit", 0, 1, "an optional exit status",
+       [](const ScriptCommand::Args& a) -> std::string {
+         if (!a.empty() && !ParseInteger(a[0])) return "quit: '" + a[0] + "' is not an exit status";
+         return {};
+       },
+       [this](const ScriptCommand::Args& a) { RequestQuit(a.empty() ? 0 : static_cast<int>(*ParseInteger(a[0]))); }});
   ScriptCommands::Register({"dump", 0, 0, "no arguments", nullptr,
                             [](const ScriptCommand::Args&) { EventLog::EmitAlways("dump", DumpRegistry::Build()); }});
   DumpRegistry::Register("engine", [this] {

@@ -59,28 +59,51 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       out = *d;
       return true;
     };
-    if (a == "--headless") o.headless = true;
-    else if (a == "--log-events") o.logEvents = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--version") o.version = true;
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return r; }
-    else if (a == "--config") { if (!value(o.configFile)) return r; }
-    else if (a == "--script") { if (!value(o.scriptFile)) return r; }
-    else if (a == "--device-id") { if (!value(o.deviceId)) return r; if (o.deviceId.empty()) { r.error = "--device-id: empty"; return r; } }
-    else if (a == "--system-language") { if (!value(o.systemLanguage)) return r; }
-    else if (a == "--screenshot") { if (!value(o.screenshotFile)) return r; }
-    else if (a == "--now") {
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--log-events")
+      o.logEvents = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return r;
+    } else if (a == "--config") {
+      if (!value(o.configFile)) return r;
+    } else if (a == "--script") {
+      if (!value(o.scriptFile)) return r;
+    } else if (a == "--device-id") {
+      if (!value(o.deviceId)) return r;
+      if (o.deviceId.empty()) {
+        r.error = "--device-id: empty";
+        return r;
+      }
+    } else if (a == "--system-language") {
+      if (!value(o.systemLanguage)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshotFile)) return r;
+    } else if (a == "--now") {
       if (!value(o.now)) return r;
-      if (!ValidNow(o.now)) { r.error = "--now: '" + o.now + "' is not \"YYYY-MM-DD HH:MM:SS\""; return r; }
+      if (!ValidNow(o.now)) {
+        r.error = "--now: '" + o.now + "' is not \"YYYY-MM-DD HH:MM:SS\"";
+        return r;
+      }
     } else if (a == "--seed") {
       std::string v;
       if (!value(v)) return r;
       const auto n = ParseInteger(v);
-      if (!n || *n < 0) { r.error = "--seed: '" + v + "' is not a non-negative integer"; return r; }
+      if (!n || *n < 0) {
+        r.error = "--seed: '" + v + "' is not a non-negative integer";
+        return r;
+      }
       o.seed = static_cast<unsigned long long>(*n);
     } else if (a == "--frame-time") {
       if (!number(o.frameTime, true)) return r;
-      if (o.frameTime > 1.0) { r.error = "--frame-time: at most 1 second"; return r; }
+      if (o.frameTime > 1.0) {
+        r.error = "--frame-time: at most 1 second";
+        return r;
+      }
     } else if (a == "--seconds") {
       double s;
       if (!number(s, false)) return r;

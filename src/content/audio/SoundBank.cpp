@@ -18,58 +18,148 @@ using namespace synth;
 
 // A struck metal bar: bright at first, mellow as it rings.
 void Bell(Mix& m, double t, double hz, double gain, double decay = 0.3, double ratio = 1.0) {
-  Add(m, Tone{.start = t, .length = decay * 4, .freq = hz, .gain = gain, .attack = 0.001, .decay = decay,
-              .release = 0.05, .fmRatio = ratio, .fmIndex = 1.4, .fmDecay = decay * 0.4});
-  Add(m, Tone{.start = t, .length = decay * 2, .freq = hz * 2.0, .gain = gain * 0.2, .attack = 0.001,
+  Add(m, Tone{.start = t,
+              .length = decay * 4,
+              .freq = hz,
+              .gain = gain,
+              .attack = 0.001,
+              .decay = decay,
+              .release = 0.05,
+              .fmRatio = ratio,
+              .fmIndex = 1.4,
+              .fmDecay = decay * 0.4});
+  Add(m, Tone{.start = t,
+              .length = decay * 2,
+              .freq = hz * 2.0,
+              .gain = gain * 0.2,
+              .attack = 0.001,
               .decay = decay * 0.35});
 }
 
 void Kick(Mix& m, double t, double gain) {
-  Add(m, Tone{.start = t, .length = 0.28, .freq = 160, .freqEnd = 48, .gain = gain, .attack = 0.001, .decay = 0.09,
+  Add(m, Tone{.start = t,
+              .length = 0.28,
+              .freq = 160,
+              .freqEnd = 48,
+              .gain = gain,
+              .attack = 0.001,
+              .decay = 0.09,
               .release = 0.02});
-  Add(m, NoiseBurst{.start = t, .length = 0.012, .gain = gain * 0.25, .decay = 0.004, .release = 0.004,
-                    .filter = Filter::High, .cutoff = 3000, .seed = 11});
+  Add(m, NoiseBurst{.start = t,
+                    .length = 0.012,
+                    .gain = gain * 0.25,
+                    .decay = 0.004,
+                    .release = 0.004,
+                    .filter = Filter::High,
+                    .cutoff = 3000,
+                    .seed = 11});
 }
 
 void Snare(Mix& m, double t, double gain, std::uint64_t seed) {
-  Add(m, NoiseBurst{.start = t, .length = 0.2, .gain = gain, .attack = 0.001, .decay = 0.06, .filter = Filter::Band,
-                    .cutoff = 2000, .q = 0.7, .seed = seed});
-  Add(m, Tone{.start = t, .length = 0.1, .freq = 200, .freqEnd = 170, .gain = gain * 0.5, .attack = 0.001,
-              .decay = 0.04, .wave = Wave::Triangle});
+  Add(m, NoiseBurst{.start = t,
+                    .length = 0.2,
+                    .gain = gain,
+                    .attack = 0.001,
+                    .decay = 0.06,
+                    .filter = Filter::Band,
+                    .cutoff = 2000,
+                    .q = 0.7,
+                    .seed = seed});
+  Add(m, Tone{.start = t,
+              .length = 0.1,
+              .freq = 200,
+              .freqEnd = 170,
+              .gain = gain * 0.5,
+              .attack = 0.001,
+              .decay = 0.04,
+              .wave = Wave::Triangle});
 }
 
 void Hat(Mix& m, double t, double gain, std::uint64_t seed) {
-  Add(m, NoiseBurst{.start = t, .length = 0.05, .gain = gain, .attack = 0.001, .decay = 0.015, .release = 0.01,
-                    .filter = Filter::High, .cutoff = 7500, .seed = seed});
+  Add(m, NoiseBurst{.start = t,
+                    .length = 0.05,
+                    .gain = gain,
+                    .attack = 0.001,
+                    .decay = 0.015,
+                    .release = 0.01,
+                    .filter = Filter::High,
+                    .cutoff = 7500,
+                    .seed = seed});
 }
 
 void Bass(Mix& m, double t, double len, double midi, double gain) {
   const double hz = NoteHz(midi);
-  Add(m, Tone{.start = t, .length = len, .freq = hz, .gain = gain, .attack = 0.003, .decay = 0.25, .release = 0.03,
-              .fmRatio = 1.0, .fmIndex = 2.2, .fmDecay = 0.08});
-  Add(m, Tone{.start = t, .length = len, .freq = hz, .gain = gain * 0.3, .attack = 0.003, .decay = 0.2,
-              .release = 0.03, .wave = Wave::Saw, .lowpass = 900});
+  Add(m, Tone{.start = t,
+              .length = len,
+              .freq = hz,
+              .gain = gain,
+              .attack = 0.003,
+              .decay = 0.25,
+              .release = 0.03,
+              .fmRatio = 1.0,
+              .fmIndex = 2.2,
+              .fmDecay = 0.08});
+  Add(m, Tone{.start = t,
+              .length = len,
+              .freq = hz,
+              .gain = gain * 0.3,
+              .attack = 0.003,
+              .decay = 0.2,
+              .release = 0.03,
+              .wave = Wave::Saw,
+              .lowpass = 900});
 }
 
 // A soft electric-piano chord stab.
 void Stab(Mix& m, double t, double len, std::initializer_list<double> notes, double gain) {
   for (double n : notes)
-    Add(m, Tone{.start = t, .length = len, .freq = NoteHz(n), .gain = gain, .attack = 0.004, .decay = 0.2,
-                .release = 0.04, .fmRatio = 1.0, .fmIndex = 1.3, .fmDecay = 0.12});
+    Add(m, Tone{.start = t,
+                .length = len,
+                .freq = NoteHz(n),
+                .gain = gain,
+                .attack = 0.004,
+                .decay = 0.2,
+                .release = 0.04,
+                .fmRatio = 1.0,
+                .fmIndex = 1.3,
+                .fmDecay = 0.12});
 }
 
 void Lead(Mix& m, double t, double len, double midi, double gain) {
   const double hz = NoteHz(midi);
-  Add(m, Tone{.start = t, .length = len, .freq = hz, .gain = gain, .attack = 0.01, .decay = 0.6, .release = 0.05,
-              .wave = Wave::Square, .vibratoHz = 5.0, .vibratoDepth = 0.004, .lowpass = 2600});
-  Add(m, Tone{.start = t, .length = len, .freq = hz * 2.0, .gain = gain * 0.15, .attack = 0.01, .decay = 0.2,
+  Add(m, Tone{.start = t,
+              .length = len,
+              .freq = hz,
+              .gain = gain,
+              .attack = 0.01,
+              .decay = 0.6,
+              .release = 0.05,
+              .wave = Wave::Square,
+              .vibratoHz = 5.0,
+              .vibratoDepth = 0.004,
+              .lowpass = 2600});
+  Add(m, Tone{.start = t,
+              .length = len,
+              .freq = hz * 2.0,
+              .gain = gain * 0.15,
+              .attack = 0.01,
+              .decay = 0.2,
               .release = 0.05});
 }
 
 // A brass-like note: saw through a low-pass, a little vibrato.
 void Brass(Mix& m, double t, double len, double midi, double gain, double decay = 0.0) {
-  Add(m, Tone{.start = t, .length = len, .freq = NoteHz(midi), .gain = gain, .attack = 0.012, .decay = decay,
-              .release = 0.08, .wave = Wave::Saw, .vibratoHz = 5.5, .vibratoDepth = 0.005, .lowpass = 3200});
+  Add(m, Tone{.start = t,
+              .length = len,
+              .freq = NoteHz(midi),
+              .gain = gain,
+              .attack = 0.012,
+              .decay = decay,
+              .release = 0.08,
+              .wave = Wave::Saw,
+              .vibratoHz = 5.5,
+              .vibratoDepth = 0.005,
+              .lowpass = 3200});
 }
 
 // Glass-like high tinkles scattered in time, denser at first.
@@ -82,7 +172,11 @@ void Tinkles(Mix& m, double from, double span, int count, double lowHz, double h
     const double hz = r.Uniform(lowHz, highHz);
     const double g = gain * r.Uniform(0.4, 1.0) * (1.0 - 0.6 * u);
     Add(m, Tone{.start = t, .length = 0.12, .freq = hz, .gain = g, .attack = 0.001, .decay = 0.03});
-    Add(m, Tone{.start = t, .length = 0.06, .freq = std::min(hz * 2.76, 10000.0), .gain = g * 0.5, .attack = 0.001,
+    Add(m, Tone{.start = t,
+                .length = 0.06,
+                .freq = std::min(hz * 2.76, 10000.0),
+                .gain = g * 0.5,
+                .attack = 0.001,
                 .decay = 0.015});
   }
 }
@@ -137,7 +231,8 @@ std::vector<float> BackgroundMusic() {
   Song song(g.At(kBars * 4));
   // C, G, Am, F twice; the last bar turns round through G back to C.
   const std::array<double, kBars> roots{48, 43, 45, 41, 48, 43, 45, 41};
-  const std::array<std::array<double, 3>, 5> voicings{{{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}, {59, 62, 67}}};
+  const std::array<std::array<double, 3>, 5> voicings{
+      {{60, 64, 67}, {59, 62, 67}, {60, 64, 69}, {60, 65, 69}, {59, 62, 67}}};
   const std::array<int, kBars> chordOf{0, 1, 2, 3, 0, 1, 2, 3};
   const double stabLength = g.At(0.45), bassLength = g.At(0.48);
   for (int bar = 0; bar < kBars; ++bar) {
@@ -149,13 +244,15 @@ std::vector<float> BackgroundMusic() {
       const bool turn = bar == kBars - 1 && beat >= 2;
       const int chord = turn ? 4 : chordOf[static_cast<size_t>(bar)];
       const auto& v = voicings[static_cast<size_t>(chord)];
-      song.Play(g.At(b0 + beat + 0.5), kStab, chord, 0, stabLength,
-                [&](Mix& m) { Stab(m, 0, stabLength, {v[0], v[1], v[2]}, 0.085); });
+      song.Play(g.At(b0 + beat + 0.5), kStab, chord, 0, stabLength, [&](Mix& m) {
+        Stab(m, 0, stabLength, {v[0], v[1], v[2]}, 0.085);
+      });
     }
     for (int eighth = 0; eighth < 8; ++eighth) {
       const bool turn = bar == kBars - 1 && eighth >= 4;
       const double note = (turn ? 43 : roots[static_cast<size_t>(bar)]) + (eighth % 2 ? 12 : 0);
-      song.Play(g.At(b0 + eighth * 0.5), kBass, note, 0, bassLength, [&](Mix& m) { Bass(m, 0, bassLength, note, 0.28); });
+      song.Play(g.At(b0 + eighth * 0.5), kBass, note, 0, bassLength,
+                [&](Mix& m) { Bass(m, 0, bassLength, note, 0.28); });
     }
   }
   // The tune, in eighths: {start, length, note}.
@@ -186,7 +283,8 @@ std::vector<float> BonusRoadMusic() {
   constexpr int kBars = 8;
   Song song(g.At(kBars * 4));
   const std::array<double, 4> roots{50, 47, 43, 45};  // D, B, G, A: a falling line
-  const std::array<std::array<double, 4>, 4> arps{{{74, 78, 81, 86}, {71, 74, 78, 83}, {67, 71, 74, 79}, {69, 73, 76, 81}}};
+  const std::array<std::array<double, 4>, 4> arps{
+      {{74, 78, 81, 86}, {71, 74, 78, 83}, {67, 71, 74, 79}, {69, 73, 76, 81}}};
   static constexpr int kArpOrder[8] = {0, 1, 2, 3, 2, 1, 2, 3};
   const double bassLength = g.At(0.45), bellLength = 0.36;
   for (int bar = 0; bar < kBars; ++bar) {
@@ -202,26 +300,36 @@ std::vector<float> BonusRoadMusic() {
     }
     for (int eighth = 0; eighth < 8; ++eighth) {
       const double note = roots[chord] + (eighth == 3 || eighth == 7 ? 7 : 0);
-      song.Play(g.At(b0 + eighth * 0.5), kBass, note, 0, bassLength, [&](Mix& m) { Bass(m, 0, bassLength, note, 0.26); });
+      song.Play(g.At(b0 + eighth * 0.5), kBass, note, 0, bassLength,
+                [&](Mix& m) { Bass(m, 0, bassLength, note, 0.26); });
     }
     for (int s = 0; s < 16; ++s) {
       const double note = arps[chord][static_cast<size_t>(kArpOrder[s % 8])];
-      song.Play(g.At(b0 + s * 0.25), kArp, note, 0, bellLength, [&](Mix& m) { Bell(m, 0, NoteHz(note), 0.07, 0.09, 4.0); });
+      song.Play(g.At(b0 + s * 0.25), kArp, note, 0, bellLength,
+                [&](Mix& m) { Bell(m, 0, NoteHz(note), 0.07, 0.09, 4.0); });
     }
   }
   struct Note {
     double at, len, midi;  // in beats
   };
   static constexpr Note kTune[] = {
-      {0, 2, 81},  {2, 1, 78},  {3, 1, 81},  {4, 2, 83},  {6, 1, 81},  {7, 1, 78},  {8, 2, 79},  {10, 2, 83},
-      {12, 3, 81}, {15, 1, 76}, {16, 2, 86}, {18, 1, 85}, {19, 1, 86}, {20, 2, 83}, {22, 2, 78}, {24, 1, 79},
-      {25, 1, 81}, {26, 1, 83}, {27, 1, 86}, {28, 2, 85}, {30, 2, 88},
+      {0, 2, 81},  {2, 1, 78},  {3, 1, 81},  {4, 2, 83},  {6, 1, 81},  {7, 1, 78},  {8, 2, 79},
+      {10, 2, 83}, {12, 3, 81}, {15, 1, 76}, {16, 2, 86}, {18, 1, 85}, {19, 1, 86}, {20, 2, 83},
+      {22, 2, 78}, {24, 1, 79}, {25, 1, 81}, {26, 1, 83}, {27, 1, 86}, {28, 2, 85}, {30, 2, 88},
   };
   for (const Note& n : kTune) {
     const double length = g.At(n.len);
     song.Play(g.At(n.at), kCounter, n.midi, n.len, length, [&](Mix& m) {
-      Add(m, Tone{.start = 0, .length = length, .freq = NoteHz(n.midi), .gain = 0.13, .attack = 0.02, .decay = 0.8,
-                  .release = 0.08, .wave = Wave::Triangle, .vibratoHz = 5.5, .vibratoDepth = 0.006});
+      Add(m, Tone{.start = 0,
+                  .length = length,
+                  .freq = NoteHz(n.midi),
+                  .gain = 0.13,
+                  .attack = 0.02,
+                  .decay = 0.8,
+                  .release = 0.08,
+                  .wave = Wave::Triangle,
+                  .vibratoHz = 5.5,
+                  .vibratoDepth = 0.006});
     });
   }
   return Finish(song.mix, 0.6f);
@@ -232,29 +340,68 @@ std::vector<float> BonusRoadMusic() {
 std::vector<float> Coin() {
   // Two quick notes a fourth apart. Played at pitch 0.75 to 0.95, which lowers it a little.
   Mix m(0.42);
-  Add(m, Tone{.start = 0, .length = 0.065, .freq = NoteHz(93), .gain = 0.45, .attack = 0.001, .release = 0.01,
-              .fmRatio = 1.0, .fmIndex = 1.0});
-  Add(m, Tone{.start = 0.06, .length = 0.36, .freq = NoteHz(98), .gain = 0.5, .attack = 0.001, .decay = 0.12,
-              .release = 0.05, .fmRatio = 1.0, .fmIndex = 1.2, .fmDecay = 0.08});
+  Add(m, Tone{.start = 0,
+              .length = 0.065,
+              .freq = NoteHz(93),
+              .gain = 0.45,
+              .attack = 0.001,
+              .release = 0.01,
+              .fmRatio = 1.0,
+              .fmIndex = 1.0});
+  Add(m, Tone{.start = 0.06,
+              .length = 0.36,
+              .freq = NoteHz(98),
+              .gain = 0.5,
+              .attack = 0.001,
+              .decay = 0.12,
+              .release = 0.05,
+              .fmRatio = 1.0,
+              .fmIndex = 1.2,
+              .fmDecay = 0.08});
   Add(m, Tone{.start = 0.06, .length = 0.2, .freq = NoteHz(98) * 2, .gain = 0.12, .attack = 0.001, .decay = 0.05});
   return Finish(m, 0.55f);
 }
 
 std::vector<float> Button() {
   Mix m(0.09);
-  Add(m, Tone{.start = 0, .length = 0.09, .freq = 1100, .freqEnd = 750, .gain = 0.6, .attack = 0.001, .decay = 0.025,
+  Add(m, Tone{.start = 0,
+              .length = 0.09,
+              .freq = 1100,
+              .freqEnd = 750,
+              .gain = 0.6,
+              .attack = 0.001,
+              .decay = 0.025,
               .release = 0.02});
-  Add(m, NoiseBurst{.start = 0, .length = 0.006, .gain = 0.2, .attack = 0.0005, .release = 0.003,
-                    .filter = Filter::High, .cutoff = 4000, .seed = 3});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.006,
+                    .gain = 0.2,
+                    .attack = 0.0005,
+                    .release = 0.003,
+                    .filter = Filter::High,
+                    .cutoff = 4000,
+                    .seed = 3});
   return Finish(m, 0.45f, 0.0005);
 }
 
 std::vector<float> TapPlay() {
   Mix m(0.42);
-  Add(m, Tone{.start = 0, .length = 0.075, .freq = NoteHz(84), .gain = 0.3, .attack = 0.002, .release = 0.015,
-              .wave = Wave::Square, .lowpass = 3000});
-  Add(m, Tone{.start = 0.07, .length = 0.35, .freq = NoteHz(91), .gain = 0.3, .attack = 0.002, .decay = 0.11,
-              .release = 0.05, .wave = Wave::Square, .lowpass = 3000});
+  Add(m, Tone{.start = 0,
+              .length = 0.075,
+              .freq = NoteHz(84),
+              .gain = 0.3,
+              .attack = 0.002,
+              .release = 0.015,
+              .wave = Wave::Square,
+              .lowpass = 3000});
+  Add(m, Tone{.start = 0.07,
+              .length = 0.35,
+              .freq = NoteHz(91),
+              .gain = 0.3,
+              .attack = 0.002,
+              .decay = 0.11,
+              .release = 0.05,
+              .wave = Wave::Square,
+              .lowpass = 3000});
   Bell(m, 0.07, NoteHz(103), 0.12, 0.09);
   return Finish(m, 0.6f);
 }
@@ -269,29 +416,66 @@ std::vector<float> ShowMessage() {
 std::vector<float> OpenBox() {
   Mix m(1.0);
   Add(m, Tone{.start = 0, .length = 0.15, .freq = 180, .freqEnd = 60, .gain = 0.8, .attack = 0.001, .decay = 0.05});
-  Add(m, NoiseBurst{.start = 0, .length = 0.12, .gain = 0.5, .attack = 0.001, .decay = 0.03, .filter = Filter::Low,
-                    .cutoff = 3000, .cutoffEnd = 800, .seed = 5});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.12,
+                    .gain = 0.5,
+                    .attack = 0.001,
+                    .decay = 0.03,
+                    .filter = Filter::Low,
+                    .cutoff = 3000,
+                    .cutoffEnd = 800,
+                    .seed = 5});
   static constexpr double kRise[] = {84, 88, 91, 96, 100, 103};
   for (int i = 0; i < 6; ++i) Bell(m, 0.08 + 0.045 * i, NoteHz(kRise[i]), 0.25, 0.16);
-  Add(m, NoiseBurst{.start = 0.08, .length = 0.85, .gain = 0.07, .attack = 0.05, .decay = 0.25,
-                    .filter = Filter::High, .cutoff = 6000, .seed = 6});
+  Add(m, NoiseBurst{.start = 0.08,
+                    .length = 0.85,
+                    .gain = 0.07,
+                    .attack = 0.05,
+                    .decay = 0.25,
+                    .filter = Filter::High,
+                    .cutoff = 6000,
+                    .seed = 6});
   return Finish(m, 0.75f);
 }
 
 std::vector<float> SwipeMove() {
   // A short sideways swish.
   Mix m(0.2);
-  Add(m, NoiseBurst{.start = 0, .length = 0.2, .gain = 0.9, .attack = 0.05, .decay = 0.07, .release = 0.06,
-                    .filter = Filter::Band, .cutoff = 1900, .cutoffEnd = 1000, .q = 2.5, .seed = 7});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.2,
+                    .gain = 0.9,
+                    .attack = 0.05,
+                    .decay = 0.07,
+                    .release = 0.06,
+                    .filter = Filter::Band,
+                    .cutoff = 1900,
+                    .cutoffEnd = 1000,
+                    .q = 2.5,
+                    .seed = 7});
   return Finish(m, 0.5f);
 }
 
 std::vector<float> SwipeUp() {
   // Rising: the air rushes past as the runner leaps.
   Mix m(0.28);
-  Add(m, NoiseBurst{.start = 0, .length = 0.28, .gain = 0.9, .attack = 0.08, .decay = 0.12, .release = 0.08,
-                    .filter = Filter::Band, .cutoff = 450, .cutoffEnd = 3800, .q = 2.2, .seed = 8});
-  Add(m, Tone{.start = 0, .length = 0.18, .freq = 260, .freqEnd = 620, .gain = 0.12, .attack = 0.02, .decay = 0.08,
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.28,
+                    .gain = 0.9,
+                    .attack = 0.08,
+                    .decay = 0.12,
+                    .release = 0.08,
+                    .filter = Filter::Band,
+                    .cutoff = 450,
+                    .cutoffEnd = 3800,
+                    .q = 2.2,
+                    .seed = 8});
+  Add(m, Tone{.start = 0,
+              .length = 0.18,
+              .freq = 260,
+              .freqEnd = 620,
+              .gain = 0.12,
+              .attack = 0.02,
+              .decay = 0.08,
               .release = 0.04});
   return Finish(m, 0.55f);
 }
@@ -299,8 +483,17 @@ std::vector<float> SwipeUp() {
 std::vector<float> SwipeDown() {
   // Falling and low: the runner ducks into a roll.
   Mix m(0.3);
-  Add(m, NoiseBurst{.start = 0, .length = 0.3, .gain = 0.9, .attack = 0.04, .decay = 0.14, .release = 0.08,
-                    .filter = Filter::Band, .cutoff = 2600, .cutoffEnd = 300, .q = 2.2, .seed = 9});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.3,
+                    .gain = 0.9,
+                    .attack = 0.04,
+                    .decay = 0.14,
+                    .release = 0.08,
+                    .filter = Filter::Band,
+                    .cutoff = 2600,
+                    .cutoffEnd = 300,
+                    .q = 2.2,
+                    .seed = 9});
   Add(m, Tone{.start = 0.1, .length = 0.18, .freq = 130, .freqEnd = 70, .gain = 0.2, .attack = 0.01, .decay = 0.06});
   return Finish(m, 0.55f);
 }
@@ -308,11 +501,27 @@ std::vector<float> SwipeDown() {
 std::vector<float> UpSkis() {
   // The hoverboard powers up: a wobbling electric rise ending on a chime.
   Mix m(0.62);
-  Add(m, Tone{.start = 0, .length = 0.45, .freq = 110, .freqEnd = 440, .gain = 0.35, .attack = 0.01, .release = 0.08,
-              .wave = Wave::Saw, .vibratoHz = 18, .vibratoDepth = 0.03, .lowpass = 1800});
+  Add(m, Tone{.start = 0,
+              .length = 0.45,
+              .freq = 110,
+              .freqEnd = 440,
+              .gain = 0.35,
+              .attack = 0.01,
+              .release = 0.08,
+              .wave = Wave::Saw,
+              .vibratoHz = 18,
+              .vibratoDepth = 0.03,
+              .lowpass = 1800});
   Add(m, Tone{.start = 0, .length = 0.45, .freq = 220, .freqEnd = 880, .gain = 0.22, .attack = 0.01, .release = 0.08});
-  Add(m, NoiseBurst{.start = 0, .length = 0.45, .gain = 0.15, .attack = 0.05, .release = 0.1, .filter = Filter::Band,
-                    .cutoff = 800, .cutoffEnd = 4000, .seed = 10});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.45,
+                    .gain = 0.15,
+                    .attack = 0.05,
+                    .release = 0.1,
+                    .filter = Filter::Band,
+                    .cutoff = 800,
+                    .cutoffEnd = 4000,
+                    .seed = 10});
   Bell(m, 0.38, NoteHz(93), 0.25, 0.12);
   return Finish(m, 0.7f);
 }
@@ -321,10 +530,23 @@ std::vector<float> Collider() {
   // A stumble: a dull thud and a clunk.
   Mix m(0.35);
   Add(m, Tone{.start = 0, .length = 0.3, .freq = 140, .freqEnd = 50, .gain = 0.9, .attack = 0.001, .decay = 0.09});
-  Add(m, NoiseBurst{.start = 0, .length = 0.08, .gain = 0.6, .attack = 0.001, .decay = 0.025, .filter = Filter::Low,
-                    .cutoff = 1500, .cutoffEnd = 300, .seed = 12});
-  Add(m, Tone{.start = 0.005, .length = 0.12, .freq = 320, .freqEnd = 240, .gain = 0.3, .attack = 0.001,
-              .decay = 0.03, .wave = Wave::Triangle});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.08,
+                    .gain = 0.6,
+                    .attack = 0.001,
+                    .decay = 0.025,
+                    .filter = Filter::Low,
+                    .cutoff = 1500,
+                    .cutoffEnd = 300,
+                    .seed = 12});
+  Add(m, Tone{.start = 0.005,
+              .length = 0.12,
+              .freq = 320,
+              .freqEnd = 240,
+              .gain = 0.3,
+              .attack = 0.001,
+              .decay = 0.03,
+              .wave = Wave::Triangle});
   return Finish(m, 0.8f, 0.0005);
 }
 
@@ -332,19 +554,40 @@ std::vector<float> ColliderDie() {
   // The crash that ends a run: a boom, a burst of noise, ringing metal and falling debris.
   Mix m(1.4);
   Add(m, Tone{.start = 0, .length = 0.9, .freq = 95, .freqEnd = 32, .gain = 1.0, .attack = 0.001, .decay = 0.22});
-  Add(m, NoiseBurst{.start = 0, .length = 1.3, .gain = 0.8, .attack = 0.001, .decay = 0.3, .filter = Filter::Low,
-                    .cutoff = 7000, .cutoffEnd = 500, .seed = 13});
-  Add(m, NoiseBurst{.start = 0, .length = 0.6, .gain = 0.3, .attack = 0.001, .decay = 0.12, .release = 0.3,
-                    .filter = Filter::High, .cutoff = 3000, .seed = 14});
-  static constexpr double kMetal[][3] = {{410, 0.3, 0.5}, {933, 0.22, 0.35}, {1452, 0.18, 0.3}, {2057, 0.12, 0.22},
-                                         {2790, 0.1, 0.18}};
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 1.3,
+                    .gain = 0.8,
+                    .attack = 0.001,
+                    .decay = 0.3,
+                    .filter = Filter::Low,
+                    .cutoff = 7000,
+                    .cutoffEnd = 500,
+                    .seed = 13});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.6,
+                    .gain = 0.3,
+                    .attack = 0.001,
+                    .decay = 0.12,
+                    .release = 0.3,
+                    .filter = Filter::High,
+                    .cutoff = 3000,
+                    .seed = 14});
+  static constexpr double kMetal[][3] = {
+      {410, 0.3, 0.5}, {933, 0.22, 0.35}, {1452, 0.18, 0.3}, {2057, 0.12, 0.22}, {2790, 0.1, 0.18}};
   for (const auto& p : kMetal)
     Add(m, Tone{.start = 0, .length = 1.3, .freq = p[0], .gain = p[1], .attack = 0.001, .decay = p[2], .release = 0.2});
   Noise r(15);
   for (int i = 0; i < 8; ++i)
-    Add(m, NoiseBurst{.start = 0.15 + 0.1 * i + r.Uniform(0, 0.05), .length = 0.04, .gain = 0.35 * (1.0 - i / 10.0),
-                      .attack = 0.001, .decay = 0.012, .release = 0.01, .filter = Filter::Band,
-                      .cutoff = r.Uniform(1500, 5000), .q = 3.0, .seed = 16 + static_cast<std::uint64_t>(i)});
+    Add(m, NoiseBurst{.start = 0.15 + 0.1 * i + r.Uniform(0, 0.05),
+                      .length = 0.04,
+                      .gain = 0.35 * (1.0 - i / 10.0),
+                      .attack = 0.001,
+                      .decay = 0.012,
+                      .release = 0.01,
+                      .filter = Filter::Band,
+                      .cutoff = r.Uniform(1500, 5000),
+                      .q = 3.0,
+                      .seed = 16 + static_cast<std::uint64_t>(i)});
   return Finish(m, 0.92f, 0.0005, 0.05);
 }
 
@@ -352,33 +595,90 @@ std::vector<float> Surprise() {
   // A short brass hit and a slide whistle going up: the chase is on.
   Mix m(0.6);
   for (double n : {67.0, 71.0, 74.0}) Brass(m, 0, 0.16, n, 0.18, 0.06);
-  Add(m, Tone{.start = 0.04, .length = 0.56, .freq = 600, .freqEnd = 1600, .gain = 0.35, .attack = 0.03, .decay = 0.45,
-              .release = 0.08, .vibratoHz = 6, .vibratoDepth = 0.02});
+  Add(m, Tone{.start = 0.04,
+              .length = 0.56,
+              .freq = 600,
+              .freqEnd = 1600,
+              .gain = 0.35,
+              .attack = 0.03,
+              .decay = 0.45,
+              .release = 0.08,
+              .vibratoHz = 6,
+              .vibratoDepth = 0.02});
   return Finish(m, 0.6f);
 }
 
 std::vector<float> Rocket() {
   Mix m(1.6);
   Add(m, Tone{.start = 0, .length = 0.2, .freq = 120, .freqEnd = 40, .gain = 0.6, .attack = 0.001, .decay = 0.06});
-  Add(m, NoiseBurst{.start = 0, .length = 1.6, .gain = 0.8, .attack = 0.12, .release = 0.5, .filter = Filter::Low,
-                    .cutoff = 900, .cutoffEnd = 1400, .gainEnd = 0.4, .seed = 17});
-  Add(m, NoiseBurst{.start = 0, .length = 1.6, .gain = 1.2, .attack = 0.05, .release = 0.5, .filter = Filter::Low,
-                    .cutoff = 180, .gainEnd = 0.5, .seed = 18});
-  Add(m, NoiseBurst{.start = 0, .length = 1.0, .gain = 0.25, .attack = 0.05, .decay = 0.3, .release = 0.4, .filter = Filter::Band,
-                    .cutoff = 2000, .cutoffEnd = 6000, .q = 0.8, .seed = 19});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 1.6,
+                    .gain = 0.8,
+                    .attack = 0.12,
+                    .release = 0.5,
+                    .filter = Filter::Low,
+                    .cutoff = 900,
+                    .cutoffEnd = 1400,
+                    .gainEnd = 0.4,
+                    .seed = 17});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 1.6,
+                    .gain = 1.2,
+                    .attack = 0.05,
+                    .release = 0.5,
+                    .filter = Filter::Low,
+                    .cutoff = 180,
+                    .gainEnd = 0.5,
+                    .seed = 18});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 1.0,
+                    .gain = 0.25,
+                    .attack = 0.05,
+                    .decay = 0.3,
+                    .release = 0.4,
+                    .filter = Filter::Band,
+                    .cutoff = 2000,
+                    .cutoffEnd = 6000,
+                    .q = 0.8,
+                    .seed = 19});
   return Finish(m, 0.8f, 0.002, 0.05);
 }
 
 std::vector<float> Cable() {
   // The hoverbike's engine revs up.
   Mix m(1.6);
-  Add(m, Tone{.start = 0, .length = 1.55, .freq = 50, .freqEnd = 130, .gain = 0.5, .attack = 0.05, .release = 0.3,
-              .wave = Wave::Saw, .vibratoHz = 9, .vibratoDepth = 0.01, .lowpass = 900, .tremoloHz = 25,
+  Add(m, Tone{.start = 0,
+              .length = 1.55,
+              .freq = 50,
+              .freqEnd = 130,
+              .gain = 0.5,
+              .attack = 0.05,
+              .release = 0.3,
+              .wave = Wave::Saw,
+              .vibratoHz = 9,
+              .vibratoDepth = 0.01,
+              .lowpass = 900,
+              .tremoloHz = 25,
               .tremoloDepth = 0.35});
-  Add(m, Tone{.start = 0, .length = 1.55, .freq = 100, .freqEnd = 260, .gain = 0.2, .attack = 0.05, .release = 0.3,
-              .wave = Wave::Square, .lowpass = 1500});
-  Add(m, NoiseBurst{.start = 0, .length = 1.55, .gain = 0.15, .attack = 0.05, .release = 0.3, .filter = Filter::Band,
-                    .cutoff = 400, .cutoffEnd = 900, .q = 1.0, .seed = 20});
+  Add(m, Tone{.start = 0,
+              .length = 1.55,
+              .freq = 100,
+              .freqEnd = 260,
+              .gain = 0.2,
+              .attack = 0.05,
+              .release = 0.3,
+              .wave = Wave::Square,
+              .lowpass = 1500});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 1.55,
+                    .gain = 0.15,
+                    .attack = 0.05,
+                    .release = 0.3,
+                    .filter = Filter::Band,
+                    .cutoff = 400,
+                    .cutoffEnd = 900,
+                    .q = 1.0,
+                    .seed = 20});
   return Finish(m, 0.6f, 0.002, 0.05);
 }
 
@@ -386,19 +686,49 @@ std::vector<float> Trampoline() {
   // Boing.
   Mix m(0.7);
   Add(m, Tone{.start = 0, .length = 0.1, .freq = 90, .freqEnd = 60, .gain = 0.5, .attack = 0.001, .decay = 0.03});
-  Add(m, Tone{.start = 0, .length = 0.68, .freq = 160, .freqEnd = 420, .gain = 0.9, .attack = 0.003, .decay = 0.25,
-              .release = 0.08, .vibratoHz = 14, .vibratoDepth = 0.06});
-  Add(m, Tone{.start = 0, .length = 0.5, .freq = 320, .freqEnd = 840, .gain = 0.2, .attack = 0.003, .decay = 0.15,
-              .release = 0.05, .wave = Wave::Triangle, .vibratoHz = 14, .vibratoDepth = 0.06});
+  Add(m, Tone{.start = 0,
+              .length = 0.68,
+              .freq = 160,
+              .freqEnd = 420,
+              .gain = 0.9,
+              .attack = 0.003,
+              .decay = 0.25,
+              .release = 0.08,
+              .vibratoHz = 14,
+              .vibratoDepth = 0.06});
+  Add(m, Tone{.start = 0,
+              .length = 0.5,
+              .freq = 320,
+              .freqEnd = 840,
+              .gain = 0.2,
+              .attack = 0.003,
+              .decay = 0.15,
+              .release = 0.05,
+              .wave = Wave::Triangle,
+              .vibratoHz = 14,
+              .vibratoDepth = 0.06});
   return Finish(m, 0.75f);
 }
 
 std::vector<float> BrokenGlass() {
   Mix m(1.0);
-  Add(m, NoiseBurst{.start = 0, .length = 0.03, .gain = 1.0, .attack = 0.0005, .decay = 0.008, .release = 0.01,
-                    .filter = Filter::High, .cutoff = 3500, .seed = 21});
-  Add(m, NoiseBurst{.start = 0, .length = 0.6, .gain = 0.45, .attack = 0.001, .decay = 0.12, .filter = Filter::High,
-                    .cutoff = 5000, .seed = 22});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.03,
+                    .gain = 1.0,
+                    .attack = 0.0005,
+                    .decay = 0.008,
+                    .release = 0.01,
+                    .filter = Filter::High,
+                    .cutoff = 3500,
+                    .seed = 21});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.6,
+                    .gain = 0.45,
+                    .attack = 0.001,
+                    .decay = 0.12,
+                    .filter = Filter::High,
+                    .cutoff = 5000,
+                    .seed = 22});
   Tinkles(m, 0.01, 0.75, 28, 2500, 8500, 0.4, 23);
   return Finish(m, 0.8f, 0.0005, 0.05);
 }
@@ -407,22 +737,55 @@ std::vector<float> ParReborn() {
   // Revived: a swelling chord, a rising run of bells and a shimmer.
   Mix m(1.3);
   for (double n : {72.0, 76.0, 79.0, 84.0})
-    Add(m, Tone{.start = 0, .length = 1.28, .freq = NoteHz(n), .gain = 0.15, .attack = 0.3, .release = 0.6,
-                .wave = Wave::Triangle, .vibratoHz = 5, .vibratoDepth = 0.004});
+    Add(m, Tone{.start = 0,
+                .length = 1.28,
+                .freq = NoteHz(n),
+                .gain = 0.15,
+                .attack = 0.3,
+                .release = 0.6,
+                .wave = Wave::Triangle,
+                .vibratoHz = 5,
+                .vibratoDepth = 0.004});
   static constexpr double kRise[] = {84, 88, 91, 96, 100};
   for (int i = 0; i < 5; ++i) Bell(m, 0.1 + 0.09 * i, NoteHz(kRise[i]), 0.18, 0.25);
-  Add(m, NoiseBurst{.start = 0, .length = 1.2, .gain = 0.12, .attack = 0.6, .release = 0.5, .filter = Filter::Band,
-                    .cutoff = 1500, .cutoffEnd = 7000, .q = 1.5, .seed = 24});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 1.2,
+                    .gain = 0.12,
+                    .attack = 0.6,
+                    .release = 0.5,
+                    .filter = Filter::Band,
+                    .cutoff = 1500,
+                    .cutoffEnd = 7000,
+                    .q = 1.5,
+                    .seed = 24});
   return Finish(m, 0.7f, 0.002, 0.05);
 }
 
 std::vector<float> ParColSkis() {
   // The hoverboard breaks: an electric zap falling away, a crunch and sparks.
   Mix m(0.6);
-  Add(m, Tone{.start = 0, .length = 0.4, .freq = 900, .freqEnd = 110, .gain = 0.4, .attack = 0.002, .decay = 0.2,
-              .release = 0.05, .wave = Wave::Square, .vibratoHz = 30, .vibratoDepth = 0.05, .lowpass = 3000});
-  Add(m, NoiseBurst{.start = 0, .length = 0.25, .gain = 0.6, .attack = 0.001, .decay = 0.07, .filter = Filter::Band,
-                    .cutoff = 2500, .cutoffEnd = 600, .q = 1.0, .seed = 25});
+  Add(m, Tone{.start = 0,
+              .length = 0.4,
+              .freq = 900,
+              .freqEnd = 110,
+              .gain = 0.4,
+              .attack = 0.002,
+              .decay = 0.2,
+              .release = 0.05,
+              .wave = Wave::Square,
+              .vibratoHz = 30,
+              .vibratoDepth = 0.05,
+              .lowpass = 3000});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.25,
+                    .gain = 0.6,
+                    .attack = 0.001,
+                    .decay = 0.07,
+                    .filter = Filter::Band,
+                    .cutoff = 2500,
+                    .cutoffEnd = 600,
+                    .q = 1.0,
+                    .seed = 25});
   Add(m, Tone{.start = 0, .length = 0.2, .freq = 110, .freqEnd = 45, .gain = 0.6, .attack = 0.001, .decay = 0.05});
   Tinkles(m, 0.05, 0.4, 6, 3000, 7000, 0.2, 26);
   return Finish(m, 0.8f, 0.0005);
@@ -441,12 +804,24 @@ std::vector<float> EatBonusBox() {
   // The chest opens with a chunk and pours out coins.
   Mix m(0.9);
   Add(m, Tone{.start = 0, .length = 0.12, .freq = 200, .freqEnd = 90, .gain = 0.6, .attack = 0.001, .decay = 0.04});
-  Add(m, NoiseBurst{.start = 0, .length = 0.05, .gain = 0.4, .attack = 0.001, .decay = 0.015, .filter = Filter::Low,
-                    .cutoff = 2500, .seed = 27});
+  Add(m, NoiseBurst{.start = 0,
+                    .length = 0.05,
+                    .gain = 0.4,
+                    .attack = 0.001,
+                    .decay = 0.015,
+                    .filter = Filter::Low,
+                    .cutoff = 2500,
+                    .seed = 27});
   static constexpr double kCoins[] = {88, 91, 93, 95, 98, 100, 103, 105, 100};
   for (int i = 0; i < 9; ++i) Bell(m, 0.05 + 0.06 * i, NoteHz(kCoins[i]), 0.2, 0.09);
-  Add(m, NoiseBurst{.start = 0.05, .length = 0.8, .gain = 0.05, .attack = 0.05, .decay = 0.3, .filter = Filter::High,
-                    .cutoff = 7000, .seed = 28});
+  Add(m, NoiseBurst{.start = 0.05,
+                    .length = 0.8,
+                    .gain = 0.05,
+                    .attack = 0.05,
+                    .decay = 0.3,
+                    .filter = Filter::High,
+                    .cutoff = 7000,
+                    .seed = 28});
   return Finish(m, 0.7f, 0.0005);
 }
 
@@ -464,30 +839,62 @@ void Siren(Mix& m, const Tone& shape) {
 
 std::vector<float> PoStart() {
   Mix m(1.6);
-  Siren(m, Tone{.start = 0, .length = 1.6, .freq = 900, .gain = 0.5, .attack = 0.08, .release = 0.3,
-                .vibratoHz = 1.3, .vibratoDepth = 0.3});
+  Siren(m, Tone{.start = 0,
+                .length = 1.6,
+                .freq = 900,
+                .gain = 0.5,
+                .attack = 0.08,
+                .release = 0.3,
+                .vibratoHz = 1.3,
+                .vibratoDepth = 0.3});
   return Finish(m, 0.4f);
 }
 
 std::vector<float> PoNear() {
   Mix m(1.2);
-  Siren(m, Tone{.start = 0, .length = 1.2, .freq = 860, .freqEnd = 900, .gain = 0.15, .attack = 0.02, .release = 0.1,
-                .vibratoHz = 2.2, .vibratoDepth = 0.11, .vibratoSquare = true, .gainEnd = 1.0});
+  Siren(m, Tone{.start = 0,
+                .length = 1.2,
+                .freq = 860,
+                .freqEnd = 900,
+                .gain = 0.15,
+                .attack = 0.02,
+                .release = 0.1,
+                .vibratoHz = 2.2,
+                .vibratoDepth = 0.11,
+                .vibratoSquare = true,
+                .gainEnd = 1.0});
   return Finish(m, 0.45f);
 }
 
 std::vector<float> PoFar() {
   Mix m(1.4);
-  Siren(m, Tone{.start = 0, .length = 1.4, .freq = 860, .freqEnd = 780, .gain = 1.0, .attack = 0.02, .release = 0.2,
-                .vibratoHz = 2.2, .vibratoDepth = 0.11, .vibratoSquare = true, .gainEnd = 0.1});
+  Siren(m, Tone{.start = 0,
+                .length = 1.4,
+                .freq = 860,
+                .freqEnd = 780,
+                .gain = 1.0,
+                .attack = 0.02,
+                .release = 0.2,
+                .vibratoHz = 2.2,
+                .vibratoDepth = 0.11,
+                .vibratoSquare = true,
+                .gainEnd = 0.1});
   return Finish(m, 0.42f);
 }
 
 std::vector<float> TrainHorn() {
   Mix m(1.2);
   for (double hz : {311.0, 370.0, 440.0, 312.5, 371.5})
-    Add(m, Tone{.start = 0, .length = 1.15, .freq = hz, .gain = 0.25, .attack = 0.05, .release = 0.25,
-                .wave = Wave::Saw, .vibratoHz = 4, .vibratoDepth = 0.002, .lowpass = 1800});
+    Add(m, Tone{.start = 0,
+                .length = 1.15,
+                .freq = hz,
+                .gain = 0.25,
+                .attack = 0.05,
+                .release = 0.25,
+                .wave = Wave::Saw,
+                .vibratoHz = 4,
+                .vibratoDepth = 0.002,
+                .lowpass = 1800});
   return Finish(m, 0.75f);
 }
 
@@ -510,8 +917,15 @@ std::vector<float> EatItem() {
   Mix m(0.45);
   static constexpr double kRise[] = {79, 84, 88, 91, 96};
   for (int i = 0; i < 5; ++i)
-    Add(m, Tone{.start = 0.035 * i, .length = 0.09, .freq = NoteHz(kRise[i]), .gain = 0.25, .attack = 0.002,
-                .decay = 0.05, .release = 0.02, .wave = Wave::Square, .lowpass = 4000});
+    Add(m, Tone{.start = 0.035 * i,
+                .length = 0.09,
+                .freq = NoteHz(kRise[i]),
+                .gain = 0.25,
+                .attack = 0.002,
+                .decay = 0.05,
+                .release = 0.02,
+                .wave = Wave::Square,
+                .lowpass = 4000});
   Bell(m, 0.14, NoteHz(96), 0.2, 0.1);
   Add(m, Tone{.start = 0, .length = 0.2, .freq = 600, .freqEnd = 1800, .gain = 0.1, .attack = 0.01, .decay = 0.1});
   return Finish(m, 0.6f);

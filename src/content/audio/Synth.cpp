@@ -53,8 +53,10 @@ inline double Blep(double p, double dt) {
 
 inline double Oscillator(Wave wave, double p, double dt) {
   switch (wave) {
-    case Wave::Sine: return 0.0;  // handled by the table
-    case Wave::Triangle: return 4.0 * std::fabs(p - 0.5) - 1.0;
+    case Wave::Sine:
+      return 0.0;  // handled by the table
+    case Wave::Triangle:
+      return 4.0 * std::fabs(p - 0.5) - 1.0;
     case Wave::Square: {
       double v = p < 0.5 ? 1.0 : -1.0;
       v += Blep(p, dt);
@@ -62,7 +64,8 @@ inline double Oscillator(Wave wave, double p, double dt) {
       if (q >= 1.0) q -= 1.0;
       return v - Blep(q, dt);
     }
-    case Wave::Saw: return 2.0 * p - 1.0 - Blep(p, dt);
+    case Wave::Saw:
+      return 2.0 * p - 1.0 - Blep(p, dt);
   }
   return 0.0;
 }
@@ -167,7 +170,8 @@ void Add(Mix& mix, const NoiseBurst& n) {
   Envelope env(span.count, n.gain, n.gainEnd, n.attack, n.decay, n.release);
   Noise noise(n.seed);
   const double nyquistGuard = 0.45 * kSampleRate;
-  const double sweep = n.cutoffEnd > 0.0 ? std::pow(n.cutoffEnd / n.cutoff, 1.0 / static_cast<double>(span.count)) : 1.0;
+  const double sweep =
+      n.cutoffEnd > 0.0 ? std::pow(n.cutoffEnd / n.cutoff, 1.0 / static_cast<double>(span.count)) : 1.0;
   const double k = 1.0 / std::max(0.1, n.q);
   double cutoff = n.cutoff;
   double a1 = 0, a2 = 0, a3 = 0;
@@ -196,9 +200,15 @@ void Add(Mix& mix, const NoiseBurst& n) {
       f.ic1 = 2.0 * v1 - f.ic1;
       f.ic2 = 2.0 * v2 - f.ic2;
       switch (n.filter) {
-        case Filter::Low: v = v2; break;
-        case Filter::Band: v = k * v1; break;
-        case Filter::High: v = v - k * v1 - v2; break;
+        case Filter::Low:
+          v = v2;
+          break;
+        case Filter::Band:
+          v = k * v1;
+          break;
+        case Filter::High:
+          v = v - k * v1 - v2;
+          break;
       }
     }
     out[i] += static_cast<float>(v * env.Next(i));

@@ -39,22 +39,22 @@ class Mix {
 enum class Wave { Sine, Triangle, Square, Saw };
 
 struct Tone {
-  double start = 0.0;     // seconds into the mix
-  double length = 0.2;    // seconds, release included
-  double freq = 440.0;    // Hz at the start
-  double freqEnd = 0.0;   // glides (exponentially) to this by the end; 0: no glide
+  double start = 0.0;    // seconds into the mix
+  double length = 0.2;   // seconds, release included
+  double freq = 440.0;   // Hz at the start
+  double freqEnd = 0.0;  // glides (exponentially) to this by the end; 0: no glide
   double gain = 0.5;
   double attack = 0.004;  // linear rise
   double decay = 0.0;     // exponential fall time constant; 0: holds
   double release = 0.03;  // linear fall at the end
   Wave wave = Wave::Sine;
   double vibratoHz = 0.0;
-  double vibratoDepth = 0.0;  // fraction of the frequency
-  bool vibratoSquare = false; // jumps between two pitches (two-tone siren)
-  double fmRatio = 0.0;       // a sine modulator at freq × ratio ...
-  double fmIndex = 0.0;       // ... this deep ...
-  double fmDecay = 0.0;       // ... fading with this time constant (0: steady)
-  double lowpass = 0.0;       // two-pole cutoff in Hz; 0: none
+  double vibratoDepth = 0.0;   // fraction of the frequency
+  bool vibratoSquare = false;  // jumps between two pitches (two-tone siren)
+  double fmRatio = 0.0;        // a sine modulator at freq × ratio ...
+  double fmIndex = 0.0;        // ... this deep ...
+  double fmDecay = 0.0;        // ... fading with this time constant (0: steady)
+  double lowpass = 0.0;        // two-pole cutoff in Hz; 0: none
   double tremoloHz = 0.0;
   double tremoloDepth = 0.0;  // 0..1
   double gainEnd = -1.0;      // ramps the gain to this by the end; < 0: steady

@@ -28,7 +28,8 @@ float Cycle(const float (&v)[8], float phase) {
   const float u = x - std::floor(x);
   const float p0 = v[(i + 7) % 8], p1 = v[i], p2 = v[(i + 1) % 8], p3 = v[(i + 2) % 8];
   // Catmull-Rom.
-  return 0.5f * ((2 * p1) + (-p0 + p2) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u * u + (-p0 + 3 * p1 - 3 * p2 + p3) * u * u * u);
+  return 0.5f * ((2 * p1) + (-p0 + p2) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u * u +
+                 (-p0 + 3 * p1 - 3 * p2 + p3) * u * u * u);
 }
 
 // ---------------------------------------------------------------- building blocks
@@ -311,7 +312,8 @@ struct Maker {
     open.legL += Vec3(25, 0, 0);
     open.shinL -= Vec3(30, 0, 0);
     open.torso = {15, 0, 0};
-    return {{0, Run0()}, {0.1f, takeOff}, {0.32f, Tuck()}, {0.56f, open}, {0.8f, Landing(st)}, {1.0f, Landing(st), true}};
+    return {{0, Run0()},   {0.1f, takeOff},     {0.32f, Tuck()},
+            {0.56f, open}, {0.8f, Landing(st)}, {1.0f, Landing(st), true}};
   }
 
   Keys JumpStride() const {
@@ -339,7 +341,8 @@ struct Maker {
     Pose hold = split;
     hold.legL += Vec3(-10, 0, 0);
     hold.torso = {22, 0, 0};
-    return {{0, Run0()}, {0.12f, takeOff}, {0.35f, split}, {0.6f, hold}, {0.84f, Landing(st)}, {1.0f, Landing(st), true}};
+    return {{0, Run0()},  {0.12f, takeOff},     {0.35f, split},
+            {0.6f, hold}, {0.84f, Landing(st)}, {1.0f, Landing(st), true}};
   }
 
   // A front somersault: one turn per pass of the loop.
@@ -404,7 +407,8 @@ struct Maker {
     up.torso = {35, 0, 0};
     Pose end = Run0();
     end.hips.x += 360;
-    return {{0, Run0()}, {0.14f, dive}, {0.28f, ball(90)}, {0.48f, ball(200)}, {0.66f, ball(300)}, {0.82f, up}, {1.0f, end}};
+    return {{0, Run0()},        {0.14f, dive}, {0.28f, ball(90)}, {0.48f, ball(200)},
+            {0.66f, ball(300)}, {0.82f, up},   {1.0f, end}};
   }
 
   Keys RollSlide() const {
@@ -791,7 +795,10 @@ struct Maker {
     return p;
   }
   Keys Idle() const {
-    return {{0, IdlePose(0, 0)}, {0.25f, IdlePose(1, 0.6f)}, {0.5f, IdlePose(0, 1)}, {0.75f, IdlePose(1, 0.3f)},
+    return {{0, IdlePose(0, 0)},
+            {0.25f, IdlePose(1, 0.6f)},
+            {0.5f, IdlePose(0, 1)},
+            {0.75f, IdlePose(1, 0.3f)},
             {1.0f, IdlePose(0, 0)}};
   }
   Keys OhNo() const {
@@ -819,13 +826,20 @@ struct Maker {
   }
   float ActionSeconds() const {
     switch (st.action) {
-      case MenuAction::Warmup: return 1.6f;
-      case MenuAction::Ollie: return 2.0f;
-      case MenuAction::Samba: return 2.0f;
-      case MenuAction::Kata: return 3.2f;
-      case MenuAction::Guard: return 3.6f;
-      case MenuAction::AirGuitar: return 2.0f;
-      case MenuAction::Sketch: return 3.6f;
+      case MenuAction::Warmup:
+        return 1.6f;
+      case MenuAction::Ollie:
+        return 2.0f;
+      case MenuAction::Samba:
+        return 2.0f;
+      case MenuAction::Kata:
+        return 3.2f;
+      case MenuAction::Guard:
+        return 3.6f;
+      case MenuAction::AirGuitar:
+        return 2.0f;
+      case MenuAction::Sketch:
+        return 3.6f;
     }
     return 2.0f;
   }
@@ -907,8 +921,8 @@ struct Maker {
         kick.shinR = {5, 0, 0};
         kick.footR = {-20, 0, 0};
         kick.torso = {-10, 0, 0};
-        return {{0, stance}, {0.15f, punchR}, {0.3f, stance}, {0.45f, punchL}, {0.6f, stance},
-                {0.75f, kick}, {0.88f, stance}, {1.0f, stance}};
+        return {{0, stance},    {0.15f, punchR}, {0.3f, stance},  {0.45f, punchL},
+                {0.6f, stance}, {0.75f, kick},   {0.88f, stance}, {1.0f, stance}};
       }
       case MenuAction::Guard: {
         Pose left = base, right = base;
@@ -916,7 +930,8 @@ struct Maker {
         left.torso.y = -10;
         right.head.y = 55;
         right.torso.y = 10;
-        return {{0, base}, {0.2f, left, true}, {0.4f, left, true}, {0.6f, right, true}, {0.8f, right, true}, {1.0f, base}};
+        return {{0, base},           {0.2f, left, true},  {0.4f, left, true},
+                {0.6f, right, true}, {0.8f, right, true}, {1.0f, base}};
       }
       case MenuAction::AirGuitar: {
         auto strum = [&](float s) {
@@ -949,8 +964,9 @@ struct Maker {
         show.armR = {-150, 0, 20};
         show.foreL = show.foreR = {-20, 0, 0};
         show.head = {-10, 0, 0};
-        return {{0, base},          {0.12f, draw(0, 0)}, {0.24f, draw(8, 6)},  {0.36f, draw(0, 12)},
-                {0.48f, draw(-8, 6)}, {0.6f, draw(0, 0)}, {0.75f, show, true}, {1.0f, base}};
+        return {
+            {0, base},          {0.12f, draw(0, 0)}, {0.24f, draw(8, 6)}, {0.36f, draw(0, 12)}, {0.48f, draw(-8, 6)},
+            {0.6f, draw(0, 0)}, {0.75f, show, true}, {1.0f, base}};
       }
     }
     return {{0, base}, {1.0f, base}};
@@ -997,8 +1013,9 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   // Jumps. On foot with the sneakers the clip loops for as long as the runner is in the air.
   auto jumps = [&](const char* field, bool magnet) {
     auto m = [&](Keys k) { return magnet ? WithMagnet(std::move(k)) : k; };
-    return std::vector<anim::ClipPtr>{mk.Clip(Variant(field, "Tuck"), kJumpSeconds, kJump, false, m(mk.JumpTuck())),
-                                      mk.Clip(Variant(field, "Stride"), kJumpSeconds, kJump, false, m(mk.JumpStride()))};
+    return std::vector<anim::ClipPtr>{
+        mk.Clip(Variant(field, "Tuck"), kJumpSeconds, kJump, false, m(mk.JumpTuck())),
+        mk.Clip(Variant(field, "Stride"), kJumpSeconds, kJump, false, m(mk.JumpStride()))};
   };
   auto powerJumps = [&](const char* field, bool magnet) {
     auto m = [&](Keys k) { return magnet ? WithMagnet(std::move(k)) : k; };
@@ -1013,8 +1030,9 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
       return std::vector<anim::ClipPtr>{
           mk.Clip(Variant(field, "Spin"), seconds, kJump, false, m(mk.BoardKickflip(0, 360))),
           mk.Clip(Variant(field, "DoubleFlip"), seconds, kJump, false, m(mk.BoardKickflip(2, 0)))};
-    return std::vector<anim::ClipPtr>{mk.Clip(Variant(field, "Grab"), seconds, kJump, false, m(mk.BoardJumpGrab())),
-                                      mk.Clip(Variant(field, "Kickflip"), seconds, kJump, false, m(mk.BoardKickflip(1, 0)))};
+    return std::vector<anim::ClipPtr>{
+        mk.Clip(Variant(field, "Grab"), seconds, kJump, false, m(mk.BoardJumpGrab())),
+        mk.Clip(Variant(field, "Kickflip"), seconds, kJump, false, m(mk.BoardKickflip(1, 0)))};
   };
   c.aniJumpPower = powerJumps("aniJumpPower", false);
   c.aniJumpMagnetPower = powerJumps("aniJumpMagnetPower", true);
@@ -1028,13 +1046,15 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   // Rolls: the runner stays down for as long as the clip plays.
   auto rolls = [&](const char* field, bool magnet) {
     auto m = [&](Keys k) { return magnet ? WithMagnet(std::move(k)) : k; };
-    return std::vector<anim::ClipPtr>{mk.Clip(Variant(field, "Roll"), kRollSeconds, kAction, false, m(mk.RollTuck())),
-                                      mk.Clip(Variant(field, "Slide"), kRollSeconds, kAction, false, m(mk.RollSlide()))};
+    return std::vector<anim::ClipPtr>{
+        mk.Clip(Variant(field, "Roll"), kRollSeconds, kAction, false, m(mk.RollTuck())),
+        mk.Clip(Variant(field, "Slide"), kRollSeconds, kAction, false, m(mk.RollSlide()))};
   };
   auto boardRolls = [&](const char* field, bool magnet) {
     auto m = [&](Keys k) { return magnet ? WithMagnet(std::move(k)) : k; };
-    return std::vector<anim::ClipPtr>{mk.Clip(Variant(field, "Duck"), kRollSeconds, kAction, false, m(mk.BoardDuck(false))),
-                                      mk.Clip(Variant(field, "Grab"), kRollSeconds, kAction, false, m(mk.BoardDuck(true)))};
+    return std::vector<anim::ClipPtr>{
+        mk.Clip(Variant(field, "Duck"), kRollSeconds, kAction, false, m(mk.BoardDuck(false))),
+        mk.Clip(Variant(field, "Grab"), kRollSeconds, kAction, false, m(mk.BoardDuck(true)))};
   };
   c.aniDownNormal = rolls("aniDownNormal", false);
   c.aniDownMagnet = rolls("aniDownMagnet", true);
@@ -1042,9 +1062,7 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   c.aniDownSkisMagnet = boardRolls("aniDownSkisMagnet", true);
 
   // Side steps: as long as a lane change.
-  auto side = [&](const char* name, const Keys& keys) {
-    return mk.Clip(name, kLaneChangeSeconds, kSide, false, keys);
-  };
+  auto side = [&](const char* name, const Keys& keys) { return mk.Clip(name, kLaneChangeSeconds, kSide, false, keys); };
   const Keys stepLeft = mk.SideStepLeft(run0), stepRight = Mirrored(mk.SideStepLeft(Mirror(run0)));
   const Keys bankLeft = mk.Bank(RocketFlight(), 1, 28, false), bankRight = mk.Bank(RocketFlight(), -1, 28, false);
   c.aniLeftNormal = side("aniLeftNormal", stepLeft);
@@ -1060,8 +1078,9 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
       Keys k = mk.Bank(BikeSeat(), toLeft ? 1.0f : -1.0f, amount, look);
       return magnet ? WithMagnet(std::move(k)) : k;
     };
-    return std::vector<anim::ClipPtr>{mk.Clip(Variant(field, "Lean"), kLaneChangeSeconds, kSide, false, keys(22, false)),
-                                      mk.Clip(Variant(field, "Look"), kLaneChangeSeconds, kSide, false, keys(12, true))};
+    return std::vector<anim::ClipPtr>{
+        mk.Clip(Variant(field, "Lean"), kLaneChangeSeconds, kSide, false, keys(22, false)),
+        mk.Clip(Variant(field, "Look"), kLaneChangeSeconds, kSide, false, keys(12, true))};
   };
   c.aniLeftCable = cable("aniLeftCable", true, false);
   c.aniRightCable = cable("aniRightCable", false, false);

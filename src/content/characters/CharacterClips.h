@@ -21,21 +21,24 @@ namespace qm::content {
 
 // Every clip field in the runner's declaration order: ONE(field) for a single clip, LIST(field)
 // for a list of variants.
-#define QM_CHARACTER_CLIP_FIELDS(ONE, LIST)                                                                  \
-  ONE(aniRunNormal) ONE(aniRunMagnet) ONE(aniRunSkis) ONE(aniRunSkisMagnet) ONE(aniRunRocket)               \
-  ONE(aniRunRocketMagnet) ONE(aniRunJumper) ONE(aniRunCable) ONE(aniRunCableMagnet) ONE(aniRunBonus)        \
-  LIST(aniJumpPower) LIST(aniJumpMagnetPower) LIST(aniJumpSkisPower) LIST(aniJumpSkisMagnetPower)           \
-  LIST(aniJumpNormal) LIST(aniJumpMagnet) LIST(aniJumpSkis) LIST(aniJumpSkisMagnet) LIST(aniDownNormal)     \
-  LIST(aniDownMagnet) LIST(aniDownSkis) LIST(aniDownSkisMagnet)                                             \
-  ONE(aniLeftNormal) ONE(aniRightNormal) ONE(aniLeftMagnet) ONE(aniRightMagnet) ONE(aniLeftRocket)          \
-  ONE(aniRightRocket) ONE(aniLeftRocketMagnet) ONE(aniRightRocketMagnet)                                    \
-  LIST(aniLeftCable) LIST(aniRightCable) LIST(aniLeftCableMagnet) LIST(aniRightCableMagnet)                 \
-  ONE(aniLeftSkis) ONE(aniRightSkis) ONE(aniLeftSkisMagnet) ONE(aniRightSkisMagnet) ONE(aniLeftSkisWall)    \
-  ONE(aniRightSkisWall) ONE(aniLeftSkisWallMagnet) ONE(aniRightSkisWallMagnet) ONE(aniFallNormal)           \
-  ONE(aniFallMagnet) ONE(aniFallSkis) ONE(aniFallSkisMagnet) ONE(aniFallRocket) ONE(aniFallJumper)          \
-  ONE(aniFallCable) ONE(aniDieFront) ONE(aniDieBack) ONE(aniDieBackScene) ONE(aniDieCatch) ONE(aniMoveUp)   \
-  ONE(aniMoveDown) ONE(aniDriver) ONE(aniIdleMenu) ONE(aniActionMenu) ONE(aniOhNoMenu) ONE(aniSideLeft)     \
-  ONE(aniSideRight) ONE(aniCallSkis)
+#define QM_CHARACTER_CLIP_FIELDS(ONE, LIST)                                                                            \
+  ONE(aniRunNormal)                                                                                                    \
+  ONE(aniRunMagnet) ONE(aniRunSkis) ONE(aniRunSkisMagnet) ONE(aniRunRocket) ONE(aniRunRocketMagnet) ONE(aniRunJumper)  \
+      ONE(aniRunCable) ONE(aniRunCableMagnet) ONE(aniRunBonus) LIST(aniJumpPower) LIST(aniJumpMagnetPower)             \
+          LIST(aniJumpSkisPower) LIST(aniJumpSkisMagnetPower) LIST(aniJumpNormal) LIST(aniJumpMagnet)                  \
+              LIST(aniJumpSkis) LIST(aniJumpSkisMagnet) LIST(aniDownNormal) LIST(aniDownMagnet) LIST(aniDownSkis)      \
+                  LIST(aniDownSkisMagnet) ONE(aniLeftNormal) ONE(aniRightNormal) ONE(aniLeftMagnet)                    \
+                      ONE(aniRightMagnet) ONE(aniLeftRocket) ONE(aniRightRocket) ONE(aniLeftRocketMagnet)              \
+                          ONE(aniRightRocketMagnet) LIST(aniLeftCable) LIST(aniRightCable) LIST(aniLeftCableMagnet)    \
+                              LIST(aniRightCableMagnet) ONE(aniLeftSkis) ONE(aniRightSkis) ONE(aniLeftSkisMagnet)      \
+                                  ONE(aniRightSkisMagnet) ONE(aniLeftSkisWall) ONE(aniRightSkisWall)                   \
+                                      ONE(aniLeftSkisWallMagnet) ONE(aniRightSkisWallMagnet) ONE(aniFallNormal)        \
+                                          ONE(aniFallMagnet) ONE(aniFallSkis) ONE(aniFallSkisMagnet)                   \
+                                              ONE(aniFallRocket) ONE(aniFallJumper) ONE(aniFallCable) ONE(aniDieFront) \
+                                                  ONE(aniDieBack) ONE(aniDieBackScene) ONE(aniDieCatch) ONE(aniMoveUp) \
+                                                      ONE(aniMoveDown) ONE(aniDriver) ONE(aniIdleMenu)                 \
+                                                          ONE(aniActionMenu) ONE(aniOhNoMenu) ONE(aniSideLeft)         \
+                                                              ONE(aniSideRight) ONE(aniCallSkis)
 
 struct CharacterClips {
 #define QM_CLIP_ONE(field) anim::ClipPtr field;
@@ -75,11 +78,11 @@ enum class MenuAction {
 
 // How a character moves: factors of the common motion (1 = as drawn).
 struct MotionStyle {
-  float stride = 1.0f;   // leg swing of the run
-  float armSwing = 1.0f; // arm swing of the run
-  float lean = 1.0f;     // forward lean of the run
-  float bounce = 1.0f;   // height of the run's flight phase
-  float armsOut = 0.0f;  // degrees the arms are held away from the body
+  float stride = 1.0f;       // leg swing of the run
+  float armSwing = 1.0f;     // arm swing of the run
+  float lean = 1.0f;         // forward lean of the run
+  float bounce = 1.0f;       // height of the run's flight phase
+  float armsOut = 0.0f;      // degrees the arms are held away from the body
   bool armsCrossed = false;  // the menu idle stands with crossed arms
   MenuAction action = MenuAction::Warmup;
 };
@@ -92,19 +95,19 @@ CharacterClips BuildCharacterClips(const MotionStyle& style, const RigMeasures& 
 // the real durations the clips are cut for. A clip's length in clip seconds is its real duration
 // times the speed it is played at.
 namespace tempo {
-inline constexpr float kBase = 3.0f;                 // the runner's base clip speed
-inline constexpr float kRunCap = 1.75f;              // run clips: base speed capped at this
-inline constexpr float kSide = kBase * 0.75f;        // side steps
-inline constexpr float kJump = kBase * 1.75f;        // jumps and board power jumps
-inline constexpr float kPowerJump = kBase * 2.0f;    // sneakers jumps on foot (looping)
-inline constexpr float kAction = kBase * 1.0f;       // rolls, falls, crashes, board call, balloon
-inline constexpr float kMenu = 1.0f;                 // menu pages
+inline constexpr float kBase = 3.0f;               // the runner's base clip speed
+inline constexpr float kRunCap = 1.75f;            // run clips: base speed capped at this
+inline constexpr float kSide = kBase * 0.75f;      // side steps
+inline constexpr float kJump = kBase * 1.75f;      // jumps and board power jumps
+inline constexpr float kPowerJump = kBase * 2.0f;  // sneakers jumps on foot (looping)
+inline constexpr float kAction = kBase * 1.0f;     // rolls, falls, crashes, board call, balloon
+inline constexpr float kMenu = 1.0f;               // menu pages
 
-inline constexpr float kLaneChangeSeconds = 0.18f;   // a side step spans a lane change
-inline constexpr float kJumpSeconds = 0.78f;         // take-off to landing of a plain jump
-inline constexpr float kPowerJumpSeconds = 1.05f;    // a sneakers jump, higher and with a longer hang
-inline constexpr float kRollSeconds = 0.62f;         // a roll, under a high barrier and up again
-inline constexpr float kRunStrideSeconds = 0.6f;     // two steps of the run
+inline constexpr float kLaneChangeSeconds = 0.18f;  // a side step spans a lane change
+inline constexpr float kJumpSeconds = 0.78f;        // take-off to landing of a plain jump
+inline constexpr float kPowerJumpSeconds = 1.05f;   // a sneakers jump, higher and with a longer hang
+inline constexpr float kRollSeconds = 0.62f;        // a roll, under a high barrier and up again
+inline constexpr float kRunStrideSeconds = 0.6f;    // two steps of the run
 }  // namespace tempo
 
 }  // namespace qm::content

@@ -15,15 +15,15 @@ constexpr int kLift = 0, kFirstJoint = 1, kJointCount = 15, kBoardTurn = 16, kBo
 using Channels = std::array<Vec3, kChannels>;
 
 Channels ToChannels(const Pose& p) {
-  return {p.lift,  p.hips,  p.torso, p.head,  p.armL,  p.armR,  p.foreL,     p.foreR,      p.handL,
-          p.handR, p.legL,  p.legR,  p.shinL, p.shinR, p.footL, p.footR, p.boardTurn, p.boardShift};
+  return {p.lift,  p.hips, p.torso, p.head,  p.armL,  p.armR,  p.foreL, p.foreR,     p.handL,
+          p.handR, p.legL, p.legR,  p.shinL, p.shinR, p.footL, p.footR, p.boardTurn, p.boardShift};
 }
 
 Pose FromChannels(const Channels& c, const Pose& modes) {
   Pose p = modes;
-  Vec3* fields[kChannels] = {&p.lift,  &p.hips,  &p.torso, &p.head,  &p.armL,  &p.armR,  &p.foreL,     &p.foreR,
-                             &p.handL, &p.handR, &p.legL,  &p.legR,  &p.shinL, &p.shinR, &p.footL,     &p.footR,
-                             &p.boardTurn, &p.boardShift};
+  Vec3* fields[kChannels] = {&p.lift,  &p.hips,  &p.torso, &p.head,  &p.armL,      &p.armR,
+                             &p.foreL, &p.foreR, &p.handL, &p.handR, &p.legL,      &p.legR,
+                             &p.shinL, &p.shinR, &p.footL, &p.footR, &p.boardTurn, &p.boardShift};
   for (int i = 0; i < kChannels; ++i) *fields[i] = c[static_cast<size_t>(i)];
   return p;
 }
@@ -74,10 +74,14 @@ constexpr int kFootL = 13, kFootR = 14;
 // The pelvis place of a pose under one root mode, design units.
 Vec3 ResolveHips(const Pose& p, Pose::Root mode, const RigMeasures& r) {
   switch (mode) {
-    case Pose::Root::Planted: return {p.lift.x, p.lift.y - LowestSole(p, r, 0.0f), p.lift.z};
-    case Pose::Root::Free: return {p.lift.x, r.hipsY() + p.lift.y, p.lift.z};
-    case Pose::Root::Ground: return p.lift;
-    case Pose::Root::Lowest: return {p.lift.x, p.lift.y - LowestPoint(p, r, 0.0f), p.lift.z};
+    case Pose::Root::Planted:
+      return {p.lift.x, p.lift.y - LowestSole(p, r, 0.0f), p.lift.z};
+    case Pose::Root::Free:
+      return {p.lift.x, r.hipsY() + p.lift.y, p.lift.z};
+    case Pose::Root::Ground:
+      return p.lift;
+    case Pose::Root::Lowest:
+      return {p.lift.x, p.lift.y - LowestPoint(p, r, 0.0f), p.lift.z};
   }
   return p.lift;
 }

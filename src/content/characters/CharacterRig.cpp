@@ -35,17 +35,32 @@ RigMeasures Proportions(const BodyShape& s) {
 Vec3 RigMeasures::BoneOffset(int i) const {
   const float l = -1.0f, r = 1.0f;  // the figure's left is -x
   switch (i) {
-    case 0: return {0, hipsY(), 0};
-    case 1: return {0, waist, 0};
-    case 2: return {0, torso + neck, 0};
-    case 3: return {l * shoulder, torso - 0.05f, 0};
-    case 4: return {r * shoulder, torso - 0.05f, 0};
-    case 5: case 6: return {0, -upperArm, 0};
-    case 7: case 8: return {0, -forearm, 0};
-    case 9: return {l * hipWidth, -pelvis, 0};
-    case 10: return {r * hipWidth, -pelvis, 0};
-    case 11: case 12: return {0, -thigh, 0};
-    case 13: case 14: return {0, -shin, 0};
+    case 0:
+      return {0, hipsY(), 0};
+    case 1:
+      return {0, waist, 0};
+    case 2:
+      return {0, torso + neck, 0};
+    case 3:
+      return {l * shoulder, torso - 0.05f, 0};
+    case 4:
+      return {r * shoulder, torso - 0.05f, 0};
+    case 5:
+    case 6:
+      return {0, -upperArm, 0};
+    case 7:
+    case 8:
+      return {0, -forearm, 0};
+    case 9:
+      return {l * hipWidth, -pelvis, 0};
+    case 10:
+      return {r * hipWidth, -pelvis, 0};
+    case 11:
+    case 12:
+      return {0, -thigh, 0};
+    case 13:
+    case 14:
+      return {0, -shin, 0};
   }
   return Vec3(0.0f);
 }

@@ -59,9 +59,9 @@ inline constexpr const char* kBoard = "Board";
 // The bones a pose turns, in the order poses and measures list them.
 inline constexpr int kPosedBoneCount = 15;
 inline constexpr const char* kPosedBonePaths[kPosedBoneCount] = {
-    bonepath::kHips,      bonepath::kTorso,     bonepath::kHead,  bonepath::kArmL,  bonepath::kArmR,
-    bonepath::kForearmL,  bonepath::kForearmR,  bonepath::kHandL, bonepath::kHandR, bonepath::kLegL,
-    bonepath::kLegR,      bonepath::kShinL,     bonepath::kShinR, bonepath::kFootL, bonepath::kFootR};
+    bonepath::kHips,     bonepath::kTorso,    bonepath::kHead,  bonepath::kArmL,  bonepath::kArmR,
+    bonepath::kForearmL, bonepath::kForearmR, bonepath::kHandL, bonepath::kHandR, bonepath::kLegL,
+    bonepath::kLegR,     bonepath::kShinL,    bonepath::kShinR, bonepath::kFootL, bonepath::kFootR};
 
 // Proportions as factors of the adult design.
 struct BodyShape {
@@ -104,18 +104,18 @@ struct RigMeasures {
   float headHeight = 0.25f;  // chin to crown
   float headWidth = 0.21f;
   float headDepth = 0.23f;
-  float shoulder = 0.22f;    // shoulder joint from the middle
-  float upperArm = 0.28f;    // shoulder to elbow
-  float forearm = 0.25f;     // elbow to wrist
+  float shoulder = 0.22f;  // shoulder joint from the middle
+  float upperArm = 0.28f;  // shoulder to elbow
+  float forearm = 0.25f;   // elbow to wrist
   float chestWidth = 0.36f;
   float chestDepth = 0.21f;
-  float limb = 1.0f;         // thickness factor
-  float total = 1.84f;       // soles to crown
+  float limb = 1.0f;    // thickness factor
+  float total = 1.84f;  // soles to crown
   // The box around each posed bone's meshes, accessories included, in the bone's own space
   // (design units); poses use them to find the body's lowest point.
   std::array<Bounds, kPosedBoneCount> boxes{};
 
-  float hipsY() const { return ankle + shin + thigh + pelvis; }  // rest height of the Hips bone
+  float hipsY() const { return ankle + shin + thigh + pelvis; }   // rest height of the Hips bone
   float headY() const { return hipsY() + waist + torso + neck; }  // rest height of the Head bone
   // Rest place of posed bone i in its parent's space (design units; the Hips in the root's).
   Vec3 BoneOffset(int i) const;
@@ -137,7 +137,7 @@ class BodyParts {
   MeshBuilder& At(std::string_view bone, const Mat4& local = Mat4(1.0f));
   const RigMeasures& measures() const { return m_; }
 
- // Every bone that got geometry, with its builder.
+  // Every bone that got geometry, with its builder.
   template <class Fn>
   void ForEachPart(Fn&& fn) {
     for (Part& p : parts_) fn(p.bone, p.builder);

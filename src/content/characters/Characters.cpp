@@ -105,7 +105,8 @@ Look MaxLook() {
     AddBevelledBox(torso, {0, m.torso * 0.92f, -m.chestDepth * 0.45f}, {m.chestWidth * 0.62f, 0.11f, 0.12f}, 0.03f);
     AddBox(torso, {0, m.torso * 0.3f, m.chestDepth * 0.47f}, {m.chestWidth * 0.55f, m.torso * 0.17f, 0.012f});
     torso.SetColor({0.95f, 0.95f, 0.95f, 1});
-    for (float x : {-0.035f, 0.035f}) AddBox(torso, {x, m.torso * 0.78f, m.chestDepth * 0.5f + 0.006f}, {0.012f, 0.1f, 0.01f});
+    for (float x : {-0.035f, 0.035f})
+      AddBox(torso, {x, m.torso * 0.78f, m.chestDepth * 0.5f + 0.006f}, {0.012f, 0.1f, 0.01f});
   };
   return l;
 }
@@ -164,9 +165,9 @@ Look TaditaLook() {
     const Color hair{0.17f, 0.09f, 0.05f, 1};
     MeshBuilder& head = parts.At(bone::kHead);
     head.SetColor(hair);  // a cloud of curls
-    const Vec3 curls[] = {{0, 1.02f, -0.2f}, {-0.7f, 0.9f, -0.3f}, {0.7f, 0.9f, -0.3f}, {-0.85f, 0.55f, -0.5f},
-                          {0.85f, 0.55f, -0.5f}, {0, 0.75f, -0.85f}, {-0.5f, 0.35f, -0.8f}, {0.5f, 0.35f, -0.8f},
-                          {-0.45f, 1.0f, 0.35f}, {0.45f, 1.0f, 0.35f}, {0, 0.3f, -0.95f}, {-0.9f, 0.2f, -0.3f},
+    const Vec3 curls[] = {{0, 1.02f, -0.2f},     {-0.7f, 0.9f, -0.3f}, {0.7f, 0.9f, -0.3f},   {-0.85f, 0.55f, -0.5f},
+                          {0.85f, 0.55f, -0.5f}, {0, 0.75f, -0.85f},   {-0.5f, 0.35f, -0.8f}, {0.5f, 0.35f, -0.8f},
+                          {-0.45f, 1.0f, 0.35f}, {0.45f, 1.0f, 0.35f}, {0, 0.3f, -0.95f},     {-0.9f, 0.2f, -0.3f},
                           {0.9f, 0.2f, -0.3f}};
     for (const Vec3& k : curls) AddSphere(head, {k.x * hw, k.y * hh, k.z * hd}, hw * 0.55f, 4, 8);
     head.SetColor({0.92f, 0.15f, 0.25f, 1});  // a flower over the ear
@@ -200,7 +201,8 @@ Look AkioLook() {
     // Spikes, swept back.
     for (int i = 0; i < 5; ++i) {
       const float x = (static_cast<float>(i) - 2.0f) * hw * 0.42f;
-      MeshBuilder& spike = parts.At(bone::kHead, Turn(Turn(At({x, hh * 0.98f, -0.02f}), -35, {1, 0, 0}), -x * 120, {0, 0, 1}));
+      MeshBuilder& spike =
+          parts.At(bone::kHead, Turn(Turn(At({x, hh * 0.98f, -0.02f}), -35, {1, 0, 0}), -x * 120, {0, 0, 1}));
       spike.SetColor(hair);
       AddCone(spike, {0, 0, 0}, 0.045f, 0.12f, 6);
     }
@@ -218,8 +220,8 @@ Look AkioLook() {
     AddBox(torso, {-0.03f, -0.09f, m.chestDepth * 0.5f + 0.01f}, {0.03f, 0.16f, 0.01f});
     AddBox(torso, {0.035f, -0.085f, m.chestDepth * 0.5f + 0.01f}, {0.03f, 0.15f, 0.01f});
     for (float side : {-1.0f, 1.0f}) {  // lapels meeting in a V
-      MeshBuilder& lapel = parts.At(bone::kTorso, Turn(At({side * 0.05f, m.torso * 0.72f, m.chestDepth * 0.5f + 0.004f}),
-                                                       side * 28, {0, 0, 1}));
+      MeshBuilder& lapel = parts.At(
+          bone::kTorso, Turn(At({side * 0.05f, m.torso * 0.72f, m.chestDepth * 0.5f + 0.004f}), side * 28, {0, 0, 1}));
       lapel.SetColor({0.8f, 0.8f, 0.78f, 1});
       AddBox(lapel, {0, 0, 0}, {0.035f, m.torso * 0.5f, 0.01f});
     }
@@ -269,7 +271,8 @@ Look RunubisLook() {
     AddBevelledBox(torso, {0, m.torso * 0.9f, 0.008f}, {m.chestWidth * 0.8f, 0.07f, m.chestDepth * 1.12f}, 0.02f);
     AddBox(torso, {0, 0.02f, 0}, {m.chestWidth * 0.9f, 0.05f, m.chestDepth * 1.0f});  // belt
     Skirt(parts, {0.95f, 0.93f, 0.86f, 1}, 0.25f, 1.05f);
-    for (const char* arm : {bone::kArmL, bone::kArmR}) Band(parts, arm, -m.upperArm * 0.45f, 0.062f * 1.15f, 0.05f, gold);
+    for (const char* arm : {bone::kArmL, bone::kArmR})
+      Band(parts, arm, -m.upperArm * 0.45f, 0.062f * 1.15f, 0.05f, gold);
     for (const char* fore : {rig::kForearmL, rig::kForearmR})
       Band(parts, fore, -m.forearm * 0.9f, 0.056f * 1.15f, 0.06f, gold);
   };
@@ -294,7 +297,8 @@ Look RockStarLook() {
     MeshBuilder& head = parts.At(bone::kHead);
     head.SetColor(hair);  // long hair down to the shoulders
     AddBevelledBox(head, {0, hh * 0.42f, -hd - 0.02f}, {2 * hw + 0.05f, hh * 0.95f, 0.06f}, 0.02f);
-    for (float x : {-1.0f, 1.0f}) AddBevelledBox(head, {x * (hw + 0.015f), hh * 0.5f, -0.03f}, {0.03f, hh * 0.8f, hd * 1.4f}, 0.01f);
+    for (float x : {-1.0f, 1.0f})
+      AddBevelledBox(head, {x * (hw + 0.015f), hh * 0.5f, -0.03f}, {0.03f, hh * 0.8f, hd * 1.4f}, 0.01f);
     head.SetColor({0.05f, 0.05f, 0.06f, 1});  // sunglasses
     AddBox(head, {0, hh * 0.56f, hd + 0.014f}, {2 * hw * 0.95f, 0.055f, 0.014f});
     head.SetColor({0.7f, 0.55f, 0.4f, 1});  // stubble
@@ -305,19 +309,22 @@ Look RockStarLook() {
     torso.SetColor({0.8f, 0.8f, 0.85f, 1});
     for (float x : {-1.0f, 1.0f})
       for (int k = 0; k < 3; ++k)
-        AddBox(torso, {x * m.chestWidth * (0.28f + 0.06f * static_cast<float>(k)), m.torso * 0.96f, 0.02f}, Vec3(0.02f));
+        AddBox(torso, {x * m.chestWidth * (0.28f + 0.06f * static_cast<float>(k)), m.torso * 0.96f, 0.02f},
+               Vec3(0.02f));
     // The guitar slung across the back, neck up over the right shoulder.
-    MeshBuilder& guitar = parts.At(bone::kTorso, Turn(At({0.02f, m.torso * 0.45f, -m.chestDepth * 0.5f - 0.05f}), -30, {0, 0, 1}));
+    MeshBuilder& guitar =
+        parts.At(bone::kTorso, Turn(At({0.02f, m.torso * 0.45f, -m.chestDepth * 0.5f - 0.05f}), -30, {0, 0, 1}));
     guitar.SetColor({0.85f, 0.15f, 0.1f, 1});
-    const std::vector<Vec2> body = {{0, -0.2f},   {0.13f, -0.17f}, {0.16f, -0.08f}, {0.1f, 0.0f},  {0.12f, 0.08f},
-                                    {0.08f, 0.14f}, {0, 0.12f},    {-0.08f, 0.14f}, {-0.12f, 0.08f}, {-0.1f, 0.0f},
-                                    {-0.16f, -0.08f}, {-0.13f, -0.17f}};
+    const std::vector<Vec2> body = {{0, -0.2f},      {0.13f, -0.17f}, {0.16f, -0.08f},  {0.1f, 0.0f},
+                                    {0.12f, 0.08f},  {0.08f, 0.14f},  {0, 0.12f},       {-0.08f, 0.14f},
+                                    {-0.12f, 0.08f}, {-0.1f, 0.0f},   {-0.16f, -0.08f}, {-0.13f, -0.17f}};
     AddExtrusion(guitar, body, 0.05f);
     guitar.SetColor({0.35f, 0.22f, 0.12f, 1});
     AddBox(guitar, {0, 0.32f, 0}, {0.045f, 0.4f, 0.03f});
     guitar.SetColor({0.1f, 0.1f, 0.1f, 1});
     AddBox(guitar, {0, 0.55f, 0}, {0.07f, 0.08f, 0.035f});
-    MeshBuilder& strap = parts.At(bone::kTorso, Turn(At({0, m.torso * 0.6f, m.chestDepth * 0.5f + 0.009f}), 35, {0, 0, 1}));
+    MeshBuilder& strap =
+        parts.At(bone::kTorso, Turn(At({0, m.torso * 0.6f, m.chestDepth * 0.5f + 0.009f}), 35, {0, 0, 1}));
     strap.SetColor({0.4f, 0.25f, 0.12f, 1});
     AddBox(strap, {0, 0, 0}, {0.035f, m.torso * 0.9f, 0.01f});
   };
@@ -344,7 +351,8 @@ Look KikiLook() {
     Bangs(parts, hair, 0.22f);
     MeshBuilder& head = parts.At(bone::kHead);
     head.SetColor(hair);
-    for (float x : {-1.0f, 1.0f}) AddBevelledBox(head, {x * (hw + 0.012f), hh * 0.5f, -0.02f}, {0.03f, hh * 0.75f, hd * 1.6f}, 0.01f);
+    for (float x : {-1.0f, 1.0f})
+      AddBevelledBox(head, {x * (hw + 0.012f), hh * 0.5f, -0.02f}, {0.03f, hh * 0.75f, hd * 1.6f}, 0.01f);
     MeshBuilder& beret = parts.At(bone::kHead, Turn(At({0.01f, hh * 1.0f, -0.01f}), 14, {0, 0, 1}));
     beret.SetColor(red);
     AddCylinder(beret, {0, 0, 0}, hw * 1.2f, 0.045f, 12);
@@ -371,8 +379,8 @@ const Look& LookOf(int index) {
 
 void CheckIndex(int index) {
   if (index < 0 || index >= kCharacterCount)
-    throw std::out_of_range("no character " + std::to_string(index) + " (there are " +
-                            std::to_string(kCharacterCount) + ")");
+    throw std::out_of_range("no character " + std::to_string(index) + " (there are " + std::to_string(kCharacterCount) +
+                            ")");
 }
 
 }  // namespace
@@ -406,8 +414,8 @@ const CharacterClips& CharacterClipsOf(int index) {
 GameObject& BuildCharacter(Engine& engine, int index, GameObject* parent) {
   CheckIndex(index);
   const Look& look = LookOf(index);
-  GameObject& root =
-      BuildRig(engine, look.shape, look.colors, look.dress, parent, std::string(kProfiles[static_cast<size_t>(index)].name));
+  GameObject& root = BuildRig(engine, look.shape, look.colors, look.dress, parent,
+                              std::string(kProfiles[static_cast<size_t>(index)].name));
   auto& player = root.AddComponent<anim::ClipPlayer>();
   for (const anim::ClipPtr& clip : CharacterClipsOf(index).All()) player.AddClip(clip);
   return root;

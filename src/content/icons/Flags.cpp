@@ -32,7 +32,9 @@ float HeadingTo(Vec2 from, Vec2 to) { return Degrees(std::atan2(to.x - from.x, -
 VectorArt Tricolour(float width, float height, Color top, Color middle, Color bottom) {
   VectorArt art(width, height);
   const float third = height / 3.0f;
-  art.Rect(0, 0, width, third, top).Rect(0, third, width, third, middle).Rect(0, 2 * third, width, height - 2 * third, bottom);
+  art.Rect(0, 0, width, third, top)
+      .Rect(0, third, width, third, middle)
+      .Rect(0, 2 * third, width, height - 2 * third, bottom);
   return art;
 }
 

@@ -71,7 +71,8 @@ GameObject& BuildDemoTram(Engine& engine, GameObject* parent) {
   // Wheels: cylinders turned to lie along x.
   b.SetColor(dark);
   for (float z : {-3.5f, -2.3f, 2.3f, 3.5f}) {
-    b.SetTransform(glm::translate(Mat4(1.0f), {-1.15f, 0.35f, z}) * glm::rotate(Mat4(1.0f), glm::radians(-90.0f), {0, 0, 1}));
+    b.SetTransform(glm::translate(Mat4(1.0f), {-1.15f, 0.35f, z}) *
+                   glm::rotate(Mat4(1.0f), glm::radians(-90.0f), {0, 0, 1}));
     AddCylinder(b, {0, 0, 0}, 0.35f, 2.3f, 12);
   }
   b.SetTransform(Mat4(1.0f));

@@ -35,8 +35,8 @@ inline constexpr const char* kLegR = "LegR";
 inline constexpr const char* kFootL = "FootL";
 inline constexpr const char* kFootR = "FootR";
 inline constexpr const char* kBoard = "Board";
-inline constexpr const char* kAll[] = {kHips, kTorso, kHead, kArmL, kArmR, kHandL, kHandR,
-                                       kBack, kLegL, kLegR, kFootL, kFootR, kBoard};
+inline constexpr const char* kAll[] = {kHips, kTorso, kHead, kArmL,  kArmR,  kHandL, kHandR,
+                                       kBack, kLegL,  kLegR, kFootL, kFootR, kBoard};
 }  // namespace bone
 
 struct FigureStyle {

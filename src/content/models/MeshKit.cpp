@@ -183,7 +183,8 @@ std::vector<int> TriangulatePolygon(const std::vector<Vec2>& outline) {
   for (int i = 0; i < static_cast<int>(outline.size()); ++i)
     if (idx.empty() || glm::distance(outline[static_cast<size_t>(idx.back())], outline[static_cast<size_t>(i)]) > 1e-6f)
       idx.push_back(i);
-  if (idx.size() > 1 && glm::distance(outline[static_cast<size_t>(idx.front())], outline[static_cast<size_t>(idx.back())]) <= 1e-6f)
+  if (idx.size() > 1 &&
+      glm::distance(outline[static_cast<size_t>(idx.front())], outline[static_cast<size_t>(idx.back())]) <= 1e-6f)
     idx.pop_back();
   std::vector<int> out;
   if (idx.size() < 3) return out;

@@ -25,7 +25,7 @@ constexpr Color kButton{0.93f, 0.36f, 0.20f, 1.0f};
 constexpr Color kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
 
 constexpr Vec2 kBoxSize{440, 720};
-constexpr float kRowHeight = 48;  // room for the tall Arabic line at the names' size
+constexpr float kRowHeight = 48;   // room for the tall Arabic line at the names' size
 constexpr Vec2 kFlagSize{51, 34};  // the flags' 3:2
 constexpr const char* kCloseIcon = "IconClose";
 

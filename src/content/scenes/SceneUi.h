@@ -10,7 +10,8 @@ namespace qm::content {
 
 GameObject& MakeCanvas(Engine& engine, std::string name, int sortingOrder, GameObject* parent = nullptr);
 // An element with a rect transform placed at `anchor` (fractions of the parent), of `size`.
-GameObject& MakeRect(Engine& engine, std::string name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 position = {0, 0});
+GameObject& MakeRect(Engine& engine, std::string name, GameObject& parent, Vec2 anchor, Vec2 size,
+                     Vec2 position = {0, 0});
 // An element stretched over its parent.
 GameObject& MakeStretched(Engine& engine, std::string name, GameObject& parent);
 ui::Image& AddImage(GameObject& object, Color color);

@@ -12,7 +12,7 @@ class TapToPlayCaption : public ComponentOf<TapToPlayCaption> {
  public:
   Ref<ui::Text> caption;
   Ref<ui::CanvasGroup> fade;  // the pulse fades the group, so the text keeps its layout
-  float pulsePeriod = 1.6f;  // seconds of one fade out and in
+  float pulsePeriod = 1.6f;   // seconds of one fade out and in
 
   void Start() override { Relabel(); }
   void Update() override;

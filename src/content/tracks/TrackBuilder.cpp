@@ -76,19 +76,33 @@ void AddObstacleModel(GameObject& o, const ContentSpec& c, int theme) {
   const Vec3 size = o.transform().localScale();
   switch (c.kind) {
     case ContentKind::Barrier:
-      if (c.form == "jump") models::AddBarrierJump(model, size);
-      else if (c.form == "roll") models::AddBarrierRoll(model, size, kRollClearance);
-      else models::AddBlock(model, size, theme);
+      if (c.form == "jump")
+        models::AddBarrierJump(model, size);
+      else if (c.form == "roll")
+        models::AddBarrierRoll(model, size, kRollClearance);
+      else
+        models::AddBlock(model, size, theme);
       break;
-    case ContentKind::Train: models::AddTrain(model, size, c.form == "oncoming"); break;
-    case ContentKind::Ramp: models::AddRamp(model, size); break;
-    case ContentKind::Wall: models::AddWall(model, size, theme); break;
+    case ContentKind::Train:
+      models::AddTrain(model, size, c.form == "oncoming");
+      break;
+    case ContentKind::Ramp:
+      models::AddRamp(model, size);
+      break;
+    case ContentKind::Wall:
+      models::AddWall(model, size, theme);
+      break;
     case ContentKind::Slow:
-      if (c.form == "puddle") models::AddPuddle(model, size);
-      else models::AddCones(model, size);
+      if (c.form == "puddle")
+        models::AddPuddle(model, size);
+      else
+        models::AddCones(model, size);
       break;
-    case ContentKind::Platform: models::AddPlatform(model, size); break;
-    default: break;
+    case ContentKind::Platform:
+      models::AddPlatform(model, size);
+      break;
+    default:
+      break;
   }
 }
 
@@ -105,7 +119,8 @@ GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentS
     const float run = std::sqrt(c.length * c.length + rise * rise);
     const Vec3 topMiddle{c.x, c.y + 0.5f * rise, z};
     const Vec3 normal{0.0f, std::cos(slope), -std::sin(slope)};
-    o = &MakeBox(engine, ObjectName(c), parent, topMiddle - 0.5f * thickness * normal, {size.width, thickness, run}, layer);
+    o = &MakeBox(engine, ObjectName(c), parent, topMiddle - 0.5f * thickness * normal, {size.width, thickness, run},
+                 layer);
     o->transform().SetLocalEulerAngles({-glm::degrees(slope), 0.0f, 0.0f});
   } else if (c.kind == ContentKind::Barrier && c.form == "roll") {
     // Only the board overhead is solid: the runner rolls under it.
@@ -201,12 +216,18 @@ ObstacleSize SizeOf(const ContentSpec& c) {
       if (c.form == "jump") return {3.8f, 1.2f};
       if (c.form == "roll") return {3.8f, 6.0f};
       return {3.8f, 6.5f};
-    case ContentKind::Train: return {3.6f, kTrainHeight};
-    case ContentKind::Ramp: return {3.6f, kTrainHeight};
-    case ContentKind::Wall: return {0.6f, 5.0f};
-    case ContentKind::Slow: return c.form == "puddle" ? ObstacleSize{3.8f, 0.1f} : ObstacleSize{3.0f, 0.9f};
-    case ContentKind::Platform: return {3.8f, 1.2f};
-    default: return {1.0f, 1.0f};
+    case ContentKind::Train:
+      return {3.6f, kTrainHeight};
+    case ContentKind::Ramp:
+      return {3.6f, kTrainHeight};
+    case ContentKind::Wall:
+      return {0.6f, 5.0f};
+    case ContentKind::Slow:
+      return c.form == "puddle" ? ObstacleSize{3.8f, 0.1f} : ObstacleSize{3.0f, 0.9f};
+    case ContentKind::Platform:
+      return {3.8f, 1.2f};
+    default:
+      return {1.0f, 1.0f};
   }
 }
 
@@ -221,7 +242,8 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
   info.percentRan = seg.percentRan;
   info.supportMenu = seg.supportMenu;
 
-  GameObject& ground = MakeBox(engine, "Ground", root, {0.0f, -0.5f, 0.0f}, {kTrackWidth, 1.0f, seg.length}, Layers::kTerrain);
+  GameObject& ground =
+      MakeBox(engine, "Ground", root, {0.0f, -0.5f, 0.0f}, {kTrackWidth, 1.0f, seg.length}, Layers::kTerrain);
   // The model stands on the ground's top, in metres around the segment's centre.
   GameObject& groundModel = *ground.FindChild("Model");
   groundModel.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});

@@ -15,22 +15,27 @@ std::string SourcePos::Where() const { return file + ":" + std::to_string(line);
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kKindNames{"barrier", "train", "ramp",   "wall",   "slow",
+constexpr std::array<std::string_view, 10> kKindNames{"barrier",  "train",  "ramp",  "wall",   "slow",
                                                       "platform", "tunnel", "coins", "pickup", "deco"};
 
 constexpr std::array<std::string_view, kTypeItemsCount> kItemNames{
-    "coin",     "key",      "sneaker",   "magnet",   "jetpack",   "trampoline",  "xpoint",
-    "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike", "balloon", "missions",
-    "challenge", "nextGate", "roadBonus", "boxBonus", "startTunner", "endTunner"};
+    "coin",       "key",          "sneaker",   "magnet",     "jetpack",     "trampoline", "xpoint",
+    "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike",   "balloon",    "missions",
+    "challenge",  "nextGate",     "roadBonus", "boxBonus",   "startTunner", "endTunner"};
 
 // The forms each kind accepts; an empty list means the kind takes no form word.
 std::vector<std::string_view> FormsOf(ContentKind kind) {
   switch (kind) {
-    case ContentKind::Barrier: return {"jump", "roll", "block"};
-    case ContentKind::Train: return {"parked", "oncoming"};
-    case ContentKind::Slow: return {"cones", "puddle"};
-    case ContentKind::Coins: return {"row", "arc"};
-    default: return {};
+    case ContentKind::Barrier:
+      return {"jump", "roll", "block"};
+    case ContentKind::Train:
+      return {"parked", "oncoming"};
+    case ContentKind::Slow:
+      return {"cones", "puddle"};
+    case ContentKind::Coins:
+      return {"row", "arc"};
+    default:
+      return {};
   }
 }
 
@@ -121,7 +126,8 @@ void ApplyObstacleDefaults(ContentSpec& c) {
       c.length = 6.0f;
       o.typeBarrier = TypeBarrier::neverFall;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -310,7 +316,7 @@ class Parser {
 
   static bool KeyAllowed(const ContentSpec& c, std::string_view key) {
     static constexpr std::array<std::string_view, 4> placed{"lane", "x", "z", "y"};
-    static constexpr std::array<std::string_view, 11> obstacle{"length", "chance", "speed", "far",   "horn", "hornat",
+    static constexpr std::array<std::string_view, 11> obstacle{"length", "chance", "speed", "far",     "horn", "hornat",
                                                                "lights", "skis",   "type",  "falling", "keep"};
     if (std::find(placed.begin(), placed.end(), key) != placed.end()) return true;
     if (key == "id") return c.instead;
@@ -324,10 +330,14 @@ class Parser {
         if (key == "chance" || key == "high") return true;
         if (c.form == "row") return key == "step" || key == "length";
         return key == "length" || key == "height" || key == "count";
-      case ContentKind::Pickup: return key == "chance" || key == "high";
-      case ContentKind::Deco: return key == "yaw" || key == "scale" || key == "twoside";
-      case ContentKind::Tunnel: return key == "length";
-      default: return false;
+      case ContentKind::Pickup:
+        return key == "chance" || key == "high";
+      case ContentKind::Deco:
+        return key == "yaw" || key == "scale" || key == "twoside";
+      case ContentKind::Tunnel:
+        return key == "length";
+      default:
+        return false;
     }
   }
 
@@ -449,8 +459,8 @@ class Parser {
     const float farZ = c.kind == ContentKind::Deco ? c.z : c.farZ();
     if (nearZ < -1e-3f || farZ > len + 1e-3f) {
       std::ostringstream s;
-      s << ContentKindName(c.kind) << " reaches from " << nearZ << " to " << farZ
-        << " m, outside the segment (0.." << len << " m)";
+      s << ContentKindName(c.kind) << " reaches from " << nearZ << " to " << farZ << " m, outside the segment (0.."
+        << len << " m)";
       Fail(s.str());
     }
     if (c.kind == ContentKind::Train && c.form == "oncoming" && c.obstacle.speedMove > 0.0f)
@@ -479,7 +489,8 @@ class Parser {
         line_ = c.pos.line;
         Fail("an 'instead' entry needs an id= that another entry refers to with alt=");
       }
-      bool used = std::any_of(s.contents.begin(), s.contents.end(), [&](const ContentSpec& o) { return o.alt == c.id; });
+      bool used =
+          std::any_of(s.contents.begin(), s.contents.end(), [&](const ContentSpec& o) { return o.alt == c.id; });
       if (!used) {
         line_ = c.pos.line;
         Fail("alternative '" + c.id + "' is never shown (no entry has alt=" + c.id + ")");
@@ -510,8 +521,10 @@ bool IsObstacle(ContentKind kind) {
     case ContentKind::Ramp:
     case ContentKind::Wall:
     case ContentKind::Slow:
-    case ContentKind::Platform: return true;
-    default: return false;
+    case ContentKind::Platform:
+      return true;
+    default:
+      return false;
   }
 }
 

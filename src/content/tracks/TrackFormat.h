@@ -79,28 +79,28 @@ struct ContentSpec {
   SourcePos pos;
   ContentKind kind = ContentKind::Deco;
   std::string form;
-  int lane = 0;        // meaningful when hasLane
+  int lane = 0;  // meaningful when hasLane
   bool hasLane = false;
-  float x = 0.0f;      // centre, metres from the track's middle line
-  float y = 0.0f;      // height of the base above the track
-  float z = 0.0f;      // centre, metres from the segment's near end
-  float length = 0.0f; // along z
-  std::string id;      // name an alternative is referred to by
-  std::string alt;     // id of the alternative shown when this entry is not drawn
+  float x = 0.0f;       // centre, metres from the track's middle line
+  float y = 0.0f;       // height of the base above the track
+  float z = 0.0f;       // centre, metres from the segment's near end
+  float length = 0.0f;  // along z
+  std::string id;       // name an alternative is referred to by
+  std::string alt;      // id of the alternative shown when this entry is not drawn
   bool instead = false;
 
   ObstacleSpec obstacle;  // obstacle kinds
   // Coins and pickups.
   int percentShow = 100;
-  bool high = false;      // floats at flight height
-  float step = 3.0f;      // row: spacing
-  float height = 3.5f;    // arc: peak above the base
-  int count = 0;          // arc: number of coins (0: from the length)
+  bool high = false;    // floats at flight height
+  float step = 3.0f;    // row: spacing
+  float height = 3.5f;  // arc: peak above the base
+  int count = 0;        // arc: number of coins (0: from the length)
   TypeItems item = TypeItems::coin;
   // Decoration.
   float yaw = 0.0f;
   float scale = 1.0f;
-  bool twoSide = false;   // hidden at the lowest effects level
+  bool twoSide = false;  // hidden at the lowest effects level
 
   float nearZ() const { return z - 0.5f * length; }
   float farZ() const { return z + 0.5f * length; }

@@ -16,7 +16,9 @@ namespace {
 
 int LaneOf(const ContentSpec& c) { return static_cast<int>(std::lround(c.x / kLaneSpacing)); }
 
-bool InLane(const ContentSpec& c) { return std::abs(c.x - kLaneSpacing * LaneOf(c)) < 1.0f && std::abs(LaneOf(c)) <= 1; }
+bool InLane(const ContentSpec& c) {
+  return std::abs(c.x - kLaneSpacing * LaneOf(c)) < 1.0f && std::abs(LaneOf(c)) <= 1;
+}
 
 // A lane stretch the runner cannot run through on the ground.
 struct Span {
@@ -76,7 +78,7 @@ class RouteCheck {
     }
     if (Count(ground | high) < 2)
       Fail(BlockerAt(s_.length - kStep), "segment " + s_.code + " must leave two lanes open at its end (from lane " +
-                                     std::to_string(startLane) + ")");
+                                             std::to_string(startLane) + ")");
   }
 
   void Collect() {
@@ -133,7 +135,8 @@ void ValidateTrackLibrary(const TrackLibrary& library, int chainLength) {
   for (const SceneSpec& scene : library.scenes) {
     for (size_t i = 0; i < scene.codes.size(); ++i)
       if (!library.FindSegment(scene.codes[i]))
-        Fail(scene.codePos[i], "scene " + scene.name + " lists segment '" + scene.codes[i] + "', which no file defines");
+        Fail(scene.codePos[i],
+             "scene " + scene.name + " lists segment '" + scene.codes[i] + "', which no file defines");
     const size_t needed = scene.bonus ? static_cast<size_t>(chainLength) + 2 : static_cast<size_t>(chainLength);
     if (scene.codes.size() < needed)
       Fail(scene.pos, "scene " + scene.name + " has " + std::to_string(scene.codes.size()) + " segments; a " +

@@ -9,16 +9,21 @@ Vec4 Curve::Evaluate(float time) const {
   if (keys.empty()) return Vec4(0);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Keyframe& k) { return t < k.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& b = *next;
   const Keyframe& a = *(next - 1);
   const float span = b.time - a.time;
   float t = span > 0 ? (time - a.time) / span : 1.0f;
   switch (interpolation) {
-    case Interpolation::Linear: break;
-    case Interpolation::Smooth: t = t * t * (3.0f - 2.0f * t); break;
-    case Interpolation::Step: t = 0.0f; break;
+    case Interpolation::Linear:
+      break;
+    case Interpolation::Smooth:
+      t = t * t * (3.0f - 2.0f * t);
+      break;
+    case Interpolation::Step:
+      t = 0.0f;
+      break;
   }
   return a.value + (b.value - a.value) * t;
 }
@@ -26,7 +31,8 @@ Vec4 Curve::Evaluate(float time) const {
 float AnimationClip::WrapTime(float time, WrapMode mode) const {
   if (length <= 0) return 0.0f;
   switch (mode) {
-    case WrapMode::Once: return std::clamp(time, 0.0f, length);
+    case WrapMode::Once:
+      return std::clamp(time, 0.0f, length);
     case WrapMode::Loop: {
       float t = std::fmod(time, length);
       return t < 0 ? t + length : t;
@@ -60,8 +66,8 @@ ClipBuilder& ClipBuilder::Key(std::string_view path, Property property, float ti
     it = clip_->curves.end() - 1;
   }
   it->interpolation = interpolation;
-  const auto pos = std::upper_bound(it->keys.begin(), it->keys.end(), time,
-                                    [](float t, const Keyframe& k) { return t < k.time; });
+  const auto pos =
+      std::upper_bound(it->keys.begin(), it->keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   it->keys.insert(pos, Keyframe{time, value});
   return *this;
 }

@@ -44,14 +44,18 @@ int AnimatorController::IndexOf(std::string_view name) const {
 }
 
 AnimatorController& AnimatorController::AddTransition(std::string_view from, std::string to, std::string trigger) {
-  if (AnimatorState* s = FindState(from)) s->transitions.push_back({std::move(to), std::move(trigger), false, 1.0f});
-  else log::Warning("animator transition from unknown state '" + std::string(from) + "'");
+  if (AnimatorState* s = FindState(from))
+    s->transitions.push_back({std::move(to), std::move(trigger), false, 1.0f});
+  else
+    log::Warning("animator transition from unknown state '" + std::string(from) + "'");
   return *this;
 }
 
 AnimatorController& AnimatorController::AddExitTransition(std::string_view from, std::string to, float exitTime) {
-  if (AnimatorState* s = FindState(from)) s->transitions.push_back({std::move(to), {}, true, exitTime});
-  else log::Warning("animator transition from unknown state '" + std::string(from) + "'");
+  if (AnimatorState* s = FindState(from))
+    s->transitions.push_back({std::move(to), {}, true, exitTime});
+  else
+    log::Warning("animator transition from unknown state '" + std::string(from) + "'");
   return *this;
 }
 

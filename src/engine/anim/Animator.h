@@ -30,9 +30,9 @@ namespace qm::anim {
 
 struct AnimatorTransition {
   std::string to;
-  std::string trigger;       // empty: taken at exit time alone
+  std::string trigger;  // empty: taken at exit time alone
   bool hasExitTime = false;
-  float exitTime = 1.0f;     // normalized time of the source state
+  float exitTime = 1.0f;  // normalized time of the source state
 };
 
 struct StateEvent {

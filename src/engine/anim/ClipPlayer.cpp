@@ -90,8 +90,10 @@ void ClipPlayer::Advance(float dt) {
     playing_ = -1;
     s.time = 0;
   }
-  if (s.speed >= 0) FireClipEvents(gameObject(), *clip, s.wrapMode, from, to, includeStart);
-  else FireClipEvents(gameObject(), *clip, s.wrapMode, to, from, includeStart);
+  if (s.speed >= 0)
+    FireClipEvents(gameObject(), *clip, s.wrapMode, from, to, includeStart);
+  else
+    FireClipEvents(gameObject(), *clip, s.wrapMode, to, from, includeStart);
 }
 
 }  // namespace qm::anim

@@ -26,9 +26,15 @@ void ClipBinding::Apply(GameObject& root, const AnimationClip& clip, float time)
     const Vec4 v = curve.Evaluate(time);
     Transform& t = target->transform();
     switch (curve.property) {
-      case Property::Position: t.SetLocalPosition(Vec3(v)); break;
-      case Property::Rotation: t.SetLocalEulerAngles(Vec3(v)); break;
-      case Property::Scale: t.SetLocalScale(Vec3(v)); break;
+      case Property::Position:
+        t.SetLocalPosition(Vec3(v));
+        break;
+      case Property::Rotation:
+        t.SetLocalEulerAngles(Vec3(v));
+        break;
+      case Property::Scale:
+        t.SetLocalScale(Vec3(v));
+        break;
       case Property::AnchoredPosition:
         if (auto* rt = target->GetComponent<ui::RectTransform>()) rt->SetAnchoredPosition(Vec2(v));
         break;
@@ -36,8 +42,10 @@ void ClipBinding::Apply(GameObject& root, const AnimationClip& clip, float time)
         if (auto* rt = target->GetComponent<ui::RectTransform>()) rt->SetSizeDelta(Vec2(v));
         break;
       case Property::Alpha:
-        if (auto* group = target->GetComponent<ui::CanvasGroup>()) group->alpha = v.x;
-        else if (auto* g = target->GetComponent<ui::Graphic>()) g->color.a = v.x;
+        if (auto* group = target->GetComponent<ui::CanvasGroup>())
+          group->alpha = v.x;
+        else if (auto* g = target->GetComponent<ui::Graphic>())
+          g->color.a = v.x;
         break;
       case Property::Color:
         if (auto* g = target->GetComponent<ui::Graphic>()) g->color = Color(v.x, v.y, v.z, v.w);
@@ -45,7 +53,9 @@ void ClipBinding::Apply(GameObject& root, const AnimationClip& clip, float time)
       case Property::FillAmount:
         if (auto* image = target->GetComponent<ui::Image>()) image->SetFillAmount(v.x);
         break;
-      case Property::Active: target->SetActive(v.x > 0.5f); break;
+      case Property::Active:
+        target->SetActive(v.x > 0.5f);
+        break;
     }
   }
 }
@@ -63,11 +73,16 @@ void FireClipEvents(GameObject& receiver, const AnimationClip& clip, WrapMode mo
       if (alive) SendAnimationEvent(receiver, e.method, e.arg);
     };
     switch (mode) {
-      case WrapMode::Once: ForEachPass(0.0f, e.time, from, to, includeStart, send); break;
-      case WrapMode::Loop: ForEachPass(clip.length, e.time, from, to, includeStart, send); break;
+      case WrapMode::Once:
+        ForEachPass(0.0f, e.time, from, to, includeStart, send);
+        break;
+      case WrapMode::Loop:
+        ForEachPass(clip.length, e.time, from, to, includeStart, send);
+        break;
       case WrapMode::PingPong:
         ForEachPass(2.0f * clip.length, e.time, from, to, includeStart, send);
-        if (e.time < clip.length) ForEachPass(2.0f * clip.length, 2.0f * clip.length - e.time, from, to, includeStart, send);
+        if (e.time < clip.length)
+          ForEachPass(2.0f * clip.length, 2.0f * clip.length - e.time, from, to, includeStart, send);
         break;
     }
   }

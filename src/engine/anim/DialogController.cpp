@@ -8,8 +8,10 @@ DialogController::DialogController() { RegisterMessage("HideDialog", &DialogCont
 
 ControllerPtr DialogController::MakeController(const DialogAnimation& style) {
   const Vec3 small(style.closedScale, style.closedScale, 1.0f), full(1.0f);
-  auto shown = ClipBuilder("DialogShown", 0.0f).Key(style.popTarget, Property::Scale, 0.0f, full)
-                   .Key("", Property::Alpha, 0.0f, 1.0f).Build();
+  auto shown = ClipBuilder("DialogShown", 0.0f)
+                   .Key(style.popTarget, Property::Scale, 0.0f, full)
+                   .Key("", Property::Alpha, 0.0f, 1.0f)
+                   .Build();
   ClipBuilder open("DialogOpen", style.openSeconds);
   open.Tween(style.popTarget, Property::Scale, small, full).Tween("", Property::Alpha, 0.0f, 1.0f);
   ClipBuilder close("DialogClose", style.closeSeconds);

@@ -21,10 +21,10 @@
 namespace qm::anim {
 
 struct DialogAnimation {
-  std::string popTarget;               // path of the object that scales ("" = the dialog itself)
+  std::string popTarget;  // path of the object that scales ("" = the dialog itself)
   float openSeconds = 0.25f;
   float closeSeconds = 0.2f;
-  float closedScale = 0.6f;            // scale at the start of opening and the end of closing
+  float closedScale = 0.6f;               // scale at the start of opening and the end of closing
   std::vector<std::string> openEvents{};  // called when the opening starts (a sound)
   std::vector<std::string> closeEvents{"HideDialog"};
 };

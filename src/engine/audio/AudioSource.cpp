@@ -32,9 +32,7 @@ AudioSystem* AudioSource::System() const {
   return system_;
 }
 
-VoiceSettings AudioSource::Settings() const {
-  return VoiceSettings{volume_, static_cast<float>(Rate()), loop_};
-}
+VoiceSettings AudioSource::Settings() const { return VoiceSettings{volume_, static_cast<float>(Rate()), loop_}; }
 
 double AudioSource::Now() const { return engine().time().unscaledTime; }
 
@@ -95,8 +93,9 @@ void AudioSource::Play() {
     if (voice_) system->backend().Start(voice_, clip_, Settings());
   }
   if (EventLog::enabled())
-    EventLog::Emit("sound",
-                   {{"clip", clip_->name()}, {"pitch", ForEvent(pitch_)}, {"volume", ForEvent(volume_)}, {"loop", loop_}});
+    EventLog::Emit(
+        "sound",
+        {{"clip", clip_->name()}, {"pitch", ForEvent(pitch_)}, {"volume", ForEvent(volume_)}, {"loop", loop_}});
 }
 
 void AudioSource::Stop() {

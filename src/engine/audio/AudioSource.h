@@ -28,7 +28,7 @@ class AudioSource : public ComponentOf<AudioSource> {
   float volume() const { return volume_; }
   void SetVolume(float volume);  // 0..1
   float pitch() const { return pitch_; }
-  void SetPitch(float pitch);    // -3..3; the sign is ignored (no reverse playback)
+  void SetPitch(float pitch);  // -3..3; the sign is ignored (no reverse playback)
   bool loop() const { return loop_; }
   void SetLoop(bool loop);
   // Plays the clip whenever the object becomes active.

@@ -73,7 +73,8 @@ AudioClipRef DecodeWav(std::span<const std::uint8_t> bytes, std::string name, st
     const std::uint32_t size = U32(p + pos + 4);
     const std::size_t body = pos + 8;
     if (size > bytes.size() - body)
-      return Fail(error, "chunk '" + std::string(reinterpret_cast<const char*>(p + pos), 4) + "' runs past the end of the file");
+      return Fail(error, "chunk '" + std::string(reinterpret_cast<const char*>(p + pos), 4) +
+                             "' runs past the end of the file");
     if (std::memcmp(p + pos, "fmt ", 4) == 0) {
       if (size < 16) return Fail(error, "format chunk is " + std::to_string(size) + " bytes, fewer than 16");
       format = U16(p + body);

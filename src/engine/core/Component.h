@@ -81,8 +81,10 @@ class Component : public Object {
   void RegisterMessage(std::string name, void (T::*method)(A)) {
     RegisterMessage(std::move(name), [method](Component& c, const MessageArg& arg) {
       using Arg = std::decay_t<A>;
-      if (const Arg* v = std::get_if<Arg>(&arg)) (static_cast<T&>(c).*method)(*v);
-      else (static_cast<T&>(c).*method)(Arg{});
+      if (const Arg* v = std::get_if<Arg>(&arg))
+        (static_cast<T&>(c).*method)(*v);
+      else
+        (static_cast<T&>(c).*method)(Arg{});
     });
   }
   // True when this component has a handler for the name (and ran it).

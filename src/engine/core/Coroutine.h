@@ -16,8 +16,8 @@ namespace qm {
 struct RoutineWait {
   enum class Kind { None, NextFrame, ScaledTime, RealTime, Predicate };
   Kind kind = Kind::None;
-  double until = 0.0;         // absolute time for the time kinds
-  long long frame = 0;        // frame the wait began, for NextFrame
+  double until = 0.0;   // absolute time for the time kinds
+  long long frame = 0;  // frame the wait began, for NextFrame
   std::function<bool()> predicate;
 };
 
@@ -102,9 +102,9 @@ inline WaitAwaiter Until(std::function<bool()> predicate) {
 
 // `co_await x` for any pollable x with IsDone(): waits until it reports done.
 template <class T>
-  requires requires(const T& t) {
-    { t.IsDone() } -> std::convertible_to<bool>;
-  }
+requires requires(const T& t) {
+  { t.IsDone() } -> std::convertible_to<bool>;
+}
 WaitAwaiter operator co_await(T& pollable) {
   T* p = &pollable;
   return Until([p] { return p->IsDone(); });

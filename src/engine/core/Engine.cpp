@@ -19,11 +19,16 @@ long long RoutineClock::frame() { return gCurrent ? gCurrent->time().frameCount 
 
 bool RoutineWaitOver(const RoutineWait& w) {
   switch (w.kind) {
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::NextFrame: return RoutineClock::frame() > w.frame;
-    case RoutineWait::Kind::ScaledTime: return RoutineClock::scaledTime() >= w.until - 1e-9;
-    case RoutineWait::Kind::RealTime: return RoutineClock::realTime() >= w.until - 1e-9;
-    case RoutineWait::Kind::Predicate: return !w.predicate || w.predicate();
+    case RoutineWait::Kind::None:
+      return true;
+    case RoutineWait::Kind::NextFrame:
+      return RoutineClock::frame() > w.frame;
+    case RoutineWait::Kind::ScaledTime:
+      return RoutineClock::scaledTime() >= w.until - 1e-9;
+    case RoutineWait::Kind::RealTime:
+      return RoutineClock::realTime() >= w.until - 1e-9;
+    case RoutineWait::Kind::Predicate:
+      return !w.predicate || w.predicate();
   }
   return true;
 }
@@ -132,8 +137,7 @@ void Engine::ForEachLiveComponent(Fn&& fn) {
 void Engine::RunStarts() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c && !c->started_ && c->awoken_ && c->enabled_ && !c->destroyPending_ &&
-        c->gameObject_->activeInHierarchy()) {
+    if (c && !c->started_ && c->awoken_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy()) {
       c->started_ = true;
       c->Start();
     }
@@ -351,7 +355,9 @@ GameObject* Engine::FindPath(std::string_view path) const {
 
 // ---------------------------------------------------------------- templates and clones
 
-void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
+void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
+  templates_[std::move(name)] = std::move(builder);
+}
 
 bool Engine::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
 
@@ -382,7 +388,8 @@ GameObject& Engine::Clone(GameObject& original, GameObject* parent) {
   BuildScope scope(*this);
   CloneMap map;
   std::vector<Component*> copies;
-  std::function<GameObject&(GameObject&, GameObject*)> copy = [&](GameObject& src, GameObject* dstParent) -> GameObject& {
+  std::function<GameObject&(GameObject&, GameObject*)> copy = [&](GameObject& src,
+                                                                  GameObject* dstParent) -> GameObject& {
     GameObject& dst = CreateObject(src.name(), dstParent);
     dst.SetLayer(src.layer());
     dst.SetTag(src.tag());
@@ -438,23 +445,24 @@ void Engine::LoadSceneNow(std::string_view name) {
 // ---------------------------------------------------------------- delayed calls
 
 void Engine::InsertInvocation(Invocation inv) {
-  auto pos = std::upper_bound(invocations_.begin(), invocations_.end(), inv, [](const Invocation& a, const Invocation& b) {
-    return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-  });
+  auto pos = std::upper_bound(
+      invocations_.begin(), invocations_.end(), inv,
+      [](const Invocation& a, const Invocation& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); });
   invocations_.insert(pos, std::move(inv));
 }
 
 void Engine::ScheduleInvoke(Component& owner, std::string_view name, double delay, double every,
                             std::function<void()> fn) {
   if (delay < 0) delay = 0;
-  InsertInvocation(Invocation{&owner, owner.lifeToken(), std::string(name), time_.time + delay,
-                              every, invokeSeq_++, std::move(fn)});
+  InsertInvocation(
+      Invocation{&owner, owner.lifeToken(), std::string(name), time_.time + delay, every, invokeSeq_++, std::move(fn)});
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view name, bool allNames) {
-  invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(),
-                                    [&](const Invocation& i) { return i.owner == &owner && (allNames || i.name == name); }),
-                     invocations_.end());
+  invocations_.erase(
+      std::remove_if(invocations_.begin(), invocations_.end(),
+                     [&](const Invocation& i) { return i.owner == &owner && (allNames || i.name == name); }),
+      invocations_.end());
   if (firingOwner_ == &owner && (allNames || firingName_ == name)) firingCancelled_ = true;
 }
 
@@ -476,8 +484,7 @@ void Engine::RunInvokes() {
     firingName_ = inv.name;
     firingRepeats_ = inv.every >= 0;
     firingCancelled_ = false;
-    if (EventLog::enabled())
-      EventLog::Emit("invoke", {{"name", inv.name}, {"object", inv.owner->gameObject().name()}});
+    if (EventLog::enabled()) EventLog::Emit("invoke", {{"name", inv.name}, {"object", inv.owner->gameObject().name()}});
     inv.fn();
     const bool cancelled = firingCancelled_;
     firingOwner_ = nullptr;

@@ -26,10 +26,10 @@ namespace qm {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void BeginFrame() {}   // before anything else in a frame (input, web polling)
-  virtual void FixedStep() {}    // after every component's FixedUpdate in a physics step
-  virtual void LateFrame() {}    // after LateUpdate
-  virtual void Render() {}       // last thing of a frame
+  virtual void BeginFrame() {}  // before anything else in a frame (input, web polling)
+  virtual void FixedStep() {}   // after every component's FixedUpdate in a physics step
+  virtual void LateFrame() {}   // after LateUpdate
+  virtual void Render() {}      // last thing of a frame
   virtual void ObjectActivated(GameObject&) {}
   virtual void ObjectDeactivated(GameObject&) {}
   virtual void ObjectDestroyed(GameObject&) {}
@@ -84,6 +84,7 @@ class Engine {
    public:
     explicit BuildScope(Engine& e) : e_(e) { e_.BeginBuild(); }
     ~BuildScope() { e_.EndBuild(); }
+
    private:
     Engine& e_;
   };
@@ -122,8 +123,7 @@ class Engine {
   }
 
   // Delayed calls and routines (Component forwards here).
-  void ScheduleInvoke(Component& owner, std::string_view name, double delay, double every,
-                      std::function<void()> fn);
+  void ScheduleInvoke(Component& owner, std::string_view name, double delay, double every, std::function<void()> fn);
   void CancelInvokes(const Component& owner, std::string_view name, bool allNames);
   bool HasInvoke(const Component& owner, std::string_view name, bool anyName) const;
   int StartRoutine(Component& owner, Routine routine);

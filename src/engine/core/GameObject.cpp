@@ -25,8 +25,10 @@ void GameObject::RefreshActiveInHierarchy() {
   const bool now = activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : true);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  if (now) engine_->NotifyActivated(*this);
-  else engine_->NotifyDeactivated(*this);
+  if (now)
+    engine_->NotifyActivated(*this);
+  else
+    engine_->NotifyDeactivated(*this);
   // Callbacks may reparent children; walk a snapshot.
   const std::vector<Transform*> children = transform_.children();
   for (Transform* c : children)

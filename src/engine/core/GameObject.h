@@ -88,8 +88,9 @@ class GameObject : public Object {
 
   // Lookup.
   GameObject* parentObject() const;
-  GameObject* FindChild(std::string_view name) const;        // direct children only
-  GameObject* FindDescendant(std::string_view name) const;   // depth first, children before grandchildren of later siblings
+  GameObject* FindChild(std::string_view name) const;  // direct children only
+  GameObject* FindDescendant(
+      std::string_view name) const;  // depth first, children before grandchildren of later siblings
   GameObject* GetChild(size_t index) const;
   size_t childCount() const { return transform_.childCount(); }
   // A path such as "UI/PanelMenu/ButtonPlay" from this object.
@@ -108,8 +109,7 @@ class GameObject : public Object {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
-    for (Transform* child : transform_.children())
-      child->gameObject().CollectInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_.children()) child->gameObject().CollectInChildren<T>(out, includeInactive);
   }
   void RefreshActiveInHierarchy();
 

@@ -49,8 +49,7 @@ void Layers::SetName(int layer, std::string name) {
   if (name.empty()) throw std::invalid_argument("a layer name cannot be empty");
   auto& slot = Names()[static_cast<size_t>(layer)];
   if (slot == name) return;
-  if (!slot.empty())
-    throw std::invalid_argument("layer " + std::to_string(layer) + " is already named '" + slot + "'");
+  if (!slot.empty()) throw std::invalid_argument("layer " + std::to_string(layer) + " is already named '" + slot + "'");
   if (NameToLayer(name) >= 0) throw std::invalid_argument("another layer is already named '" + name + "'");
   slot = std::move(name);
 }

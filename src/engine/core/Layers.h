@@ -18,10 +18,10 @@ class Layers {
   static constexpr int kCount = 32;
   static constexpr int kDefault = 0;
   static constexpr int kUI = 5;
-  static constexpr int kHero = 8;     // "ZEP-Hero"
-  static constexpr int kBarrier = 9;  // "ZEP-Barrier"
-  static constexpr int kTerrain = 10; // "ZEP-Terrain"
-  static constexpr int kNight = 11;   // "ZEP-Night"
+  static constexpr int kHero = 8;      // "ZEP-Hero"
+  static constexpr int kBarrier = 9;   // "ZEP-Barrier"
+  static constexpr int kTerrain = 10;  // "ZEP-Terrain"
+  static constexpr int kNight = 11;    // "ZEP-Night"
 
   // The layer with this name, or -1 when no layer has it.
   static int NameToLayer(std::string_view name);
@@ -37,9 +37,7 @@ class Layers {
   static LayerMask Bit(int layer);
   // The mask of the named layers; an unknown name is an error.
   static LayerMask Mask(std::initializer_list<std::string_view> names);
-  static bool Contains(LayerMask mask, int layer) {
-    return layer >= 0 && layer < kCount && (mask >> layer) & 1u;
-  }
+  static bool Contains(LayerMask mask, int layer) { return layer >= 0 && layer < kCount && (mask >> layer) & 1u; }
 
  private:
   static std::array<std::string, kCount>& Names();

@@ -56,13 +56,9 @@ void Transform::SetPosition(const Vec3& p) {
   SetLocalPosition(parent_ ? Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1.0f)) : p);
 }
 
-void Transform::SetRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
@@ -94,8 +90,10 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   const Vec3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = newParent;
-  if (newParent) newParent->children_.push_back(this);
-  else owner_->engine().roots_.push_back(owner_);
+  if (newParent)
+    newParent->children_.push_back(this);
+  else
+    owner_->engine().roots_.push_back(owner_);
   if (keepWorld) {
     if (newParent) {
       localPosition_ = Vec3(glm::inverse(newParent->localToWorldMatrix()) * Vec4(worldPos, 1.0f));

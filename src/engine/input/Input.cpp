@@ -20,10 +20,11 @@ void PollSystemEvents(Input& input);
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "unknown", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
-    "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "space", "enter",
-    "escape", "back", "tab", "backspace", "left", "right", "up", "down", "f1", "f2", "f3", "f4", "f5", "f6",
-    "f7", "f8", "f9", "f10", "f11", "f12"};
+    "unknown", "a",     "b",     "c",      "d",    "e",   "f",         "g",    "h",     "i",   "j",    "k",
+    "l",       "m",     "n",     "o",      "p",    "q",   "r",         "s",    "t",     "u",   "v",    "w",
+    "x",       "y",     "z",     "0",      "1",    "2",   "3",         "4",    "5",     "6",   "7",    "8",
+    "9",       "space", "enter", "escape", "back", "tab", "backspace", "left", "right", "up",  "down", "f1",
+    "f2",      "f3",    "f4",    "f5",     "f6",   "f7",  "f8",        "f9",   "f10",   "f11", "f12"};
 
 constexpr std::array<std::string_view, 4> kSwipeNames = {"left", "right", "up", "down"};
 
@@ -95,8 +96,9 @@ void Input::RemoveListener(GestureListener& listener) {
                                          [&](const ListenerEntry& e) { return e.listener == &listener; }),
                           pendingListeners_.end());
   if (dispatching_ == 0 && listenersRemoved_) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const ListenerEntry& e) { return !e.listener; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [](const ListenerEntry& e) { return !e.listener; }),
+        listeners_.end());
     listenersRemoved_ = false;
   }
 }
@@ -109,8 +111,9 @@ void Input::ForEachListener(Fn&& fn) {
     if (GestureListener* l = listeners_[i].listener) fn(*l);
   if (--dispatching_ == 0) {
     if (listenersRemoved_) {
-      listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [](const ListenerEntry& e) { return !e.listener; }),
-                       listeners_.end());
+      listeners_.erase(
+          std::remove_if(listeners_.begin(), listeners_.end(), [](const ListenerEntry& e) { return !e.listener; }),
+          listeners_.end());
       listenersRemoved_ = false;
     }
     if (!pendingListeners_.empty()) {
@@ -123,9 +126,7 @@ void Input::ForEachListener(Fn&& fn) {
 
 // ------------------------------------------------------------------ dispatch
 
-Input::PointerState* Input::Pointer(int id) {
-  return id >= 0 && id < kMaxPointers ? &pointers_[id] : nullptr;
-}
+Input::PointerState* Input::Pointer(int id) { return id >= 0 && id < kMaxPointers ? &pointers_[id] : nullptr; }
 
 bool Input::pointerPressed(int id) const { return id >= 0 && id < kMaxPointers && pointers_[id].pressed; }
 
@@ -190,14 +191,34 @@ void Input::DispatchKey(const KeyEvent& e) {
   ForEachListener([&](GestureListener& l) { l.OnKey(ev); });
   if (!ev.down || ev.repeat) return;
   switch (ev.key) {
-    case Key::Left: case Key::A: DispatchSwipe(SwipeDirection::Left); break;
-    case Key::Right: case Key::D: DispatchSwipe(SwipeDirection::Right); break;
-    case Key::Up: case Key::W: DispatchSwipe(SwipeDirection::Up); break;
-    case Key::Down: case Key::S: DispatchSwipe(SwipeDirection::Down); break;
-    case Key::Space: DispatchDoubleTap(); break;
-    case Key::Escape: case Key::Back: DispatchBack(); break;
-    case Key::Enter: DispatchSubmit(); break;
-    default: break;
+    case Key::Left:
+    case Key::A:
+      DispatchSwipe(SwipeDirection::Left);
+      break;
+    case Key::Right:
+    case Key::D:
+      DispatchSwipe(SwipeDirection::Right);
+      break;
+    case Key::Up:
+    case Key::W:
+      DispatchSwipe(SwipeDirection::Up);
+      break;
+    case Key::Down:
+    case Key::S:
+      DispatchSwipe(SwipeDirection::Down);
+      break;
+    case Key::Space:
+      DispatchDoubleTap();
+      break;
+    case Key::Escape:
+    case Key::Back:
+      DispatchBack();
+      break;
+    case Key::Enter:
+      DispatchSubmit();
+      break;
+    default:
+      break;
   }
 }
 
@@ -228,13 +249,26 @@ void Input::HandlePadButton(int pad, PadButton button, bool down) {
   (void)pad;
   if (!down) return;
   switch (button) {
-    case PadButton::DpadLeft: DispatchSwipe(SwipeDirection::Left); break;
-    case PadButton::DpadRight: DispatchSwipe(SwipeDirection::Right); break;
-    case PadButton::DpadUp: DispatchSwipe(SwipeDirection::Up); break;
-    case PadButton::DpadDown: DispatchSwipe(SwipeDirection::Down); break;
-    case PadButton::A: DispatchDoubleTap(); break;
-    case PadButton::Start: DispatchBack(); break;
-    case PadButton::Other: break;
+    case PadButton::DpadLeft:
+      DispatchSwipe(SwipeDirection::Left);
+      break;
+    case PadButton::DpadRight:
+      DispatchSwipe(SwipeDirection::Right);
+      break;
+    case PadButton::DpadUp:
+      DispatchSwipe(SwipeDirection::Up);
+      break;
+    case PadButton::DpadDown:
+      DispatchSwipe(SwipeDirection::Down);
+      break;
+    case PadButton::A:
+      DispatchDoubleTap();
+      break;
+    case PadButton::Start:
+      DispatchBack();
+      break;
+    case PadButton::Other:
+      break;
   }
 }
 
@@ -313,13 +347,27 @@ void Input::DrainQueue() {
     ++done;
     lastQueuedFrame_ = frame;
     switch (q.kind) {
-      case EventKind::PointerDown: DispatchPointerDown(q.pointer); break;
-      case EventKind::PointerMove: DispatchPointerMove(q.pointer); break;
-      case EventKind::PointerUp: DispatchPointerUp(q.pointer); break;
-      case EventKind::Key: DispatchKey(q.key); break;
-      case EventKind::Swipe: DispatchSwipe(q.swipe); break;
-      case EventKind::DoubleTap: DispatchDoubleTap(); break;
-      case EventKind::Back: DispatchBack(); break;
+      case EventKind::PointerDown:
+        DispatchPointerDown(q.pointer);
+        break;
+      case EventKind::PointerMove:
+        DispatchPointerMove(q.pointer);
+        break;
+      case EventKind::PointerUp:
+        DispatchPointerUp(q.pointer);
+        break;
+      case EventKind::Key:
+        DispatchKey(q.key);
+        break;
+      case EventKind::Swipe:
+        DispatchSwipe(q.swipe);
+        break;
+      case EventKind::DoubleTap:
+        DispatchDoubleTap();
+        break;
+      case EventKind::Back:
+        DispatchBack();
+        break;
     }
   }
   queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(done));
@@ -358,8 +406,7 @@ Vec2 Point(const ScriptCommand::Args& a, size_t first) {
 }
 
 void RegisterPointerCommand(const char* name, const char* usage, void (*run)(Input&, Vec2)) {
-  ScriptCommands::Register({name, 2, 2, usage,
-                            [name](const ScriptCommand::Args& a) { return CheckPoint(name, a, 0); },
+  ScriptCommands::Register({name, 2, 2, usage, [name](const ScriptCommand::Args& a) { return CheckPoint(name, a, 0); },
                             [name, run](const ScriptCommand::Args& a) {
                               if (Input* in = CurrentInput(name)) run(*in, Point(a, 0));
                             }});
@@ -384,21 +431,28 @@ void Input::RegisterScriptCommands() {
                             [](const ScriptCommand::Args& a) {
                               Input* in = CurrentInput("doubletap");
                               if (!in) return;
-                              if (a.empty()) in->InjectDoubleTap();
-                              else in->InjectDoubleTapAt(Point(a, 0));
+                              if (a.empty())
+                                in->InjectDoubleTap();
+                              else
+                                in->InjectDoubleTapAt(Point(a, 0));
                             }});
   RegisterPointerCommand("tap", "X Y in pixels (origin bottom left)", [](Input& in, Vec2 p) { in.InjectTap(p); });
-  RegisterPointerCommand("press", "X Y in pixels (origin bottom left)", [](Input& in, Vec2 p) { in.InjectPointerDown(p); });
-  RegisterPointerCommand("move", "X Y in pixels (origin bottom left)", [](Input& in, Vec2 p) { in.InjectPointerMove(p); });
-  RegisterPointerCommand("release", "X Y in pixels (origin bottom left)", [](Input& in, Vec2 p) { in.InjectPointerUp(p); });
-  ScriptCommands::Register({"key", 1, 1, "a key name: back, escape, enter, space, left, right, up, down, a..z, 0..9, f1..f12, tab, backspace",
-                            [](const ScriptCommand::Args& a) -> std::string {
-                              if (!KeyFromName(a[0])) return "key: '" + a[0] + "' is not a key name";
-                              return {};
-                            },
-                            [](const ScriptCommand::Args& a) {
-                              if (Input* in = CurrentInput("key")) in->InjectKeyPress(*KeyFromName(a[0]));
-                            }});
+  RegisterPointerCommand("press", "X Y in pixels (origin bottom left)",
+                         [](Input& in, Vec2 p) { in.InjectPointerDown(p); });
+  RegisterPointerCommand("move", "X Y in pixels (origin bottom left)",
+                         [](Input& in, Vec2 p) { in.InjectPointerMove(p); });
+  RegisterPointerCommand("release", "X Y in pixels (origin bottom left)",
+                         [](Input& in, Vec2 p) { in.InjectPointerUp(p); });
+  ScriptCommands::Register(
+      {"key", 1, 1,
+       "a key name: back, escape, enter, space, left, right, up, down, a..z, 0..9, f1..f12, tab, backspace",
+       [](const ScriptCommand::Args& a) -> std::string {
+         if (!KeyFromName(a[0])) return "key: '" + a[0] + "' is not a key name";
+         return {};
+       },
+       [](const ScriptCommand::Args& a) {
+         if (Input* in = CurrentInput("key")) in->InjectKeyPress(*KeyFromName(a[0]));
+       }});
 }
 
 }  // namespace qm

@@ -53,13 +53,20 @@ Vec2 TouchToPixels(const Input& input, float nx, float ny) {
 
 Input::PadButton PadButtonFromSdl(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Input::PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Input::PadButton::DpadRight;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Input::PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Input::PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_A: return Input::PadButton::A;
-    case SDL_CONTROLLER_BUTTON_START: return Input::PadButton::Start;
-    default: return Input::PadButton::Other;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Input::PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Input::PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Input::PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Input::PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_A:
+      return Input::PadButton::A;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Input::PadButton::Start;
+    default:
+      return Input::PadButton::Other;
   }
 }
 
@@ -107,17 +114,30 @@ Key KeyFromSdl(SDL_Keycode code) {
   if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
   if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
   switch (code) {
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_RETURN2: return Key::Enter;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Back;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    default: return Key::Unknown;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_RETURN2:
+      return Key::Enter;
+    case SDLK_ESCAPE:
+      return Key::Escape;
+    case SDLK_AC_BACK:
+      return Key::Back;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    default:
+      return Key::Unknown;
   }
 }
 
@@ -149,8 +169,10 @@ bool HandleSdlEvent(Input& input, const SDL_Event& e) {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
       const PointerEvent p{Input::kMousePointer, MouseToPixels(input, e.button.windowID, e.button.x, e.button.y),
                            PointerSource::Mouse};
-      if (e.type == SDL_MOUSEBUTTONDOWN) input.DispatchPointerDown(p);
-      else input.DispatchPointerUp(p);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input.DispatchPointerDown(p);
+      else
+        input.DispatchPointerUp(p);
       return true;
     }
     case SDL_MOUSEMOTION: {
@@ -194,8 +216,10 @@ bool HandleSdlEvent(Input& input, const SDL_Event& e) {
       const int pad = std::max(PadIndex(e.caxis.which), 0);
       Vec2& stick = gPads[static_cast<size_t>(pad)].stick;
       const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick.x = v;
-      else stick.y = v;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        stick.x = v;
+      else
+        stick.y = v;
       input.HandlePadStick(pad, stick);
       return true;
     }

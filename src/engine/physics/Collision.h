@@ -12,8 +12,8 @@ class Rigidbody;
 class Transform;
 
 struct ContactPoint {
-  Vec3 point{0.0f};   // world space, at the centre of the touching area
-  Vec3 normal{0, 1, 0};  // world space, from the other collider toward this one
+  Vec3 point{0.0f};         // world space, at the centre of the touching area
+  Vec3 normal{0, 1, 0};     // world space, from the other collider toward this one
   float separation = 0.0f;  // negative while overlapping
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;

@@ -180,8 +180,10 @@ Separation SeparateBoxes(const Obb& a, const Obb& b) {
   const Vec3 n = out.normal;
 
   if (!useEdge) {
-    if (index < 3) out.point = FacePatchCentre(a, index, -n, b);  // a's face toward b
-    else out.point = FacePatchCentre(b, index - 3, n, a);         // b's face toward a
+    if (index < 3)
+      out.point = FacePatchCentre(a, index, -n, b);  // a's face toward b
+    else
+      out.point = FacePatchCentre(b, index - 3, n, a);  // b's face toward a
     return out;
   }
   // Edge against edge: the pair of edges that meet along n, closest points, midpoint.
@@ -408,8 +410,7 @@ bool OverlapsDuring(const Shape& a, const Shape& b, const Vec3& motion) {
   return fMin < 0.0f;
 }
 
-bool RayShape(const Shape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance,
-              Vec3& normal) {
+bool RayShape(const Shape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance, Vec3& normal) {
   if (s.kind == Shape::Kind::Sphere) {
     const Vec3 m = origin - s.center();
     const float b = glm::dot(m, dir);

@@ -13,8 +13,8 @@ struct Aabb {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
   bool Overlaps(const Aabb& o) const {
-    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y &&
-           min.z <= o.max.z && max.z >= o.min.z;
+    return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y && min.z <= o.max.z &&
+           max.z >= o.min.z;
   }
   Aabb Expanded(float by) const { return {min - Vec3(by), max + Vec3(by)}; }
   Aabb Translated(const Vec3& d) const { return {min + d, max + d}; }
@@ -31,8 +31,8 @@ struct Obb {
 struct Shape {
   enum class Kind { Box, Sphere };
   Kind kind = Kind::Box;
-  Obb box;             // kind Box
-  float radius = 0.0f; // kind Sphere; its centre is box.center
+  Obb box;              // kind Box
+  float radius = 0.0f;  // kind Sphere; its centre is box.center
   const Vec3& center() const { return box.center; }
   Aabb Bounds() const;
   Shape Translated(const Vec3& d) const {
@@ -67,8 +67,7 @@ Sweep SweepShapes(const Shape& a, const Shape& b, const Vec3& motion, float skin
 bool OverlapsDuring(const Shape& a, const Shape& b, const Vec3& motion);
 
 // Ray against a shape; dir is unit length. A ray that starts inside the shape does not hit it.
-bool RayShape(const Shape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance,
-              Vec3& normal);
+bool RayShape(const Shape& s, const Vec3& origin, const Vec3& dir, float maxDistance, float& distance, Vec3& normal);
 
 bool SphereOverlaps(const Shape& s, const Vec3& center, float radius);
 

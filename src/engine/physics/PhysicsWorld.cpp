@@ -9,12 +9,12 @@ namespace qm {
 
 namespace {
 
-constexpr int kMoveIterations = 4;        // slides along at most this many surfaces per move
+constexpr int kMoveIterations = 4;  // slides along at most this many surfaces per move
 constexpr int kDepenetrationPasses = 2;
 constexpr int kCombinePasses = 3;
-constexpr float kSleepDelay = 0.5f;       // seconds below the threshold before a body sleeps
+constexpr float kSleepDelay = 0.5f;  // seconds below the threshold before a body sleeps
 constexpr float kMinMove2 = 1e-14f;
-constexpr int kAxisCheckInterval = 64;    // broadphase syncs between checks of the sort axis
+constexpr int kAxisCheckInterval = 64;  // broadphase syncs between checks of the sort axis
 
 std::uint64_t PairKey(const Collider* a, const Collider* b) {
   auto ia = static_cast<std::uint32_t>(a->instanceId());
@@ -221,8 +221,10 @@ void PhysicsWorld::Remove(Rigidbody& b) {
   const int last = static_cast<int>(bodies_.size()) - 1;
   constexpr int kOrphan = -2;
   for (Proxy& p : proxies_) {
-    if (p.body == index) p.body = kOrphan;
-    else if (p.body == last) p.body = index;
+    if (p.body == index)
+      p.body = kOrphan;
+    else if (p.body == last)
+      p.body = index;
   }
   if (index != last) {
     bodies_[static_cast<size_t>(index)] = bodies_[static_cast<size_t>(last)];
@@ -340,7 +342,8 @@ void PhysicsWorld::Query(const geom::Aabb& box, F&& f) const {
   const auto end = std::upper_bound(sorted_.begin(), sorted_.end(), hi,
                                     [axis](float v, const SortEntry& e) { return v < e.swept.min[axis]; });
   // Every entry before the first whose running maximum reaches lo ends below the query.
-  const size_t first = static_cast<size_t>(std::lower_bound(prefixMax_.begin(), prefixMax_.end(), lo) - prefixMax_.begin());
+  const size_t first =
+      static_cast<size_t>(std::lower_bound(prefixMax_.begin(), prefixMax_.end(), lo) - prefixMax_.begin());
   for (auto it = sorted_.begin() + static_cast<long>(std::min(first, sorted_.size())); it < end; ++it) {
     if (it->swept.Overlaps(box)) f(it->proxy);
   }
@@ -349,9 +352,12 @@ void PhysicsWorld::Query(const geom::Aabb& box, F&& f) const {
 bool PhysicsWorld::Participates(const Proxy& p, QueryTriggers triggers) const {
   if (!p.trigger) return true;
   switch (triggers) {
-    case QueryTriggers::Ignore: return false;
-    case QueryTriggers::Collide: return true;
-    case QueryTriggers::UseWorldSetting: break;
+    case QueryTriggers::Ignore:
+      return false;
+    case QueryTriggers::Collide:
+      return true;
+    case QueryTriggers::UseWorldSetting:
+      break;
   }
   return queriesHitTriggers;
 }
@@ -376,7 +382,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     float d;
     Vec3 n;
     if (!geom::RayShape(p.shape, origin, dir, best, d, n)) return;
-    if (bestProxy >= 0 && (d > best || (d == best && p.serial > proxies_[static_cast<size_t>(bestProxy)].serial))) return;
+    if (bestProxy >= 0 && (d > best || (d == best && p.serial > proxies_[static_cast<size_t>(bestProxy)].serial)))
+      return;
     best = d;
     bestProxy = i;
     bestNormal = n;
@@ -440,8 +447,10 @@ void PhysicsWorld::Simulate(float dt) {
   }
   for (int i : touched_) {
     Proxy& p = proxies_[static_cast<size_t>(i)];
-    if (p.body >= 0 && IsDynamic(p.body)) p.sweepDelta = bodies_[static_cast<size_t>(p.body)].physicsDelta;
-    else p.sweepDelta = p.fresh ? Vec3(0.0f) : p.shape.center() - p.stepCenter;
+    if (p.body >= 0 && IsDynamic(p.body))
+      p.sweepDelta = bodies_[static_cast<size_t>(p.body)].physicsDelta;
+    else
+      p.sweepDelta = p.fresh ? Vec3(0.0f) : p.shape.center() - p.stepCenter;
   }
   DetectPairs(dt);
   EmitEvents();
@@ -820,10 +829,18 @@ void PhysicsWorld::Deliver(const Event& e) {
         Component* c = g->components()[i].get();
         if (!c->awoken() || !c->isActiveAndEnabled()) continue;
         switch (e.type) {
-          case EventType::CollisionEnter: c->OnCollisionEnter(collision); break;
-          case EventType::CollisionExit: c->OnCollisionExit(collision); break;
-          case EventType::TriggerEnter: c->OnTriggerEnter(*otherRef.get()); break;
-          case EventType::TriggerExit: c->OnTriggerExit(*otherRef.get()); break;
+          case EventType::CollisionEnter:
+            c->OnCollisionEnter(collision);
+            break;
+          case EventType::CollisionExit:
+            c->OnCollisionExit(collision);
+            break;
+          case EventType::TriggerEnter:
+            c->OnTriggerEnter(*otherRef.get());
+            break;
+          case EventType::TriggerExit:
+            c->OnTriggerExit(*otherRef.get());
+            break;
         }
       }
     }

@@ -88,15 +88,15 @@ class PhysicsWorld final : public EngineSystem {
     int body = -1;                      // slot in bodies_, -1 when static
     unsigned transformVersion = 0;
     unsigned shapeVersion = 0;
-    std::uint32_t serial = 0;           // registration number: order of queries, event checks
-    geom::Shape shape;                  // now
-    Vec3 stepCenter{0.0f};              // shape centre at the end of the last step
-    geom::Aabb aabb, stepAabb, swept;   // swept covers both
-    Vec3 sweepDelta{0.0f};              // motion of this step that counts as continuous
+    std::uint32_t serial = 0;          // registration number: order of queries, event checks
+    geom::Shape shape;                 // now
+    Vec3 stepCenter{0.0f};             // shape centre at the end of the last step
+    geom::Aabb aabb, stepAabb, swept;  // swept covers both
+    Vec3 sweepDelta{0.0f};             // motion of this step that counts as continuous
     bool trigger = false;
-    bool fresh = true;                  // joined since the last step: no motion to sweep
+    bool fresh = true;  // joined since the last step: no motion to sweep
     bool moved = false;
-    bool touched = false;               // changed since the last step (listed in touched_)
+    bool touched = false;  // changed since the last step (listed in touched_)
   };
   // The transforms from a collider up to its root as they stood when its shape was last computed
   // in full. While only one of them has since moved, and only moved (not turned or scaled), the
@@ -147,8 +147,8 @@ class PhysicsWorld final : public EngineSystem {
     EventType type;
     Ref<Collider> a, b;
     std::uint32_t serialA, serialB;
-    ContactPoint contact;  // for a, normal from b toward a
-    Vec3 relativeVelocity; // of a relative to b
+    ContactPoint contact;   // for a, normal from b toward a
+    Vec3 relativeVelocity;  // of a relative to b
   };
   struct Impact {
     const Collider* a;

@@ -38,10 +38,18 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pendingAcceleration_ += force / SafeMass(mass); break;
-    case ForceMode::Acceleration: pendingAcceleration_ += force; break;
-    case ForceMode::Impulse: velocity_ += force / SafeMass(mass); break;
-    case ForceMode::VelocityChange: velocity_ += force; break;
+    case ForceMode::Force:
+      pendingAcceleration_ += force / SafeMass(mass);
+      break;
+    case ForceMode::Acceleration:
+      pendingAcceleration_ += force;
+      break;
+    case ForceMode::Impulse:
+      velocity_ += force / SafeMass(mass);
+      break;
+    case ForceMode::VelocityChange:
+      velocity_ += force;
+      break;
   }
   WakeUp();
 }

@@ -40,7 +40,7 @@ class Rigidbody final : public ComponentOf<Rigidbody> {
   void SetVelocity(const Vec3& v);  // wakes the body
   // Radians per second about each world axis.
   const Vec3& angularVelocity() const { return angularVelocity_; }
-  void SetAngularVelocity(const Vec3& w);  // wakes the body
+  void SetAngularVelocity(const Vec3& w);                               // wakes the body
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);  // wakes the body
 
   // A sleeping body stands still (no gravity, no motion) until woken: by WakeUp, a velocity or

@@ -1,7 +1,7 @@
 #include "engine/physics/Stack2D.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -33,7 +33,8 @@ Stack2D::Stack2D() : Stack2D(Settings{}) {}
 
 Stack2D::Stack2D(const Settings& settings) : settings_(settings) {
   if (!(settings.unitsPerMeter > 0.0f))
-    throw std::invalid_argument("Stack2D unitsPerMeter must be positive, got " + std::to_string(settings.unitsPerMeter));
+    throw std::invalid_argument("Stack2D unitsPerMeter must be positive, got " +
+                                std::to_string(settings.unitsPerMeter));
   if (settings.velocityIterations < 1 || settings.positionIterations < 1)
     throw std::invalid_argument("Stack2D iterations must be at least 1");
   world_ = std::make_unique<b2World>(

@@ -18,7 +18,7 @@ namespace qm {
 class Stack2D {
  public:
   struct Settings {
-    Vec2 gravity{0.0f, 0.0f};  // UI units per s^2
+    Vec2 gravity{0.0f, 0.0f};     // UI units per s^2
     float unitsPerMeter = 50.0f;  // a 60-unit panel is 1.2 m to Box2D
     int velocityIterations = 8;
     int positionIterations = 3;
@@ -26,8 +26,8 @@ class Stack2D {
   struct BoxSettings {
     float mass = 1.0f;
     float linearDamping = 0.0f;
-    float friction = 0.0f;      // against walls and other boxes
-    float restitution = 0.0f;   // 0: boxes land without bouncing
+    float friction = 0.0f;     // against walls and other boxes
+    float restitution = 0.0f;  // 0: boxes land without bouncing
     float gravityScale = 1.0f;
     bool fixedRotation = true;  // HUD elements stay upright
   };

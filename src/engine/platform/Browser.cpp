@@ -18,30 +18,30 @@ Browser::~Browser() { ReapFinished(); }
 std::string Browser::CheckUrl(std::string_view url) { return CheckHttpAddress(url); }
 
 Browser::Result Browser::Open(std::string_view url) {
-    ReapFinished();
-    if (std::string problem = CheckUrl(url); !problem.empty()) return {false, std::move(problem)};
-    std::string address(url);
-    if (mode_ == Mode::Record) {
-        opened_.push_back(std::move(address));
-        return {true, {}};
-    }
-    char* argv[] = {opener_.data(), address.data(), nullptr};
-    pid_t pid = 0;
-    // posix_spawnp runs the opener directly (PATH lookup, no shell); the address is argv[1] as is.
-    const int rc = ::posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) return {false, "cannot start " + opener_ + ": " + std::strerror(rc)};
-    running_.push_back(pid);
+  ReapFinished();
+  if (std::string problem = CheckUrl(url); !problem.empty()) return {false, std::move(problem)};
+  std::string address(url);
+  if (mode_ == Mode::Record) {
     opened_.push_back(std::move(address));
     return {true, {}};
+  }
+  char* argv[] = {opener_.data(), address.data(), nullptr};
+  pid_t pid = 0;
+  // posix_spawnp runs the opener directly (PATH lookup, no shell); the address is argv[1] as is.
+  const int rc = ::posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv, environ);
+  if (rc != 0) return {false, "cannot start " + opener_ + ": " + std::strerror(rc)};
+  running_.push_back(pid);
+  opened_.push_back(std::move(address));
+  return {true, {}};
 }
 
 void Browser::ReapFinished() {
-    // The opener hands the address to the browser and exits; collect it so no zombie stays behind.
-    std::erase_if(running_, [](pid_t pid) {
-        int status = 0;
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        return done == pid || done < 0;
-    });
+  // The opener hands the address to the browser and exits; collect it so no zombie stays behind.
+  std::erase_if(running_, [](pid_t pid) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    return done == pid || done < 0;
+  });
 }
 
 }  // namespace qm

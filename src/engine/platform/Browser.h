@@ -1,8 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace qm {
@@ -12,35 +12,35 @@ namespace qm {
 // so nothing in an address can run a command. In headless mode addresses are only recorded, for
 // tests and scripted runs.
 class Browser {
-public:
-    enum class Mode { System, Record };
+ public:
+  enum class Mode { System, Record };
 
-    struct Result {
-        bool ok = false;
-        std::string error;  // why the address was refused or could not be opened
-    };
+  struct Result {
+    bool ok = false;
+    std::string error;  // why the address was refused or could not be opened
+  };
 
-    explicit Browser(Mode mode, std::string opener = "xdg-open");
-    ~Browser();
-    Browser(const Browser&) = delete;
-    Browser& operator=(const Browser&) = delete;
+  explicit Browser(Mode mode, std::string opener = "xdg-open");
+  ~Browser();
+  Browser(const Browser&) = delete;
+  Browser& operator=(const Browser&) = delete;
 
-    Result Open(std::string_view url);
+  Result Open(std::string_view url);
 
-    // Every address accepted so far, in order (in both modes).
-    const std::vector<std::string>& Opened() const { return opened_; }
-    Mode GetMode() const { return mode_; }
+  // Every address accepted so far, in order (in both modes).
+  const std::vector<std::string>& Opened() const { return opened_; }
+  Mode GetMode() const { return mode_; }
 
-    // An empty text when `url` may be opened, else what is wrong with it.
-    static std::string CheckUrl(std::string_view url);
+  // An empty text when `url` may be opened, else what is wrong with it.
+  static std::string CheckUrl(std::string_view url);
 
-private:
-    void ReapFinished();
+ private:
+  void ReapFinished();
 
-    Mode mode_;
-    std::string opener_;
-    std::vector<std::string> opened_;
-    std::vector<pid_t> running_;
+  Mode mode_;
+  std::string opener_;
+  std::vector<std::string> opened_;
+  std::vector<pid_t> running_;
 };
 
 }  // namespace qm

@@ -12,39 +12,39 @@ namespace qm {
 class DataFolder;
 
 struct ScreenSize {
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
 
 // Overrides from the command line (--device-id, --system-language); unset means "ask the system".
 struct DeviceOverrides {
-    std::optional<std::string> uniqueIdentifier;
-    std::optional<std::string> systemLanguage;
+  std::optional<std::string> uniqueIdentifier;
+  std::optional<std::string> systemLanguage;
 };
 
 // What the game may know about the device: a per-install identifier, the system language as an
 // engine-style language name, and the screen size the host reports.
 class Device {
-public:
-    static constexpr std::string_view kIdFileName = "device-id";
+ public:
+  static constexpr std::string_view kIdFileName = "device-id";
 
-    Device(std::string uniqueIdentifier, std::string systemLanguage, ScreenSize screen = {});
+  Device(std::string uniqueIdentifier, std::string systemLanguage, ScreenSize screen = {});
 
-    // The identifier comes from the override or from the data folder (created on first use), the
-    // language from the override or the locale. Throws PlatformError for a bad override or an
-    // unreadable identifier file.
-    static Device Detect(const DataFolder& folder, const DeviceOverrides& overrides, const Environment& env);
+  // The identifier comes from the override or from the data folder (created on first use), the
+  // language from the override or the locale. Throws PlatformError for a bad override or an
+  // unreadable identifier file.
+  static Device Detect(const DataFolder& folder, const DeviceOverrides& overrides, const Environment& env);
 
-    const std::string& UniqueIdentifier() const { return uniqueIdentifier_; }
-    const std::string& SystemLanguage() const { return systemLanguage_; }
-    ScreenSize Screen() const { return screen_; }
-    void SetScreen(ScreenSize screen) { screen_ = screen; }
+  const std::string& UniqueIdentifier() const { return uniqueIdentifier_; }
+  const std::string& SystemLanguage() const { return systemLanguage_; }
+  ScreenSize Screen() const { return screen_; }
+  void SetScreen(ScreenSize screen) { screen_ = screen; }
 
-private:
-    std::string uniqueIdentifier_;
-    std::string systemLanguage_;
-    ScreenSize screen_;
+ private:
+  std::string uniqueIdentifier_;
+  std::string systemLanguage_;
+  ScreenSize screen_;
 };
 
 // The install's identifier: 32 lowercase hex characters from the kernel's random source, kept in

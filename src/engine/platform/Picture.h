@@ -10,14 +10,14 @@ namespace qm {
 
 // A decoded picture: width x height pixels of 8-bit red, green, blue, alpha, rows from the top.
 struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4 bytes
 };
 
 struct PictureLimits {
-    int maxWidth = 2048;
-    int maxHeight = 2048;
+  int maxWidth = 2048;
+  int maxHeight = 2048;
 };
 
 // Decodes a PNG or JPEG picture. The size in the picture's header is checked against the limits

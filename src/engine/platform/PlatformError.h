@@ -9,8 +9,8 @@ namespace qm {
 // folder, a malformed settings file, a bad override on the command line. The message is written for
 // the player and names what is wrong; the host prints it and exits with status 1.
 class PlatformError : public std::runtime_error {
-public:
-    explicit PlatformError(const std::string& message) : std::runtime_error(message) {}
+ public:
+  explicit PlatformError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace qm

@@ -25,55 +25,55 @@ class DataFolder;
 // a key with the other kind's getter gives the caller's default (GetInt of a text "12" is the
 // default, not 12), as the engine's store behaves; HasKey is true for either kind.
 class Preferences {
-public:
-    static constexpr std::string_view kFileName = "prefs.sqlite";
+ public:
+  static constexpr std::string_view kFileName = "prefs.sqlite";
 
-    // Opens (or creates) kFileName in the folder, which must stay open for the store's lifetime.
-    // Throws PlatformError naming the file when it cannot be opened or is not a readable database.
-    explicit Preferences(const DataFolder& folder);
-    ~Preferences();
-    Preferences(const Preferences&) = delete;
-    Preferences& operator=(const Preferences&) = delete;
+  // Opens (or creates) kFileName in the folder, which must stay open for the store's lifetime.
+  // Throws PlatformError naming the file when it cannot be opened or is not a readable database.
+  explicit Preferences(const DataFolder& folder);
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
 
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
-    int GetInt(std::string_view key, int defaultValue = 0) const;
-    bool HasKey(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  bool HasKey(std::string_view key) const;
 
-    void SetString(std::string_view key, std::string_view value);
-    void SetInt(std::string_view key, int value);
-    void DeleteKey(std::string_view key);
-    void DeleteAll();
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
 
-    // Writes every change since the last Save in one durable transaction. Returns false (and keeps
-    // the changes pending, so the next Save retries them) when the file cannot be written; the
-    // reason is in LastError(). Never throws.
-    bool Save();
-    bool HasUnsavedChanges() const { return deleteAllPending_ || !dirtyKeys_.empty(); }
-    const std::string& LastError() const { return lastError_; }
+  // Writes every change since the last Save in one durable transaction. Returns false (and keeps
+  // the changes pending, so the next Save retries them) when the file cannot be written; the
+  // reason is in LastError(). Never throws.
+  bool Save();
+  bool HasUnsavedChanges() const { return deleteAllPending_ || !dirtyKeys_.empty(); }
+  const std::string& LastError() const { return lastError_; }
 
-    const std::filesystem::path& FilePath() const { return path_; }
+  const std::filesystem::path& FilePath() const { return path_; }
 
-private:
-    using Value = std::variant<int, std::string>;
+ private:
+  using Value = std::variant<int, std::string>;
 
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
-    };
-    using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
-    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
+  using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+  using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
-    void LoadAll();
-    void MarkDirty(std::string_view key);
-    bool WritePending();
-    const Value* Find(std::string_view key) const;
+  void LoadAll();
+  void MarkDirty(std::string_view key);
+  bool WritePending();
+  const Value* Find(std::string_view key) const;
 
-    std::filesystem::path path_;
-    sqlite3* db_ = nullptr;
-    ValueMap values_;
-    KeySet dirtyKeys_;
-    bool deleteAllPending_ = false;
-    std::string lastError_;
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  ValueMap values_;
+  KeySet dirtyKeys_;
+  bool deleteAllPending_ = false;
+  std::string lastError_;
 };
 
 }  // namespace qm

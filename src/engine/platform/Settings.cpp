@@ -1,13 +1,13 @@
 #include "engine/platform/Settings.h"
 
+#include <toml++/toml.h>
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-#include <toml++/toml.h>
 
 #include "engine/platform/PlatformError.h"
 #include "engine/platform/WebAddress.h"
@@ -19,23 +19,23 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string HttpAddress(const SettingValue& value) {
-    if (!CheckHttpAddress(std::get<std::string>(value)).empty()) {
-        return "must be an http:// or https:// address with a host and without spaces";
-    }
-    return {};
+  if (!CheckHttpAddress(std::get<std::string>(value)).empty()) {
+    return "must be an http:// or https:// address with a host and without spaces";
+  }
+  return {};
 }
 
 // The profile scrambling key: six characters of the scrambling alphabet (digits, Latin letters and
 // the marks , - . / ;), so every character takes part in the scrambling.
 std::string ScramblingKey(const SettingValue& value) {
-    const std::string& text = std::get<std::string>(value);
-    const auto inAlphabet = [](unsigned char c) {
-        return std::isalnum(c) || c == ',' || c == '-' || c == '.' || c == '/' || c == ';';
-    };
-    if (text.size() != 6 || !std::all_of(text.begin(), text.end(), inAlphabet)) {
-        return "must be 6 characters, each a digit, a Latin letter or one of , - . / ;";
-    }
-    return {};
+  const std::string& text = std::get<std::string>(value);
+  const auto inAlphabet = [](unsigned char c) {
+    return std::isalnum(c) || c == ',' || c == '-' || c == '.' || c == '/' || c == ';';
+  };
+  if (text.size() != 6 || !std::all_of(text.begin(), text.end(), inAlphabet)) {
+    return "must be 6 characters, each a digit, a Latin letter or one of , - . / ;";
+  }
+  return {};
 }
 
 const std::array<SettingKey, 6> kKeys = {{
@@ -45,8 +45,8 @@ const std::array<SettingKey, 6> kKeys = {{
      "base address of the reverse-geocoding service used for country detection", HttpAddress},
     {setting::kLinkChange, SettingType::String, std::string_view("http://127.0.0.1:8765/Others/ChangeLink.php"),
      "rating link opened in the browser", HttpAddress},
-    {setting::kLinkStoreGame, SettingType::String, std::string_view("?index=0"),
-     "query appended to the rating link", nullptr},
+    {setting::kLinkStoreGame, SettingType::String, std::string_view("?index=0"), "query appended to the rating link",
+     nullptr},
     {setting::kPrivacyPolicy, SettingType::String, std::string_view("http://127.0.0.1:8765/privacy.html"),
      "privacy policy page opened in the browser", HttpAddress},
     {setting::kKhoaBiMat, SettingType::String, std::string_view("Qm7rSh"),
@@ -54,62 +54,78 @@ const std::array<SettingKey, 6> kKeys = {{
 }};
 
 const char* TypeName(SettingType type) {
-    switch (type) {
-        case SettingType::String: return "a text";
-        case SettingType::Int: return "an integer";
-        case SettingType::Bool: return "true or false";
-        case SettingType::Float: return "a number";
-    }
-    return "?";
+  switch (type) {
+    case SettingType::String:
+      return "a text";
+    case SettingType::Int:
+      return "an integer";
+    case SettingType::Bool:
+      return "true or false";
+    case SettingType::Float:
+      return "a number";
+  }
+  return "?";
 }
 
 const char* NodeTypeName(const toml::node& node) {
-    switch (node.type()) {
-        case toml::node_type::string: return "a text";
-        case toml::node_type::integer: return "an integer";
-        case toml::node_type::floating_point: return "a number with a fraction";
-        case toml::node_type::boolean: return "a boolean";
-        case toml::node_type::table: return "a table";
-        case toml::node_type::array: return "an array";
-        case toml::node_type::date: return "a date";
-        case toml::node_type::time: return "a time";
-        case toml::node_type::date_time: return "a date-time";
-        default: return "no value";
-    }
+  switch (node.type()) {
+    case toml::node_type::string:
+      return "a text";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a number with a fraction";
+    case toml::node_type::boolean:
+      return "a boolean";
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
+    case toml::node_type::date_time:
+      return "a date-time";
+    default:
+      return "no value";
+  }
 }
 
 SettingValue FromDefault(const SettingDefault& value) {
-    return std::visit([](const auto& v) -> SettingValue {
+  return std::visit(
+      [](const auto& v) -> SettingValue {
         if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string_view>) {
-            return std::string(v);
+          return std::string(v);
         } else {
-            return v;
+          return v;
         }
-    }, value);
+      },
+      value);
 }
 
 std::optional<SettingValue> Convert(const toml::node& node, SettingType type) {
-    switch (type) {
-        case SettingType::String:
-            if (auto v = node.value_exact<std::string>()) return SettingValue(*v);
-            break;
-        case SettingType::Int:
-            if (auto v = node.value_exact<int64_t>()) return SettingValue(*v);
-            break;
-        case SettingType::Bool:
-            if (auto v = node.value_exact<bool>()) return SettingValue(*v);
-            break;
-        case SettingType::Float:
-            // "2" is as good a number as "2.0" for a float setting.
-            if (auto v = node.value_exact<double>()) return SettingValue(*v);
-            if (auto v = node.value_exact<int64_t>()) return SettingValue(static_cast<double>(*v));
-            break;
-    }
-    return std::nullopt;
+  switch (type) {
+    case SettingType::String:
+      if (auto v = node.value_exact<std::string>()) return SettingValue(*v);
+      break;
+    case SettingType::Int:
+      if (auto v = node.value_exact<int64_t>()) return SettingValue(*v);
+      break;
+    case SettingType::Bool:
+      if (auto v = node.value_exact<bool>()) return SettingValue(*v);
+      break;
+    case SettingType::Float:
+      // "2" is as good a number as "2.0" for a float setting.
+      if (auto v = node.value_exact<double>()) return SettingValue(*v);
+      if (auto v = node.value_exact<int64_t>()) return SettingValue(static_cast<double>(*v));
+      break;
+  }
+  return std::nullopt;
 }
 
 std::string Where(const std::string& source, const toml::source_region& region) {
-    return source + ":" + std::to_string(region.begin.line);
+  return source + ":" + std::to_string(region.begin.line);
 }
 
 }  // namespace
@@ -117,86 +133,86 @@ std::string Where(const std::string& source, const toml::source_region& region) 
 Settings::Settings() : Settings(kKeys) {}
 
 Settings::Settings(std::span<const SettingKey> keys) : keys_(keys) {
-    values_.reserve(keys_.size());
-    for (const SettingKey& key : keys_) values_.push_back(FromDefault(key.defaultValue));
+  values_.reserve(keys_.size());
+  for (const SettingKey& key : keys_) values_.push_back(FromDefault(key.defaultValue));
 }
 
 std::span<const SettingKey> Settings::Keys() { return kKeys; }
 
 std::optional<fs::path> Settings::Locate(const std::optional<fs::path>& explicitFile, const Environment& env) {
-    if (explicitFile) return *explicitFile;
-    if (auto xdg = env.Get("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-        return fs::path(*xdg) / "quillmarsh" / "settings.toml";
-    }
-    if (auto home = env.Get("HOME"); home && fs::path(*home).is_absolute()) {
-        return fs::path(*home) / ".config" / "quillmarsh" / "settings.toml";
-    }
-    return std::nullopt;
+  if (explicitFile) return *explicitFile;
+  if (auto xdg = env.Get("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+    return fs::path(*xdg) / "quillmarsh" / "settings.toml";
+  }
+  if (auto home = env.Get("HOME"); home && fs::path(*home).is_absolute()) {
+    return fs::path(*home) / ".config" / "quillmarsh" / "settings.toml";
+  }
+  return std::nullopt;
 }
 
 Settings Settings::Load(const std::optional<fs::path>& explicitFile, const Environment& env) {
-    std::optional<fs::path> file = Locate(explicitFile, env);
-    std::error_code ec;
-    if (!file || (!explicitFile && !fs::exists(*file, ec))) return Settings();
-    return LoadFile(*file);
+  std::optional<fs::path> file = Locate(explicitFile, env);
+  std::error_code ec;
+  if (!file || (!explicitFile && !fs::exists(*file, ec))) return Settings();
+  return LoadFile(*file);
 }
 
 Settings Settings::LoadFile(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) throw PlatformError("settings file " + file.string() + " does not exist");
-    if (fs::is_directory(file, ec)) throw PlatformError("settings file " + file.string() + " is a folder");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) throw PlatformError("cannot read settings file " + file.string());
-    return Parse(text.str(), file.string());
+  std::error_code ec;
+  if (!fs::exists(file, ec)) throw PlatformError("settings file " + file.string() + " does not exist");
+  if (fs::is_directory(file, ec)) throw PlatformError("settings file " + file.string() + " is a folder");
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) throw PlatformError("cannot read settings file " + file.string());
+  return Parse(text.str(), file.string());
 }
 
 Settings Settings::Parse(std::string_view text, const std::string& sourceName) {
-    return Parse(text, sourceName, kKeys);
+  return Parse(text, sourceName, kKeys);
 }
 
 Settings Settings::Parse(std::string_view text, const std::string& sourceName, std::span<const SettingKey> keys) {
-    toml::table document;
-    try {
-        document = toml::parse(text, sourceName);
-    } catch (const toml::parse_error& error) {
-        throw PlatformError(sourceName + ":" + std::to_string(error.source().begin.line) + ": malformed settings: " +
-                            std::string(error.description()));
+  toml::table document;
+  try {
+    document = toml::parse(text, sourceName);
+  } catch (const toml::parse_error& error) {
+    throw PlatformError(sourceName + ":" + std::to_string(error.source().begin.line) +
+                        ": malformed settings: " + std::string(error.description()));
+  }
+  Settings settings(keys);
+  settings.source_ = sourceName;
+  for (auto&& [key, node] : document) {
+    const std::string name(key.str());
+    const auto declared = std::find_if(keys.begin(), keys.end(), [&](const SettingKey& k) { return k.name == name; });
+    const std::string where = Where(sourceName, key.source());
+    if (declared == keys.end()) throw PlatformError(where + ": unknown key '" + name + "'");
+    std::optional<SettingValue> value = Convert(node, declared->type);
+    if (!value) {
+      throw PlatformError(where + ": key '" + name + "' must be " + TypeName(declared->type) + ", not " +
+                          NodeTypeName(node));
     }
-    Settings settings(keys);
-    settings.source_ = sourceName;
-    for (auto&& [key, node] : document) {
-        const std::string name(key.str());
-        const auto declared = std::find_if(keys.begin(), keys.end(), [&](const SettingKey& k) { return k.name == name; });
-        const std::string where = Where(sourceName, key.source());
-        if (declared == keys.end()) throw PlatformError(where + ": unknown key '" + name + "'");
-        std::optional<SettingValue> value = Convert(node, declared->type);
-        if (!value) {
-            throw PlatformError(where + ": key '" + name + "' must be " + TypeName(declared->type) + ", not " +
-                                NodeTypeName(node));
-        }
-        if (declared->check != nullptr) {
-            if (std::string problem = declared->check(*value); !problem.empty()) {
-                throw PlatformError(where + ": key '" + name + "' " + problem);
-            }
-        }
-        settings.values_[static_cast<size_t>(declared - keys.begin())] = std::move(*value);
+    if (declared->check != nullptr) {
+      if (std::string problem = declared->check(*value); !problem.empty()) {
+        throw PlatformError(where + ": key '" + name + "' " + problem);
+      }
     }
-    return settings;
+    settings.values_[static_cast<size_t>(declared - keys.begin())] = std::move(*value);
+  }
+  return settings;
 }
 
 const SettingValue& Settings::Value(std::string_view key, SettingType type) const {
-    for (size_t i = 0; i < keys_.size(); ++i) {
-        if (keys_[i].name != key) continue;
-        if (keys_[i].type != type) throw std::logic_error("setting '" + std::string(key) + "' read with the wrong type");
-        return values_[i];
-    }
-    throw std::logic_error("setting '" + std::string(key) + "' is not declared");
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (keys_[i].name != key) continue;
+    if (keys_[i].type != type) throw std::logic_error("setting '" + std::string(key) + "' read with the wrong type");
+    return values_[i];
+  }
+  throw std::logic_error("setting '" + std::string(key) + "' is not declared");
 }
 
 const std::string& Settings::GetString(std::string_view key) const {
-    return std::get<std::string>(Value(key, SettingType::String));
+  return std::get<std::string>(Value(key, SettingType::String));
 }
 int64_t Settings::GetInt(std::string_view key) const { return std::get<int64_t>(Value(key, SettingType::Int)); }
 bool Settings::GetBool(std::string_view key) const { return std::get<bool>(Value(key, SettingType::Bool)); }

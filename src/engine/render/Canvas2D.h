@@ -20,10 +20,10 @@ struct RectF {
 };
 
 struct Quad2D {
-  Vec2 corners[4];          // bottom-left, bottom-right, top-right, top-left, in pixels
-  Vec2 uvMin{0, 0};         // texture coordinates of the bottom-left corner
-  Vec2 uvMax{1, 1};         // and of the top-right corner
-  Color colors[4];          // per corner, same order (a vertical gradient sets bottom and top)
+  Vec2 corners[4];   // bottom-left, bottom-right, top-right, top-left, in pixels
+  Vec2 uvMin{0, 0};  // texture coordinates of the bottom-left corner
+  Vec2 uvMax{1, 1};  // and of the top-right corner
+  Color colors[4];   // per corner, same order (a vertical gradient sets bottom and top)
   TextureId texture = 0;
   bool alphaTexture = false;  // texture holds coverage only (glyphs): colour comes from the quad
 };

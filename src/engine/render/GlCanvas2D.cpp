@@ -15,7 +15,9 @@ void GlCanvas2D::UpdateTexture(TextureId id, int x, int y, int width, int height
 
 void GlCanvas2D::DestroyTexture(TextureId id) { renderer_.DestroyTexture(id); }
 
-void GlCanvas2D::PushClip(const RectF& rect) { clips_.push_back(clips_.empty() ? rect : clips_.back().Intersect(rect)); }
+void GlCanvas2D::PushClip(const RectF& rect) {
+  clips_.push_back(clips_.empty() ? rect : clips_.back().Intersect(rect));
+}
 
 void GlCanvas2D::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
@@ -33,11 +35,10 @@ void GlCanvas2D::Draw(const Quad2D& quad) {
   const bool clipped = !clips_.empty();
   const RectF clip = clipped ? clips_.back() : RectF{};
   if (clipped && (clip.width <= 0 || clip.height <= 0)) return;  // nothing of it can show
-  const bool sameBatch = !batches_.empty() && batches_.back().texture == quad.texture &&
-                         batches_.back().clipped == clipped &&
-                         (!clipped || (batches_.back().clip.x == clip.x && batches_.back().clip.y == clip.y &&
-                                       batches_.back().clip.width == clip.width &&
-                                       batches_.back().clip.height == clip.height));
+  const bool sameBatch =
+      !batches_.empty() && batches_.back().texture == quad.texture && batches_.back().clipped == clipped &&
+      (!clipped || (batches_.back().clip.x == clip.x && batches_.back().clip.y == clip.y &&
+                    batches_.back().clip.width == clip.width && batches_.back().clip.height == clip.height));
   if (!sameBatch) batches_.push_back({quad.texture, clipped, clip, static_cast<uint32_t>(indices_.size()), 0});
   const Vec2 uvs[4] = {quad.uvMin, {quad.uvMax.x, quad.uvMin.y}, quad.uvMax, {quad.uvMin.x, quad.uvMax.y}};
   const uint32_t base = static_cast<uint32_t>(vertices_.size());

@@ -160,7 +160,8 @@ void SetVertexLayout() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
 }
@@ -206,7 +207,10 @@ struct GlState {
 };
 
 GlRenderer::GlRenderer(Engine& engine, Window& window)
-    : Renderer(engine), window_(window), gl_(std::make_unique<GlState>()), canvas_(std::make_unique<GlCanvas2D>(*this)) {
+    : Renderer(engine),
+      window_(window),
+      gl_(std::make_unique<GlState>()),
+      canvas_(std::make_unique<GlCanvas2D>(*this)) {
   // The driver's shader compiler keeps blocks it never frees; sanitized builds do not count them.
   QM_DRIVER_ALLOCATIONS_UNCHECKED;
   window_.MakeCurrent();
@@ -306,7 +310,8 @@ TextureId GlRenderer::BackendCreateTexture(int w, int h, PixelFormat f, const vo
   if (px) {
     gl_->flipScratch.resize(row * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-      std::memcpy(&gl_->flipScratch[row * static_cast<size_t>(h - 1 - y)], static_cast<const uint8_t*>(px) + row * static_cast<size_t>(y), row);
+      std::memcpy(&gl_->flipScratch[row * static_cast<size_t>(h - 1 - y)],
+                  static_cast<const uint8_t*>(px) + row * static_cast<size_t>(y), row);
     data = gl_->flipScratch.data();
   } else {
     gl_->flipScratch.assign(row * static_cast<size_t>(h), 0);
@@ -334,7 +339,8 @@ void GlRenderer::BackendUpdateTexture(TextureId id, int x, int y, int w, int h, 
   const size_t row = static_cast<size_t>(w) * bpp;
   gl_->flipScratch.resize(row * static_cast<size_t>(h));
   for (int r = 0; r < h; ++r)
-    std::memcpy(&gl_->flipScratch[row * static_cast<size_t>(h - 1 - r)], static_cast<const uint8_t*>(px) + row * static_cast<size_t>(r), row);
+    std::memcpy(&gl_->flipScratch[row * static_cast<size_t>(h - 1 - r)],
+                static_cast<const uint8_t*>(px) + row * static_cast<size_t>(r), row);
   glBindTexture(GL_TEXTURE_2D, e.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, e.height - y - h, w, h, e.format == PixelFormat::Rgba8 ? GL_RGBA : GL_RED,
@@ -366,8 +372,10 @@ void GlRenderer::Render() {
   }
   DrawFrame();
   if (!pendingScreenshots_.empty()) {
-    if (ReadScreen(gl_->screen)) FinishScreenshots(&gl_->screen, {});
-    else FinishScreenshots(nullptr, "the picture could not be read back");
+    if (ReadScreen(gl_->screen))
+      FinishScreenshots(&gl_->screen, {});
+    else
+      FinishScreenshots(nullptr, "the picture could not be read back");
   }
   if (presentFrames) window_.Swap();
 }
@@ -491,8 +499,11 @@ void GlRenderer::DrawCamera(Camera& camera) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClear::Nothing: break;
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
   }
 
   // Collect what this camera sees.
@@ -540,8 +551,8 @@ void GlRenderer::DrawCamera(Camera& camera) {
   const Vec3 camBack = -(cameraRotation * Vec3(0, 0, 1));
   auto appendItems = [&](const std::vector<DrawItem>& items) {
     for (const DrawItem& item : items) {
-      const bool continues = !commands.empty() && commands.back().streamed && commands.back().material == item.material &&
-                             !commands.back().mirrored;
+      const bool continues = !commands.empty() && commands.back().streamed &&
+                             commands.back().material == item.material && !commands.back().mirrored;
       if (item.renderer) {
         const Mesh& mesh = *item.renderer->mesh;
         const Mat4& model = item.renderer->transform().localToWorldMatrix();
@@ -559,9 +570,11 @@ void GlRenderer::DrawCamera(Camera& camera) {
             }
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                         mesh.vertices.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                         mesh.indices.data(), GL_STATIC_DRAW);
             SetVertexLayout();
             glBindVertexArray(0);
             g.version = mesh.version();
@@ -599,8 +612,10 @@ void GlRenderer::DrawCamera(Camera& camera) {
         const size_t count = mesh.indices.size() - mesh.indices.size() % 3;
         for (size_t i = 0; i < count; i += 3) {
           const uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1], c = base + mesh.indices[i + 2];
-          if (mirrored) indices.insert(indices.end(), {a, c, b});
-          else indices.insert(indices.end(), {a, b, c});
+          if (mirrored)
+            indices.insert(indices.end(), {a, c, b});
+          else
+            indices.insert(indices.end(), {a, b, c});
         }
         commands.back().indexCount += static_cast<uint32_t>(count);
       } else {
@@ -635,7 +650,8 @@ void GlRenderer::DrawCamera(Camera& camera) {
 
   // Draw.
   Upload(GL_ARRAY_BUFFER, gl_->streamVbo, gl_->streamVboCapacity, stream.data(), stream.size() * sizeof(Vertex));
-  Upload(GL_ELEMENT_ARRAY_BUFFER, gl_->streamIbo, gl_->streamIboCapacity, indices.data(), indices.size() * sizeof(uint32_t));
+  Upload(GL_ELEMENT_ARRAY_BUFFER, gl_->streamIbo, gl_->streamIboCapacity, indices.data(),
+         indices.size() * sizeof(uint32_t));
 
   const StandardProgram& sp = gl_->standard;
   glUseProgram(sp.id);
@@ -671,8 +687,10 @@ void GlRenderer::DrawCamera(Camera& camera) {
     } else {
       glEnable(GL_BLEND);
       // Keep the picture's alpha at 1 so screenshots and targets stay opaque.
-      if (m.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-      else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      if (m.blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     if (m.doubleSided) {
       glDisable(GL_CULL_FACE);

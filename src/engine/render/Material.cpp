@@ -13,8 +13,10 @@ auto FindNamed(V& list, std::string_view name) {
 
 void Material::SetFloat(std::string_view n, float value) {
   auto it = FindNamed(floats_, n);
-  if (it != floats_.end()) it->second = value;
-  else floats_.emplace_back(std::string(n), value);
+  if (it != floats_.end())
+    it->second = value;
+  else
+    floats_.emplace_back(std::string(n), value);
 }
 
 float Material::GetFloat(std::string_view n, float fallback) const {
@@ -26,8 +28,10 @@ bool Material::HasFloat(std::string_view n) const { return FindNamed(floats_, n)
 
 void Material::SetColor(std::string_view n, const Color& value) {
   auto it = FindNamed(colors_, n);
-  if (it != colors_.end()) it->second = value;
-  else colors_.emplace_back(std::string(n), value);
+  if (it != colors_.end())
+    it->second = value;
+  else
+    colors_.emplace_back(std::string(n), value);
 }
 
 Color Material::GetColor(std::string_view n, const Color& fallback) const {

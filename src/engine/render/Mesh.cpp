@@ -12,9 +12,7 @@ std::atomic<uint64_t> gNextMeshId{1};
 uint32_t ToByte(float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
 }  // namespace
 
-uint32_t PackColor(const Color& c) {
-  return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | ToByte(c.a) << 24;
-}
+uint32_t PackColor(const Color& c) { return ToByte(c.r) | ToByte(c.g) << 8 | ToByte(c.b) << 16 | ToByte(c.a) << 24; }
 
 Color UnpackColor(uint32_t v) {
   return {static_cast<float>(v & 0xff) / 255.0f, static_cast<float>((v >> 8) & 0xff) / 255.0f,
@@ -111,8 +109,10 @@ void MeshBuilder::Append(const Mesh& mesh, bool recolour) {
   }
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     const uint32_t a = base + mesh.indices[i], b = base + mesh.indices[i + 1], c = base + mesh.indices[i + 2];
-    if (mirrored_) indices_.insert(indices_.end(), {a, c, b});
-    else indices_.insert(indices_.end(), {a, b, c});
+    if (mirrored_)
+      indices_.insert(indices_.end(), {a, c, b});
+    else
+      indices_.insert(indices_.end(), {a, b, c});
   }
 }
 

@@ -20,7 +20,8 @@ void ParticleSystem::Play() {
     random_.Seed(gParticleSeed.fetch_add(0x9e3779b97f4a7c15ULL));
     seeded_ = true;
   }
-  std::sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+  std::sort(bursts.begin(), bursts.end(),
+            [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
   particles_.reserve(static_cast<size_t>(std::max(maxParticles, 0)));
   playing_ = true;
   emitting_ = true;

@@ -42,7 +42,8 @@ bool WritePng(const std::string& path, const PixelImage& image, std::string* err
     return false;
   }
   PngSink sink{f};
-  const int ok = stbi_write_png_to_func(WriteToFile, &sink, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+  const int ok =
+      stbi_write_png_to_func(WriteToFile, &sink, image.width, image.height, 4, image.rgba.data(), image.width * 4);
   const bool closeFailed = std::fclose(f) != 0;
   if (!ok || sink.failed || closeFailed) {
     if (error) *error = "cannot write the file (disk full?)";

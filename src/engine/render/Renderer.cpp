@@ -49,14 +49,16 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
     const WorldBend& b = rs.bend;
     Json skyRotation;  // null without a sky
     if (rs.skybox) skyRotation = rs.skybox->GetFloat("_Rotation");
-    return Json{{"drawsPixels", drawsPixels()},
-                {"cameras", cameras_.size()},
-                {"meshRenderers", meshRenderers_.size()},
-                {"particleSystems", particleSystems_.size()},
-                {"drawCalls", stats_.drawCalls},
-                {"fog", Json{{"on", rs.fog}, {"start", rs.fogStartDistance}, {"end", rs.fogEndDistance}}},
-                {"bend", Json{{"on", b.enabled}, {"bendX", b.bendX}, {"bendY", b.bendY}, {"biasX", b.biasX}, {"biasY", b.biasY}}},
-                {"skyRotation", std::move(skyRotation)}};
+    return Json{
+        {"drawsPixels", drawsPixels()},
+        {"cameras", cameras_.size()},
+        {"meshRenderers", meshRenderers_.size()},
+        {"particleSystems", particleSystems_.size()},
+        {"drawCalls", stats_.drawCalls},
+        {"fog", Json{{"on", rs.fog}, {"start", rs.fogStartDistance}, {"end", rs.fogEndDistance}}},
+        {"bend",
+         Json{{"on", b.enabled}, {"bendX", b.bendX}, {"bendY", b.bendY}, {"biasX", b.biasX}, {"biasY", b.biasY}}},
+        {"skyRotation", std::move(skyRotation)}};
   });
 }
 
@@ -77,9 +79,7 @@ void Renderer::Register(Camera& c) { AddTo(cameras_, c, this); }
 void Renderer::Unregister(Camera& c) { RemoveFrom(cameras_, c); }
 void Renderer::Register(MeshRenderer& r) { AddTo(meshRenderers_, r, this); }
 void Renderer::Unregister(MeshRenderer& r) { RemoveFrom(meshRenderers_, r); }
-void Renderer::Register(Light& l) {
-  AddTo(lights_, l, this);
-}
+void Renderer::Register(Light& l) { AddTo(lights_, l, this); }
 void Renderer::Unregister(Light& l) {
   // Keep the remaining lights in the order they were enabled: the first one lights the scene.
   const int i = l.renderSlot.index;
@@ -102,17 +102,22 @@ void Renderer::AdoptTree(GameObject& object) {
   if (!object.activeInHierarchy()) return;
   for (const auto& c : object.components()) {
     if (!c->enabled() || !c->awoken()) continue;
-    if (auto* cam = dynamic_cast<Camera*>(c.get())) Register(*cam);
-    else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) Register(*mr);
-    else if (auto* light = dynamic_cast<Light*>(c.get())) Register(*light);
-    else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) Register(*ps);
+    if (auto* cam = dynamic_cast<Camera*>(c.get()))
+      Register(*cam);
+    else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get()))
+      Register(*mr);
+    else if (auto* light = dynamic_cast<Light*>(c.get()))
+      Register(*light);
+    else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()))
+      Register(*ps);
   }
   for (Transform* child : object.transform().children()) AdoptTree(child->gameObject());
 }
 
 TextureId Renderer::CreateTexture(int width, int height, PixelFormat format, const void* pixels, TextureWrap wrap) {
   if (width <= 0 || height <= 0) {
-    log::Error("texture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels: size must be positive");
+    log::Error("texture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels: size must be positive");
     return 0;
   }
   return BackendCreateTexture(width, height, format, pixels, wrap);
@@ -170,30 +175,29 @@ void Renderer::FinishScreenshots(const PixelImage* screen, const std::string& fa
     }
     if (!r.ok) log::Error("screenshot '" + path + "': " + r.error);
     if (EventLog::enabled())
-      EventLog::Emit("screenshot", {{"file", path}, {"ok", r.ok}, {"width", r.width}, {"height", r.height},
-                                    {"error", r.error}});
+      EventLog::Emit("screenshot",
+                     {{"file", path}, {"ok", r.ok}, {"width", r.width}, {"height", r.height}, {"error", r.error}});
     if (onScreenshot) onScreenshot(r);
   }
 }
 
 void Renderer::RegisterScriptCommands() {
-  ScriptCommands::Register(
-      {"screenshot", 1, 1, "FILE (a .png file)",
-       [](const ScriptCommand::Args& a) -> std::string {
-         const std::string& f = a[0];
-         if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0)
-           return "screenshot: '" + f + "' is not a .png file name";
-         return {};
-       },
-       [](const ScriptCommand::Args& a) {
-         Engine* e = Engine::CurrentOrNull();
-         Renderer* r = e ? Find(*e) : nullptr;
-         if (!r) {
-           log::Error("screenshot '" + a[0] + "': no renderer");
-           return;
-         }
-         r->RequestScreenshot(a[0]);
-       }});
+  ScriptCommands::Register({"screenshot", 1, 1, "FILE (a .png file)",
+                            [](const ScriptCommand::Args& a) -> std::string {
+                              const std::string& f = a[0];
+                              if (f.size() < 5 || f.compare(f.size() - 4, 4, ".png") != 0)
+                                return "screenshot: '" + f + "' is not a .png file name";
+                              return {};
+                            },
+                            [](const ScriptCommand::Args& a) {
+                              Engine* e = Engine::CurrentOrNull();
+                              Renderer* r = e ? Find(*e) : nullptr;
+                              if (!r) {
+                                log::Error("screenshot '" + a[0] + "': no renderer");
+                                return;
+                              }
+                              r->RequestScreenshot(a[0]);
+                            }});
 }
 
 void NullRenderer::BeginFrame() {
@@ -203,7 +207,8 @@ void NullRenderer::BeginFrame() {
 
 void NullRenderer::Render() {
   stats_ = RenderStats{0, 0, 0, 0, stats_.framesRendered + 1};
-  if (!pendingScreenshots_.empty()) FinishScreenshots(nullptr, "this run draws no pictures (headless without a screenshot)");
+  if (!pendingScreenshots_.empty())
+    FinishScreenshots(nullptr, "this run draws no pictures (headless without a screenshot)");
 }
 
 }  // namespace qm

@@ -25,8 +25,8 @@
 namespace qm {
 
 struct RenderStats {
-  int drawCalls = 0;       // of the last rendered frame, sky and canvas included
-  int batches = 0;         // merged groups of mesh renderers and particles
+  int drawCalls = 0;  // of the last rendered frame, sky and canvas included
+  int batches = 0;    // merged groups of mesh renderers and particles
   int triangles = 0;
   int camerasDrawn = 0;
   long long framesRendered = 0;

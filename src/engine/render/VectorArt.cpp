@@ -64,7 +64,8 @@ VectorArt& VectorArt::Add(Shape shape) {
   } else {
     CheckFinite(shape.center.x, "a centre");
     CheckFinite(shape.center.y, "a centre");
-    if (!(shape.radii.x > 0) || !(shape.radii.y > 0) || !std::isfinite(shape.radii.x) || !std::isfinite(shape.radii.y)) {
+    if (!(shape.radii.x > 0) || !(shape.radii.y > 0) || !std::isfinite(shape.radii.x) ||
+        !std::isfinite(shape.radii.y)) {
       throw std::invalid_argument("vector art: radii must be positive");
     }
     shape.min = shape.center - shape.radii;
@@ -80,7 +81,8 @@ VectorArt& VectorArt::Rect(float x, float y, float w, float h, Color color) {
 
 VectorArt& VectorArt::Polygon(std::span<const Vec2> corners, Color color) {
   if (corners.size() < 3) {
-    throw std::invalid_argument("vector art: a polygon needs at least 3 corners, got " + std::to_string(corners.size()));
+    throw std::invalid_argument("vector art: a polygon needs at least 3 corners, got " +
+                                std::to_string(corners.size()));
   }
   Shape shape;
   shape.points.assign(corners.begin(), corners.end());
@@ -92,7 +94,9 @@ VectorArt& VectorArt::Polygon(std::initializer_list<Vec2> corners, Color color) 
   return Polygon(std::span<const Vec2>(corners.begin(), corners.size()), color);
 }
 
-VectorArt& VectorArt::Circle(Vec2 center, float radius, Color color) { return Ellipse(center, {radius, radius}, color); }
+VectorArt& VectorArt::Circle(Vec2 center, float radius, Color color) {
+  return Ellipse(center, {radius, radius}, color);
+}
 
 VectorArt& VectorArt::Ellipse(Vec2 center, Vec2 radii, Color color) {
   Shape shape;
@@ -105,12 +109,14 @@ VectorArt& VectorArt::Ellipse(Vec2 center, Vec2 radii, Color color) {
 
 VectorArt& VectorArt::Star(Vec2 center, float outerRadius, float innerRadius, int points, float angleDegrees,
                            Color color) {
-  if (points < 3) throw std::invalid_argument("vector art: a star needs at least 3 tips, got " + std::to_string(points));
+  if (points < 3)
+    throw std::invalid_argument("vector art: a star needs at least 3 tips, got " + std::to_string(points));
   std::vector<Vec2> corners;
   corners.reserve(static_cast<size_t>(points) * 2);
   for (int i = 0; i < points * 2; ++i) {
     const float radius = i % 2 == 0 ? outerRadius : innerRadius;
-    corners.push_back(center + Heading(angleDegrees + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * radius);
+    corners.push_back(center +
+                      Heading(angleDegrees + 180.0f * static_cast<float>(i) / static_cast<float>(points)) * radius);
   }
   return Polygon(corners, color);
 }

@@ -11,7 +11,7 @@ namespace qm {
 
 struct WindowOptions {
   std::string title = "Quillmarsh";
-  int width = 480;   // in screen units; the drawable may hold more pixels on high-DPI screens
+  int width = 480;  // in screen units; the drawable may hold more pixels on high-DPI screens
   int height = 800;
   bool resizable = true;
   bool fullscreen = false;

@@ -17,7 +17,7 @@ struct Font::Native {
   hb_font_t* hbFont = nullptr;  // scaled to units per em: shaping results are in font units
   FT_Face ftFace = nullptr;
   int unitsPerEm = 1000;
-  int currentPixelSize = -1;    // last size given to FreeType, to skip redundant calls
+  int currentPixelSize = -1;                   // last size given to FreeType, to skip redundant calls
   float ascent = 0, descent = 0, lineGap = 0;  // font units, descent positive
 
   ~Native();

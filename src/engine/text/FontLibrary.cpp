@@ -87,10 +87,10 @@ bool ParseFontStyle(std::string_view style, FontWeight& weight, bool& italic) {
     int weight;  // 0: a slant word
   };
   static constexpr Word kWords[] = {
-      {"thin", 100},     {"hairline", 100},  {"extralight", 200}, {"ultralight", 200}, {"light", 300},
-      {"regular", 400},  {"normal", 400},    {"book", 400},       {"medium", 500},     {"semibold", 600},
-      {"demibold", 600}, {"bold", 700},      {"extrabold", 800},  {"ultrabold", 800},  {"black", 900},
-      {"heavy", 900},    {"italic", 0},      {"oblique", 0},
+      {"thin", 100},     {"hairline", 100}, {"extralight", 200}, {"ultralight", 200}, {"light", 300},
+      {"regular", 400},  {"normal", 400},   {"book", 400},       {"medium", 500},     {"semibold", 600},
+      {"demibold", 600}, {"bold", 700},     {"extrabold", 800},  {"ultrabold", 800},  {"black", 900},
+      {"heavy", 900},    {"italic", 0},     {"oblique", 0},
   };
   weight = FontWeight::Regular;
   italic = false;
@@ -103,7 +103,8 @@ bool ParseFontStyle(std::string_view style, FontWeight& weight, bool& italic) {
     const std::string_view word = rest.substr(0, space);
     rest = space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
     if (word.empty()) continue;
-    const auto* found = std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& w) { return w.name == word; });
+    const auto* found =
+        std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& w) { return w.name == word; });
     if (found == std::end(kWords)) {
       understood = false;
     } else if (found->weight == 0) {
@@ -132,8 +133,8 @@ Font::Native::~Native() {
   if (blob != nullptr) hb_blob_destroy(blob);
 }
 
-Font::Font(std::string family, std::string style, std::string file, int faceIndex, FontWeight weight,
-           bool italic, std::unique_ptr<Native> native)
+Font::Font(std::string family, std::string style, std::string file, int faceIndex, FontWeight weight, bool italic,
+           std::unique_ptr<Native> native)
     : family_(std::move(family)),
       style_(std::move(style)),
       file_(std::move(file)),
@@ -220,8 +221,8 @@ FontId FontLibrary::LoadFile(const std::string& path, int faceIndex) {
   return LoadFace(path, faceIndex, FontWeight::Regular, false, {}, {});
 }
 
-FontId FontLibrary::LoadFace(const std::string& path, int faceIndex, FontWeight weight, bool italic,
-                             std::string family, std::string style) {
+FontId FontLibrary::LoadFace(const std::string& path, int faceIndex, FontWeight weight, bool italic, std::string family,
+                             std::string style) {
   const std::string key = path + '#' + std::to_string(faceIndex);
   if (const auto it = byFile_.find(key); it != byFile_.end()) return it->second;
   if (fonts_.size() >= FontId::kInvalid) {
@@ -270,8 +271,8 @@ FontId FontLibrary::LoadFace(const std::string& path, int faceIndex, FontWeight 
   }
 
   const FontId id{static_cast<std::uint16_t>(fonts_.size())};
-  fonts_.push_back(std::make_unique<Font>(std::move(family), std::move(style), path, faceIndex, weight, italic,
-                                          std::move(native)));
+  fonts_.push_back(
+      std::make_unique<Font>(std::move(family), std::move(style), path, faceIndex, weight, italic, std::move(native)));
   fallbackChains_.emplace_back();
   byFile_.emplace(key, id);
   return id;
@@ -326,9 +327,9 @@ FontId FontLibrary::SearchFallback(FontId primary, char32_t cp) {
     }
     // Colour (emoji) faces need a different rasterizer path and an RGBA atlas; skip them.
     if (FcPatternGetBool(candidate, FC_COLOR, 0, &color) == FcResultMatch && color) continue;
-    const FontId id = LoadFace(PatternString(candidate, FC_FILE), PatternInt(candidate, FC_INDEX, 0),
-                               WeightOfPattern(candidate), ItalicOfPattern(candidate),
-                               PatternString(candidate, FC_FAMILY), PatternString(candidate, FC_STYLE));
+    const FontId id =
+        LoadFace(PatternString(candidate, FC_FILE), PatternInt(candidate, FC_INDEX, 0), WeightOfPattern(candidate),
+                 ItalicOfPattern(candidate), PatternString(candidate, FC_FAMILY), PatternString(candidate, FC_STYLE));
     if (id.Valid() && id != primary && Get(id).HasGlyph(cp)) found = id;
   }
   if (sorted != nullptr) FcFontSetDestroy(sorted);

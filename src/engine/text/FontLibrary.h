@@ -53,8 +53,8 @@ class Font {
  public:
   struct Native;  // FreeType and HarfBuzz objects; see FontInternal.h
 
-  Font(std::string family, std::string style, std::string file, int faceIndex, FontWeight weight,
-       bool italic, std::unique_ptr<Native> native);
+  Font(std::string family, std::string style, std::string file, int faceIndex, FontWeight weight, bool italic,
+       std::unique_ptr<Native> native);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -126,8 +126,8 @@ class FontLibrary {
  private:
   struct System;
 
-  FontId LoadFace(const std::string& path, int faceIndex, FontWeight weight, bool italic,
-                  std::string family, std::string style);
+  FontId LoadFace(const std::string& path, int faceIndex, FontWeight weight, bool italic, std::string family,
+                  std::string style);
   FontId SearchFallback(FontId primary, char32_t cp);
 
   std::unique_ptr<System> system_;
@@ -137,9 +137,9 @@ class FontLibrary {
     bool substituted = false;
   };
   std::unordered_map<std::string, RequestResult> byRequest_;  // "family|weight|italic", lower case
-  std::unordered_map<std::string, FontId> byFile_;      // "path#index"
-  std::unordered_map<std::uint64_t, FontId> fallback_;  // primary << 32 | code point
-  std::vector<std::vector<FontId>> fallbackChains_;     // per primary: faces found so far
+  std::unordered_map<std::string, FontId> byFile_;            // "path#index"
+  std::unordered_map<std::uint64_t, FontId> fallback_;        // primary << 32 | code point
+  std::vector<std::vector<FontId>> fallbackChains_;           // per primary: faces found so far
 };
 
 }  // namespace qm::text

@@ -73,14 +73,22 @@ constexpr LanguageFonts DefaultFontsForLanguage(std::string_view languageTag) {
 // ParseFontStyle for upright faces.
 constexpr std::string_view FontWeightStyleName(FontWeight weight) {
   switch (weight) {
-    case FontWeight::Thin: return "Thin";
-    case FontWeight::Light: return "Light";
-    case FontWeight::Regular: return "Regular";
-    case FontWeight::Medium: return "Medium";
-    case FontWeight::SemiBold: return "SemiBold";
-    case FontWeight::Bold: return "Bold";
-    case FontWeight::ExtraBold: return "ExtraBold";
-    case FontWeight::Black: return "Black";
+    case FontWeight::Thin:
+      return "Thin";
+    case FontWeight::Light:
+      return "Light";
+    case FontWeight::Regular:
+      return "Regular";
+    case FontWeight::Medium:
+      return "Medium";
+    case FontWeight::SemiBold:
+      return "SemiBold";
+    case FontWeight::Bold:
+      return "Bold";
+    case FontWeight::ExtraBold:
+      return "ExtraBold";
+    case FontWeight::Black:
+      return "Black";
   }
   return "Regular";
 }

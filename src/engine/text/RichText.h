@@ -27,14 +27,14 @@ struct TextRun {
   std::uint32_t end = 0;          // one past the last byte, into RichText::text
   std::uint32_t sourceBegin = 0;  // where `begin` came from in the marked-up source string
   TextColor color;
-  std::uint16_t pixelSize = 0;    // 0: the style's size
+  std::uint16_t pixelSize = 0;  // 0: the style's size
   bool bold = false;
   bool italic = false;
 };
 
 struct RichText {
-  std::string text;             // the source with every understood tag removed
-  std::vector<TextRun> runs;    // cover `text` in order without gaps; empty text has no runs
+  std::string text;           // the source with every understood tag removed
+  std::vector<TextRun> runs;  // cover `text` in order without gaps; empty text has no runs
 };
 
 // Parses `source` into `out`, reusing its buffers. Runs start with `baseColor`.

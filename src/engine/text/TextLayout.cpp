@@ -50,7 +50,7 @@ struct ShapedRun {
 struct ShapedGlyph {
   FontId font;
   std::uint32_t glyph = 0;
-  std::uint32_t cluster = 0;  // paragraph-local index of the cluster's first code point
+  std::uint32_t cluster = 0;                    // paragraph-local index of the cluster's first code point
   float advance = 0, offsetX = 0, offsetY = 0;  // pixels
   std::uint16_t pixelSize = 0;
 };
@@ -78,12 +78,12 @@ struct TextLayouter::Work {
   std::vector<FriBidiLevel> levels;
   std::vector<hb_script_t> scripts;
   std::vector<FontId> faces;
-  std::vector<float> advance;             // whole cluster's advance on its first code point
+  std::vector<float> advance;  // whole cluster's advance on its first code point
   std::vector<std::uint8_t> clusterStart;
   std::vector<std::uint8_t> breakBefore;
   std::vector<ShapedRun> runs;
   std::vector<ShapedGlyph> glyphs;
-  std::vector<std::uint32_t> lineRuns;    // runs of one line, reordered to visual order
+  std::vector<std::uint32_t> lineRuns;  // runs of one line, reordered to visual order
 
   std::vector<FaceVariant> variants;
   hb_buffer_t* buffer = hb_buffer_create();
@@ -176,8 +176,8 @@ void ResolveBidi(Pass& pass) {
   FriBidiParType base = pass.style.direction == TextDirection::RightToLeft   ? FRIBIDI_PAR_RTL
                         : pass.style.direction == TextDirection::LeftToRight ? FRIBIDI_PAR_LTR
                                                                              : FRIBIDI_PAR_ON;
-  if (fribidi_get_par_embedding_levels_ex(work.bidiTypes.data(), work.brackets.data(), n, &base,
-                                          work.levels.data()) == 0) {
+  if (fribidi_get_par_embedding_levels_ex(work.bidiTypes.data(), work.brackets.data(), n, &base, work.levels.data()) ==
+      0) {
     std::fill(work.levels.begin(), work.levels.end(), base == FRIBIDI_PAR_RTL ? 1 : 0);
   }
 }

@@ -48,12 +48,12 @@ struct TextStyle {
 };
 
 struct GlyphQuad {
-  RectF screen;               // pixels, relative to the box's top-left corner
-  RectF uv;                   // in the atlas page, 0..1
-  std::uint16_t page = 0;     // atlas page
+  RectF screen;            // pixels, relative to the box's top-left corner
+  RectF uv;                // in the atlas page, 0..1
+  std::uint16_t page = 0;  // atlas page
   TextColor color;
-  FontId font;                // the face actually used (may be a fallback face)
-  std::uint32_t glyph = 0;    // glyph index in that face; 0 is the face's "missing glyph" box
+  FontId font;                     // the face actually used (may be a fallback face)
+  std::uint32_t glyph = 0;         // glyph index in that face; 0 is the face's "missing glyph" box
   std::uint32_t sourceOffset = 0;  // byte offset of the glyph's first character in the source string
 };
 
@@ -68,11 +68,11 @@ struct TextLine {
 struct TextLayout {
   std::vector<GlyphQuad> quads;  // visual order, line by line, left to right
   std::vector<TextLine> lines;
-  float width = 0;               // widest line
-  float height = 0;              // first line's ascent to last line's descent
-  int pixelSize = 0;             // size used (LayoutBestFit may shrink it)
-  int missingGlyphs = 0;         // characters drawn as the missing-glyph box
-  bool fits = true;              // width and height within the box (limits <= 0 ignored)
+  float width = 0;                  // widest line
+  float height = 0;                 // first line's ascent to last line's descent
+  int pixelSize = 0;                // size used (LayoutBestFit may shrink it)
+  int missingGlyphs = 0;            // characters drawn as the missing-glyph box
+  bool fits = true;                 // width and height within the box (limits <= 0 ignored)
   std::uint32_t atlasRevision = 0;  // GlyphAtlas::Revision() the UVs belong to
 };
 

@@ -13,9 +13,7 @@ TextLogSink& CurrentSink() {
 
 }  // namespace
 
-TextLogSink SetTextLogSink(TextLogSink sink) {
-  return std::exchange(CurrentSink(), std::move(sink));
-}
+TextLogSink SetTextLogSink(TextLogSink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
 
 void LogTextWarning(std::string_view message) {
   const TextLogSink& sink = CurrentSink();

@@ -40,9 +40,9 @@ class Canvas : public ComponentOf<Canvas> {
 
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
-  float alpha = 1.0f;           // multiplies the alpha of everything below
-  bool interactable = true;     // false: buttons and sliders below are disabled
-  bool blocksRaycasts = true;   // false: presses pass through this branch
+  float alpha = 1.0f;          // multiplies the alpha of everything below
+  bool interactable = true;    // false: buttons and sliders below are disabled
+  bool blocksRaycasts = true;  // false: presses pass through this branch
 };
 
 }  // namespace qm::ui

@@ -27,8 +27,8 @@ class CloneAs : public Base {
 
 struct MeshContext {
   UiSystem& ui;
-  RectF rect;          // the element's rectangle, local canvas units
-  float pixelScale;    // pixels per canvas unit (the canvas scale factor)
+  RectF rect;        // the element's rectangle, local canvas units
+  float pixelScale;  // pixels per canvas unit (the canvas scale factor)
 };
 
 class Graphic : public Component {

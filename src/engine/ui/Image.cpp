@@ -48,9 +48,15 @@ void Image::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
   }
   if (fillAmount_ <= 0.0f) return;
   switch (fillMethod) {
-    case FillMethod::Horizontal: AddLinearFill(out, r, texture, 0, fillOrigin == kOriginRight); break;
-    case FillMethod::Vertical: AddLinearFill(out, r, texture, 1, fillOrigin == kOriginTop); break;
-    case FillMethod::Radial360: AddRadial(out, r, texture); break;
+    case FillMethod::Horizontal:
+      AddLinearFill(out, r, texture, 0, fillOrigin == kOriginRight);
+      break;
+    case FillMethod::Vertical:
+      AddLinearFill(out, r, texture, 1, fillOrigin == kOriginTop);
+      break;
+    case FillMethod::Radial360:
+      AddRadial(out, r, texture);
+      break;
   }
 }
 

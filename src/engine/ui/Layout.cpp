@@ -120,7 +120,7 @@ void LayoutGroup::Arrange(UiSystem& ui, unsigned pass) {
         float size = rt->size()[axis];
         if (control) {
           size = (c.flexible > 0 || expand) ? std::max(c.min, available)
-                                           : std::clamp(available, c.min, std::max(c.min, c.preferred));
+                                            : std::clamp(available, c.min, std::max(c.min, c.preferred));
         }
         rt->SetInsetAndSize(axis, start + (available - size) * align, size);
       }

@@ -28,7 +28,8 @@ bool ScrollRect::ComputeBounds(Bounds& view, Bounds& cb) {
   const RectF& r = c->rect();
   cb.min = Vec2(std::numeric_limits<float>::max());
   cb.max = Vec2(std::numeric_limits<float>::lowest());
-  for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}}) {
+  for (Vec2 corner :
+       {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}}) {
     const Vec2 p = Vec2(toView * Vec4(corner, 0.0f, 1.0f));
     cb.min = glm::min(cb.min, p);
     cb.max = glm::max(cb.max, p);
@@ -54,8 +55,10 @@ Vec2 ScrollRect::OffsetFor(Vec2 delta) {
   for (int a = 0; a < 2; ++a) {
     if (!axes[a]) continue;
     const float lo = cb.min[a] + delta[a], hi = cb.max[a] + delta[a];
-    if (lo > view.min[a] + 1e-3f) offset[a] = view.min[a] - lo;
-    else if (hi < view.max[a] - 1e-3f) offset[a] = view.max[a] - hi;
+    if (lo > view.min[a] + 1e-3f)
+      offset[a] = view.min[a] - lo;
+    else if (hi < view.max[a] - 1e-3f)
+      offset[a] = view.max[a] - hi;
   }
   return offset;
 }

@@ -46,8 +46,10 @@ void Slider::UpdateVisuals() {
   const float n = normalizedValue();
   if (RectTransform* fill = fillRect.get()) {
     Vec2 lo{0, 0}, hi{1, 1};
-    if (reversed) lo[axis] = 1 - n;
-    else hi[axis] = n;
+    if (reversed)
+      lo[axis] = 1 - n;
+    else
+      hi[axis] = n;
     if (fill->anchorMin() != lo || fill->anchorMax() != hi) fill->SetAnchors(lo, hi);
   }
   if (RectTransform* handle = handleRect.get()) {

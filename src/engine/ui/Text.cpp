@@ -9,7 +9,9 @@ namespace qm::ui {
 namespace {
 text::HorizontalAlign HorizontalOf(TextAnchor a) {
   const float x = AnchorX(a);
-  return x < 0.25f ? text::HorizontalAlign::Left : x < 0.75f ? text::HorizontalAlign::Center : text::HorizontalAlign::Right;
+  return x < 0.25f   ? text::HorizontalAlign::Left
+         : x < 0.75f ? text::HorizontalAlign::Center
+                     : text::HorizontalAlign::Right;
 }
 text::VerticalAlign VerticalOf(TextAnchor a) {
   const float y = AnchorY(a);
@@ -42,7 +44,14 @@ void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
   const float scale = ctx.pixelScale > 0 ? ctx.pixelScale : 1.0f;
   Key key{std::max(1, static_cast<int>(std::lround(fontSize * scale))),
           Vec2(ctx.rect.width, ctx.rect.height) * scale,
-          alignment, wrap, lineSpacing, richText, bestFit, minSize, ToTextColor(color), textVersion_,
+          alignment,
+          wrap,
+          lineSpacing,
+          richText,
+          bestFit,
+          minSize,
+          ToTextColor(color),
+          textVersion_,
           ctx.ui.atlas().Revision()};
   if (!hasLayout_ || !(key == key_) || !(font == keyFont_)) {
     const text::TextStyle style = StyleFor(ctx.ui, key.pixelSize);
@@ -88,8 +97,8 @@ void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
 Vec2 Text::PreferredSize(UiSystem& ui, float widthLimit) {
   if (text_.empty()) return {0, 0};
   // Measured at the reference scale: the size in canvas units does not depend on the window.
-  Key key{std::max(1, fontSize), {0, 0}, alignment, wrap, lineSpacing, richText, false, 0,
-          ToTextColor(color), textVersion_, 0};
+  Key key{std::max(1, fontSize), {0, 0},       alignment, wrap, lineSpacing, richText, false, 0,
+          ToTextColor(color),    textVersion_, 0};
   const float limit = wrap ? widthLimit : -1.0f;
   if (hasPreferred_ && key == prefKey_ && font == prefFont_ && limit == prefWidthLimit_) return preferred_;
   text::TextLayout& scratch = ui.scratchLayout();

@@ -19,10 +19,10 @@ class Text : public CloneAs<Text, Graphic> {
   UiFont font;
   int fontSize = 24;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  bool wrap = true;          // break lines at the rectangle's width
+  bool wrap = true;  // break lines at the rectangle's width
   float lineSpacing = 1.0f;
   bool richText = true;
-  bool bestFit = false;      // shrink down to minSize when the text does not fit
+  bool bestFit = false;  // shrink down to minSize when the text does not fit
   int minSize = 10;
 
   const std::string& text() const { return text_; }

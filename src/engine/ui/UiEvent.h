@@ -9,8 +9,8 @@
 //                                       call their own components.
 // With a value (UiEvent<float>), a message without a fixed argument receives the value.
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 

@@ -28,9 +28,9 @@ class Graphic;
 
 struct PointerEvent {
   int pointerId = 0;
-  Vec2 position{0, 0};       // pixels
+  Vec2 position{0, 0};  // pixels
   Vec2 pressPosition{0, 0};
-  Vec2 delta{0, 0};          // since the previous event of this pointer
+  Vec2 delta{0, 0};  // since the previous event of this pointer
   bool dragging = false;
   bool eligibleForClick = true;
 };
@@ -87,8 +87,8 @@ class UiEventSystem final : public EngineSystem {
   struct Pointer {
     bool down = false;
     PointerEvent event;
-    Ref<Component> press;   // a PointerHandler
-    Ref<Component> drag;    // a DragHandler
+    Ref<Component> press;  // a PointerHandler
+    Ref<Component> drag;   // a DragHandler
     bool dragUsesThreshold = true;
   };
   Pointer* Slot(int id);

@@ -257,8 +257,8 @@ void UiSystem::SyncGlyphAtlas() {
     if (d.Empty()) continue;
     uploadScratch_.resize(static_cast<size_t>(d.width) * d.height);
     for (int row = 0; row < d.height; ++row)
-      std::memcpy(&uploadScratch_[static_cast<size_t>(row) * d.width], &page.pixels[static_cast<size_t>(d.y + row) * page.width + d.x],
-                  static_cast<size_t>(d.width));
+      std::memcpy(&uploadScratch_[static_cast<size_t>(row) * d.width],
+                  &page.pixels[static_cast<size_t>(d.y + row) * page.width + d.x], static_cast<size_t>(d.width));
     canvas.UpdateTexture(atlasTextures_[p], d.x, d.y, d.width, d.height, uploadScratch_.data());
     atlas_->ClearDirty(p);
   }

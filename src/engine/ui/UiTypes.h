@@ -24,9 +24,15 @@ struct Affine2 {
 
 // Where a text sits in its box (and where a layout group puts its children).
 enum class TextAnchor : std::uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 // 0 left / upper, 0.5 centre / middle, 1 right / lower.
 float AnchorX(TextAnchor a);

@@ -6,7 +6,8 @@ namespace qm {
 
 namespace {
 size_t Clamped(int indexLanguage) {
-  return indexLanguage < 0 || static_cast<size_t>(indexLanguage) >= kLanguageCount ? 0 : static_cast<size_t>(indexLanguage);
+  return indexLanguage < 0 || static_cast<size_t>(indexLanguage) >= kLanguageCount ? 0
+                                                                                   : static_cast<size_t>(indexLanguage);
 }
 
 const FontFace& Pick(const std::vector<FontFace>& registered, const std::array<FontFace, kLanguageCount>& builtIn,

@@ -27,10 +27,10 @@ class ListResourcesGame : public ComponentOf<ListResourcesGame> {
   SpriteRef iconAvatarNull;
 
   std::vector<Ref<AudioSource>> audioSource;
-  AudioClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox, audioSwipeMove,
-      audioSwipeUp, audioSwipeDown, audioUpSkis, audioCollider, audioColliderDie, audioSurprise, audioShowMessage,
-      audioRocket, audioCable, audioTrapoline, audioBrokenGlass, audioParReborn, audioParColSkis, audioBonusText,
-      audioEatBonusBox, audioPoStart, audioPoNear, audioPoFar;
+  AudioClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox, audioSwipeMove, audioSwipeUp,
+      audioSwipeDown, audioUpSkis, audioCollider, audioColliderDie, audioSurprise, audioShowMessage, audioRocket,
+      audioCable, audioTrapoline, audioBrokenGlass, audioParReborn, audioParColSkis, audioBonusText, audioEatBonusBox,
+      audioPoStart, audioPoNear, audioPoFar;
 
   Ref<ui::Text> textWaitAMoment;  // the waiting caption
 

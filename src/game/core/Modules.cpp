@@ -63,20 +63,34 @@ Vec2 Modules::GetTimeItemUse(TypeItems codeItem) {
   Vec2 base = timeUseSkis;
   int level = levelUpgradeSkis;
   switch (codeItem) {
-    case TypeItems::sneaker: base = timeUsePower; level = levelUpgradePower; break;
-    case TypeItems::magnet: base = timeUseMagnet; level = levelUpgradeMagnet; break;
-    case TypeItems::jetpack: base = timeUseRocket; level = levelUpgradeRocket; break;
-    case TypeItems::xpoint: base = timeUseXPoint; level = levelUpgradeXPoint; break;
-    case TypeItems::hoverbike: base = timeUseCable; level = levelUpgradeCable; break;
-    default: break;
+    case TypeItems::sneaker:
+      base = timeUsePower;
+      level = levelUpgradePower;
+      break;
+    case TypeItems::magnet:
+      base = timeUseMagnet;
+      level = levelUpgradeMagnet;
+      break;
+    case TypeItems::jetpack:
+      base = timeUseRocket;
+      level = levelUpgradeRocket;
+      break;
+    case TypeItems::xpoint:
+      base = timeUseXPoint;
+      level = levelUpgradeXPoint;
+      break;
+    case TypeItems::hoverbike:
+      base = timeUseCable;
+      level = levelUpgradeCable;
+      break;
+    default:
+      break;
   }
   const float add = timeAddPerLevel * static_cast<float>(level);
   return {base.x + add, base.y + add};
 }
 
-int Modules::SensitivityOffset(int sensitivity) {
-  return RoundToEven((50.0 - sensitivity) / 10.0 * 2.0);
-}
+int Modules::SensitivityOffset(int sensitivity) { return RoundToEven((50.0 - sensitivity) / 10.0 * 2.0); }
 
 void Modules::UpdateValueSensitivity() {
   if (auto* owner = dynamic_cast<SwipeDistanceOwner*>(pageMainGame.get()))
@@ -113,8 +127,10 @@ GameObject* Modules::HideModelUseItem(GameObject& tran, std::string_view nameIte
 }
 
 void Modules::SetLayer(GameObject& parent, int layer, bool includeChildren) {
-  if (includeChildren) parent.SetLayerRecursively(layer);
-  else parent.SetLayer(layer);
+  if (includeChildren)
+    parent.SetLayerRecursively(layer);
+  else
+    parent.SetLayer(layer);
 }
 
 void Modules::SetLayer(GameObject& parent, std::string_view layerName, bool includeChildren) {

@@ -17,16 +17,26 @@ namespace {
 
 template <class T>
 constexpr std::optional<ModulesFieldType> TypeOf() {
-  if constexpr (std::is_same_v<T, int>) return ModulesFieldType::Int;
-  else if constexpr (std::is_same_v<T, float>) return ModulesFieldType::Float;
-  else if constexpr (std::is_same_v<T, bool>) return ModulesFieldType::Bool;
-  else if constexpr (std::is_same_v<T, std::string>) return ModulesFieldType::Text;
-  else if constexpr (std::is_same_v<T, GamePhase>) return ModulesFieldType::Phase;
-  else if constexpr (std::is_same_v<T, std::vector<std::string>>) return ModulesFieldType::TextList;
-  else if constexpr (std::is_same_v<T, std::vector<float>>) return ModulesFieldType::NumberList;
-  else if constexpr (std::is_same_v<T, Vec2>) return ModulesFieldType::Vector2;
-  else if constexpr (std::is_same_v<T, Color>) return ModulesFieldType::Colour;
-  else return std::nullopt;
+  if constexpr (std::is_same_v<T, int>)
+    return ModulesFieldType::Int;
+  else if constexpr (std::is_same_v<T, float>)
+    return ModulesFieldType::Float;
+  else if constexpr (std::is_same_v<T, bool>)
+    return ModulesFieldType::Bool;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return ModulesFieldType::Text;
+  else if constexpr (std::is_same_v<T, GamePhase>)
+    return ModulesFieldType::Phase;
+  else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+    return ModulesFieldType::TextList;
+  else if constexpr (std::is_same_v<T, std::vector<float>>)
+    return ModulesFieldType::NumberList;
+  else if constexpr (std::is_same_v<T, Vec2>)
+    return ModulesFieldType::Vector2;
+  else if constexpr (std::is_same_v<T, Color>)
+    return ModulesFieldType::Colour;
+  else
+    return std::nullopt;
 }
 
 template <class T>
@@ -50,12 +60,18 @@ std::vector<ModulesField> BuildTable() {
 
 const char* TypeWord(ModulesFieldType type) {
   switch (type) {
-    case ModulesFieldType::Int: return "an integer";
-    case ModulesFieldType::Float: return "a number";
-    case ModulesFieldType::Bool: return "true or false";
-    case ModulesFieldType::Text: return "a text";
-    case ModulesFieldType::Phase: return "a phase name (menu, start, play, pause, flyScene, over, bonusEffect, stop) or 0 to 7";
-    default: return "a list";
+    case ModulesFieldType::Int:
+      return "an integer";
+    case ModulesFieldType::Float:
+      return "a number";
+    case ModulesFieldType::Bool:
+      return "true or false";
+    case ModulesFieldType::Text:
+      return "a text";
+    case ModulesFieldType::Phase:
+      return "a phase name (menu, start, play, pause, flyScene, over, bonusEffect, stop) or 0 to 7";
+    default:
+      return "a list";
   }
 }
 
@@ -146,18 +162,25 @@ bool ModulesFields::Settable(ModulesFieldType type) {
     case ModulesFieldType::Float:
     case ModulesFieldType::Bool:
     case ModulesFieldType::Text:
-    case ModulesFieldType::Phase: return true;
-    default: return false;
+    case ModulesFieldType::Phase:
+      return true;
+    default:
+      return false;
   }
 }
 
 Json ModulesFields::Read(const ModulesField& f) {
   switch (f.type) {
-    case ModulesFieldType::Int: return Json(*static_cast<const int*>(f.value));
-    case ModulesFieldType::Float: return Json(*static_cast<const float*>(f.value));
-    case ModulesFieldType::Bool: return Json(*static_cast<const bool*>(f.value));
-    case ModulesFieldType::Text: return Json(*static_cast<const std::string*>(f.value));
-    case ModulesFieldType::Phase: return Json(StatusGameName(*static_cast<const GamePhase*>(f.value)));
+    case ModulesFieldType::Int:
+      return Json(*static_cast<const int*>(f.value));
+    case ModulesFieldType::Float:
+      return Json(*static_cast<const float*>(f.value));
+    case ModulesFieldType::Bool:
+      return Json(*static_cast<const bool*>(f.value));
+    case ModulesFieldType::Text:
+      return Json(*static_cast<const std::string*>(f.value));
+    case ModulesFieldType::Phase:
+      return Json(StatusGameName(*static_cast<const GamePhase*>(f.value)));
     case ModulesFieldType::TextList: {
       Json list = Json::MakeArray();
       for (const std::string& s : *static_cast<const std::vector<std::string>*>(f.value)) list.Push(s);

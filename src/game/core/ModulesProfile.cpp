@@ -31,7 +31,9 @@ int PartOr0(const std::vector<std::string>& parts, size_t i) {
   return i < parts.size() ? Modules::IntParseFast(parts[i]) : 0;
 }
 
-void SaveIntText(std::string_view varName, int value) { SaveLoadData::SaveData(varName, Modules::FormatInt(value), true); }
+void SaveIntText(std::string_view varName, int value) {
+  SaveLoadData::SaveData(varName, Modules::FormatInt(value), true);
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ std::string Modules::FormatInt(int value) { return std::to_string(value); }
 
 std::string Modules::FormatBestScore(float score) { return std::to_string(RoundToEven(score)); }
 
-std::string Modules::FormatThousandths(float value) { return std::to_string(RoundToEven(static_cast<double>(value) * 1000.0)); }
+std::string Modules::FormatThousandths(float value) {
+  return std::to_string(RoundToEven(static_cast<double>(value) * 1000.0));
+}
 
 float Modules::ParseThousandths(std::string_view text) {
   if (!text.empty() && text.front() == '-') {
@@ -220,8 +224,12 @@ void Modules::SaveSettingValue() {
 void Modules::SaveRateGame() { SaveIntText(key::kSaveRateGame, clickRate); }
 void Modules::SaveIndexTypeTerrain() { SaveIntText(key::kSaveIndexTypeTerrain, indexTypeTerrain); }
 void Modules::SaveIndexRunTerrain() { SaveIntText(key::kSaveIndexRunTerrain, indexRunTerrain); }
-void Modules::SavePointRunTerrain() { SaveLoadData::SaveData(key::kSavePointRunTerrain, FormatThousandths(pointRunTerrain), true); }
-void Modules::SavePointHeroTerrain() { SaveLoadData::SaveData(key::kSavePointHeroTerrain, FormatThousandths(pointHeroTerrain), true); }
+void Modules::SavePointRunTerrain() {
+  SaveLoadData::SaveData(key::kSavePointRunTerrain, FormatThousandths(pointRunTerrain), true);
+}
+void Modules::SavePointHeroTerrain() {
+  SaveLoadData::SaveData(key::kSavePointHeroTerrain, FormatThousandths(pointHeroTerrain), true);
+}
 void Modules::SaveCodeRunTerrain() { SaveLoadData::SaveData(key::kSaveCodeRunTerrain, listCodeTerrain, true); }
 void Modules::SaveGameGuide() { SaveLoadData::SaveData(key::kSaveGameGuide, gameGuide, true); }
 void Modules::SaveDataMissions() { SaveLoadData::SaveData(key::kSaveDataMissions, dataMissionsUse, true); }

@@ -50,8 +50,8 @@ inline constexpr std::string_view kCodeCountry = "CodeCountry";
 
 // The settings keys, all written together by Modules::SaveSettingValue.
 inline constexpr std::array<std::string_view, 8> kSettingsKeys = {
-    kSaveSetLanguage, kSaveSetVolumeBG,  kSaveSetVolumeAT,   kSaveReducedEffect,
-    kSaveSkyEffect,   kSaveSensitivity,  kSaveCountryEnemy,  kSaveCurvedWorld,
+    kSaveSetLanguage, kSaveSetVolumeBG, kSaveSetVolumeAT,  kSaveReducedEffect,
+    kSaveSkyEffect,   kSaveSensitivity, kSaveCountryEnemy, kSaveCurvedWorld,
 };
 
 // Plain integer values.

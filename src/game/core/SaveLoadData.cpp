@@ -84,9 +84,13 @@ std::vector<int> SaveLoadData::ViTriPhanTuKhoa(std::string_view chuoi, std::stri
   return positions;
 }
 
-std::string SaveLoadData::MaHoaVigenere(std::string_view banro, std::string_view khoa) { return Shift(banro, khoa, +1); }
+std::string SaveLoadData::MaHoaVigenere(std::string_view banro, std::string_view khoa) {
+  return Shift(banro, khoa, +1);
+}
 
-std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_view khoa) { return Shift(banma, khoa, -1); }
+std::string SaveLoadData::GiaiMaVigenere(std::string_view banma, std::string_view khoa) {
+  return Shift(banma, khoa, -1);
+}
 
 Preferences& SaveLoadData::Store() { return Platform::Current().preferences(); }
 

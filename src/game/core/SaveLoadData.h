@@ -23,8 +23,7 @@ class SaveLoadData {
 
   // The scrambling alphabet: digits, Latin letters and the marks , - . / ; each once. The order is
   // part of every stored shadow copy and must never change once profiles exist.
-  static constexpr std::string_view kAlphabet =
-      "jvAJpXBM8EcwzPQdfnZHms3gq1tVi0Y4WhkLO7.DKU;25Ie,TRNClaGS6/F9yxurbo-";
+  static constexpr std::string_view kAlphabet = "jvAJpXBM8EcwzPQdfnZHms3gq1tVi0Y4WhkLO7.DKU;25Ie,TRNClaGS6/F9yxurbo-";
   static constexpr int kAlphabetSize = 67;
   static_assert(kAlphabet.size() == kAlphabetSize);
   static const std::array<char, kAlphabetSize> banKyTu;

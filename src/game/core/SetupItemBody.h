@@ -19,7 +19,7 @@ struct SetupItemBody {
   std::string codeBody;     // the character body this record is for
   std::string nameBoneAdd;  // the bone the model is attached to
   Vec3 localPoint{0.0f};
-  Vec3 localAngle{0.0f};    // Euler degrees
+  Vec3 localAngle{0.0f};  // Euler degrees
   Vec3 localScale{1.0f};
 };
 

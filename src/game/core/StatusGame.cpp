@@ -8,8 +8,8 @@
 namespace qm {
 
 namespace {
-constexpr std::array<std::string_view, kStatusGameCount> kNames = {
-    "menu", "start", "play", "pause", "flyScene", "over", "bonusEffect", "stop"};
+constexpr std::array<std::string_view, kStatusGameCount> kNames = {"menu",     "start", "play",        "pause",
+                                                                   "flyScene", "over",  "bonusEffect", "stop"};
 }
 
 std::string_view StatusGameName(StatusGame status) {
@@ -20,8 +20,7 @@ std::string_view StatusGameName(StatusGame status) {
 std::optional<StatusGame> ParseStatusGame(std::string_view text) {
   for (size_t i = 0; i < kNames.size(); ++i)
     if (kNames[i] == text) return static_cast<StatusGame>(i);
-  if (const auto n = ParseInteger(text); n && *n >= 0 && *n < kStatusGameCount)
-    return static_cast<StatusGame>(*n);
+  if (const auto n = ParseInteger(text); n && *n >= 0 && *n < kStatusGameCount) return static_cast<StatusGame>(*n);
   return std::nullopt;
 }
 
@@ -29,8 +28,7 @@ void GamePhase::Set(StatusGame next) {
   if (next == value_) return;
   const StatusGame from = value_;
   value_ = next;
-  if (EventLog::enabled())
-    EventLog::Emit("phase", {{"from", StatusGameName(from)}, {"to", StatusGameName(next)}});
+  if (EventLog::enabled()) EventLog::Emit("phase", {{"from", StatusGameName(from)}, {"to", StatusGameName(next)}});
 }
 
 }  // namespace qm

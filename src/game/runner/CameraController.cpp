@@ -79,8 +79,8 @@ void CameraController::CallStart() {
     animator->SetEnabled(true);
     animator->ResetTrigger("TriPlay");
     if (const auto& ctl = animator->controller()) {
-      const std::string& first = ctl->defaultState.empty() && !ctl->states().empty() ? ctl->states().front().name
-                                                                                      : ctl->defaultState;
+      const std::string& first =
+          ctl->defaultState.empty() && !ctl->states().empty() ? ctl->states().front().name : ctl->defaultState;
       animator->Play(first);
     }
   }

@@ -24,13 +24,13 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   static constexpr std::string_view kStateMenuRun = "CameraMenuRun";
   static constexpr float kPollSeconds = 0.1f;
 
-  float originTimeFollow = 0.25f;  // the normal smoothing time (the scene's timeFollow)
-  Vec3 originDeltaPoint{0.0f};     // the normal position offset
-  Vec3 originPoint{0.0f};          // menu position, and the normal offset from the target
-  Vec3 originAngle{0.0f};          // menu angles, and the normal angle offset
-  Vec3 deltaPoint{0.0f};           // current position offset from the target
-  Vec3 deltaAngle{0.0f};           // current angle offset, added to the target's angles
-  bool mesStartFollow = false;     // following has begun
+  float originTimeFollow = 0.25f;                  // the normal smoothing time (the scene's timeFollow)
+  Vec3 originDeltaPoint{0.0f};                     // the normal position offset
+  Vec3 originPoint{0.0f};                          // menu position, and the normal offset from the target
+  Vec3 originAngle{0.0f};                          // menu angles, and the normal angle offset
+  Vec3 deltaPoint{0.0f};                           // current position offset from the target
+  Vec3 deltaAngle{0.0f};                           // current angle offset, added to the target's angles
+  bool mesStartFollow = false;                     // following has begun
   Vec3 velocityPoint{0.0f}, velocityRotate{0.0f};  // spring states
   Ref<GameObject> objectFollow;
   float heightBasic = -1.0f, heightUnder = -20.7f, numConver = 2.5f, heightMaxAllow = 15.0f;

@@ -28,8 +28,8 @@ constexpr float kPlayAreaHalfWidth = 10.0f;  // beyond it the runner has been pu
 constexpr float kPlayAreaFloor = -50.0f;     // below it the runner has fallen off the world
 constexpr float kRiseSlowdownStep = 0.01f;   // per frame: the climb slows to 2/3 over 50 frames
 constexpr float kRiseSlowdownCap = 1.5f;
-constexpr float kLowCeilingMargin = 3.6f;    // a sneakers jump needs this much headroom above its top
-constexpr float kFallCheckHeight = 5.5f;     // ground within this distance counts as near
+constexpr float kLowCeilingMargin = 3.6f;  // a sneakers jump needs this much headroom above its top
+constexpr float kFallCheckHeight = 5.5f;   // ground within this distance counts as near
 constexpr float kCameraPitchPerSecond = 70.0f;
 
 bool IsYes(const std::string& v) { return v == "YES"; }
@@ -184,8 +184,10 @@ void HeroController::MoveHero(bool moveLeft) {
   mesStartMove = true;
   stopMoveLeftRight = false;
   addMoreMove = 0;
-  LogEvent("move_started", {{"direction", moveLeft ? "left" : "right"}, {"from", numberLaneOld},
-                            {"to", numberLaneNew}, {"speed", speedMove}});
+  LogEvent("move_started", {{"direction", moveLeft ? "left" : "right"},
+                            {"from", numberLaneOld},
+                            {"to", numberLaneNew},
+                            {"speed", speedMove}});
 }
 
 void HeroController::RunMoveHero() {
@@ -221,9 +223,14 @@ void HeroController::AutoControlLast() {
     case 2:
       if (numberLaneOld != 1) MoveRight(true);
       break;
-    case 3: MoveUp(true); break;
-    case 4: MoveDown(true); break;
-    default: break;
+    case 3:
+      MoveUp(true);
+      break;
+    case 4:
+      MoveDown(true);
+      break;
+    default:
+      break;
   }
 }
 
@@ -543,8 +550,8 @@ void HeroController::OnCollisionEnter(const Collision& collision) {
   if (collision.contactCount() > 0) {
     const ContactPoint& contact = collision.GetContact(collision.contactCount() - 1);
     GameObject* col = myCollider.get();
-    const Vec3 local = col ? col->transform().InverseTransformPoint(contact.point)
-                           : transform().InverseTransformPoint(contact.point);
+    const Vec3 local =
+        col ? col->transform().InverseTransformPoint(contact.point) : transform().InverseTransformPoint(contact.point);
     const float under = isDown ? -0.1f : -0.4f;
     if (local.y < under) {
       typeCollider = TypeCollider::bottom;
@@ -629,8 +636,10 @@ void HeroController::GuideStep(int atStep) {
     if (GameObject* text = panel->FindChild("TextGuide"))
       if (auto* t = text->GetComponent<ui::Text>()) t->SetText(std::string((*step.text)[Modules::indexLanguage]));
     if (GameObject* arrow = panel->FindChild("ArrowGuide")) {
-      if (step.showArrow) arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, step.arrowZ});
-      else arrow->SetActive(false);
+      if (step.showArrow)
+        arrow->transform().SetLocalEulerAngles({0.0f, 0.0f, step.arrowZ});
+      else
+        arrow->SetActive(false);
     }
   }
   LogEvent("guide_step", {{"step", Modules::stepGuide}});

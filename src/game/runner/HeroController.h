@@ -37,8 +37,8 @@ class HeroController : public ComponentOf<HeroController> {
   using ClipList = std::vector<anim::ClipPtr>;
 
   // ---- Identity and menu data (the character pages read these)
-  std::string idHero = "001";   // compared with Modules::codeHeroUse
-  std::string codeBody = "N01"; // finds the attachment records of boards and power-up models
+  std::string idHero = "001";    // compared with Modules::codeHeroUse
+  std::string codeBody = "N01";  // finds the attachment records of boards and power-up models
   float costHero = 10000.0f;
   int noteHero = 0;
   SpriteRef iconSale;
@@ -51,15 +51,15 @@ class HeroController : public ComponentOf<HeroController> {
       aniRunCable, aniRunCableMagnet, aniRunBonus;
   ClipList aniJumpPower, aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower, aniJumpNormal, aniJumpMagnet,
       aniJumpSkis, aniJumpSkisMagnet, aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
-  Clip aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket,
-      aniLeftRocketMagnet, aniRightRocketMagnet;
+  Clip aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket, aniLeftRocketMagnet,
+      aniRightRocketMagnet;
   ClipList aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
   Clip aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall,
       aniLeftSkisWallMagnet, aniRightSkisWallMagnet, aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet,
       aniFallRocket, aniFallJumper, aniFallCable, aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch, aniMoveUp,
       aniMoveDown, aniDriver, aniIdleMenu, aniActionMenu, aniOhNoMenu, aniSideLeft, aniSideRight, aniCallSkis;
-  float numSpeedAni = 3.0f;  // base clip speed
-  float numSpeedAct = 2.0f;  // action speed factor of the movement (lane change, rise, kicks)
+  float numSpeedAni = 3.0f;                         // base clip speed
+  float numSpeedAct = 2.0f;                         // action speed factor of the movement (lane change, rise, kicks)
   TypeAniRun mesAniRunNow = TypeAniRun::runNormal;  // the kind of clip playing now
   TypeAniRun typeAniRun = TypeAniRun::runNormal;    // the run mode (runNormal..runJumper)
 
@@ -69,12 +69,12 @@ class HeroController : public ComponentOf<HeroController> {
   float moveLeftRight = 5.0f;     // lane spacing: lane n stands at x = moveLeftRight * n
   float speedMoveLeftRight = 1.0f;
   float speedMoveBack = 1.0f;
-  float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;    // above the take-off height
-  float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;      // sneakers, above the take-off height
-  float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;   // jetpack, absolute
-  float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;   // trampoline, absolute
-  float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;     // hoverbike head start, absolute
-  float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;     // into the bonus road, absolute
+  float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;   // above the take-off height
+  float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;     // sneakers, above the take-off height
+  float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;  // jetpack, absolute
+  float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;  // trampoline, absolute
+  float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;    // hoverbike head start, absolute
+  float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;    // into the bonus road, absolute
   float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
   Ref<GameObject> mySkis;      // the hoverboard template chosen in the menu
   Ref<GameObject> myCollider;  // the collider child, halved for the roll
@@ -82,9 +82,9 @@ class HeroController : public ComponentOf<HeroController> {
 
   // ---- State of the movement cycle
   HeroStatus statusHero{StatusHero::run};
-  int onlyShowMenu = 0;    // 0: the playing runner; 1 or more: a display copy
-  int addMoreMove = 0;     // the buffered swipe: 0 none, 1 left, 2 right, 3 up, 4 down
-  bool isDown = false;     // rolling
+  int onlyShowMenu = 0;  // 0: the playing runner; 1 or more: a display copy
+  int addMoreMove = 0;   // the buffered swipe: 0 none, 1 left, 2 right, 3 up, 4 down
+  bool isDown = false;   // rolling
   bool mesStartMove = false;
   float speedMove = 1.0f;
   bool doneMoveLeftRight = true;
@@ -110,7 +110,7 @@ class HeroController : public ComponentOf<HeroController> {
   int numberLaneOld = 0;       // the lane the runner is settled in
   int numberLaneNew = 0;       // the lane it moves to
   TypeCollider typeCollider = TypeCollider::top;
-  int checkEnterExitCol = 0;   // instance id of what the runner last stood on
+  int checkEnterExitCol = 0;  // instance id of what the runner last stood on
   std::vector<Ref<Collider>> listCollCheck;
   std::string valueChallenge;
   int indexChallenge = -1;

@@ -20,8 +20,8 @@ constexpr float kNoCap = -1.0f;
 
 // ---------------------------------------------------------------- playing clips
 
-void HeroController::CallAniNew(const Clip& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore,
-                                float speedAdd, float maxSpeed) {
+void HeroController::CallAniNew(const Clip& aniClip, TypeAniRun typeAni, bool loopAni, float speedMore, float speedAdd,
+                                float maxSpeed) {
   anim::ClipPlayer* player = aniHero.get();
   if (!player || !aniClip) return;
   mesAniRunNow = typeAni;
@@ -34,8 +34,8 @@ void HeroController::CallAniNew(const Clip& aniClip, TypeAniRun typeAni, bool lo
   state->wrapMode = loopAni ? anim::WrapMode::Loop : anim::WrapMode::Once;
   player->Play(aniClip->name);
   if (EventLog::enabled() && onlyShowMenu < 1)
-    EventLog::Emit("clip", {{"name", aniClip->name}, {"type", TypeAniRunName(typeAni)}, {"speed", speed},
-                            {"loop", loopAni}});
+    EventLog::Emit("clip",
+                   {{"name", aniClip->name}, {"type", TypeAniRunName(typeAni)}, {"speed", speed}, {"loop", loopAni}});
 }
 
 float HeroController::CallAniMenu(const Clip& aniClip, float speedAni, bool loopAni) {
@@ -47,7 +47,10 @@ float HeroController::CallAniMenu(const Clip& aniClip, float speedAni, bool loop
   state->wrapMode = loopAni ? anim::WrapMode::Loop : anim::WrapMode::Once;
   player->Play(aniClip->name);
   if (EventLog::enabled())
-    EventLog::Emit("clip", {{"name", aniClip->name}, {"type", "menu"}, {"speed", speedAni}, {"loop", loopAni},
+    EventLog::Emit("clip", {{"name", aniClip->name},
+                            {"type", "menu"},
+                            {"speed", speedAni},
+                            {"loop", loopAni},
                             {"object", gameObject().name()}});
   return aniClip->length / speedAni;
 }
@@ -68,87 +71,183 @@ HeroController::Clip HeroController::ClipOf(TypeAniRun kind) {
   };
   using T = TypeAniRun;
   switch (kind) {
-    case T::none: return nullptr;
-    case T::idleMenu: return aniIdleMenu;
-    case T::runNormal: return aniRunNormal;
-    case T::runMagnet: return aniRunMagnet;
-    case T::runSkis: return aniRunSkis;
-    case T::runSkisMagnet: return aniRunSkisMagnet;
-    case T::runRocket: return aniRunRocket;
-    case T::runRocketMagnet: return aniRunRocketMagnet;
-    case T::runCable: return aniRunCable;
-    case T::runCableMagnet: return aniRunCableMagnet;
-    case T::runJumper: return aniRunJumper;
-    case T::runBonus: return aniRunBonus;
-    case T::jumpNormal: return pick(aniJumpNormal);
-    case T::jumpPower: return pick(aniJumpPower);
-    case T::jumpMagnet: return pick(aniJumpMagnet);
-    case T::jumpMagnetPower: return pick(aniJumpMagnetPower);
-    case T::jumpSkis: return pick(aniJumpSkis);
-    case T::jumpSkisPower: return pick(aniJumpSkisPower);
-    case T::jumpSkisMagnet: return pick(aniJumpSkisMagnet);
-    case T::jumpSkisMagnetPower: return pick(aniJumpSkisMagnetPower);
-    case T::fallNormal: return aniFallNormal;
-    case T::fallMagnet: return aniFallMagnet;
-    case T::fallSkis: return aniFallSkis;
-    case T::fallSkisMagnet: return aniFallSkisMagnet;
-    case T::fallRocket: return aniFallRocket;
-    case T::fallCable: return aniFallCable;
-    case T::fallJumper: return aniFallJumper;
-    case T::moveNormalLeft: return aniLeftNormal;
-    case T::moveMagnetLeft: return aniLeftMagnet;
-    case T::moveSkisLeft: return aniLeftSkis;
-    case T::moveSkisMagnetLeft: return aniLeftSkisMagnet;
-    case T::moveRocketLeft: return aniLeftRocket;
-    case T::moveRocketMagnetLeft: return aniLeftRocketMagnet;
-    case T::moveCableLeft: return pick(aniLeftCable);
-    case T::moveCableMagnetLeft: return pick(aniLeftCableMagnet);
-    case T::moveNormalRight: return aniRightNormal;
-    case T::moveMagnetRight: return aniRightMagnet;
-    case T::moveSkisRight: return aniRightSkis;
-    case T::moveSkisMagnetRight: return aniRightSkisMagnet;
-    case T::moveRocketRight: return aniRightRocket;
-    case T::moveRocketMagnetRight: return aniRightRocketMagnet;
-    case T::moveCableRight: return pick(aniRightCable);
-    case T::moveCableMagnetRight: return pick(aniRightCableMagnet);
-    case T::downNormal: return pick(aniDownNormal);
-    case T::downMagnet: return pick(aniDownMagnet);
-    case T::downSkis: return pick(aniDownSkis);
-    case T::downSkisMagnet: return pick(aniDownSkisMagnet);
-    case T::callSkis: return aniCallSkis;
-    case T::balloonUp: return aniMoveUp;
-    case T::balloonDown: return aniMoveDown;
-    case T::balloonDriver: return aniDriver;
-    case T::seeSideLeft: return aniSideLeft;
-    case T::seeSideRight: return aniSideRight;
-    case T::wallLeftSkis: return aniLeftSkisWall;
-    case T::wallRightSkis: return aniRightSkisWall;
-    case T::wallLeftSkisMagnet: return aniLeftSkisWallMagnet;
-    case T::wallRightSkisMagnet: return aniRightSkisWallMagnet;
-    case T::dieFront: return aniDieFront;
-    case T::dieBack: return aniDieBack;
-    case T::dieBackScene: return aniDieBackScene;
-    case T::dieCatch: return aniDieCatch;
+    case T::none:
+      return nullptr;
+    case T::idleMenu:
+      return aniIdleMenu;
+    case T::runNormal:
+      return aniRunNormal;
+    case T::runMagnet:
+      return aniRunMagnet;
+    case T::runSkis:
+      return aniRunSkis;
+    case T::runSkisMagnet:
+      return aniRunSkisMagnet;
+    case T::runRocket:
+      return aniRunRocket;
+    case T::runRocketMagnet:
+      return aniRunRocketMagnet;
+    case T::runCable:
+      return aniRunCable;
+    case T::runCableMagnet:
+      return aniRunCableMagnet;
+    case T::runJumper:
+      return aniRunJumper;
+    case T::runBonus:
+      return aniRunBonus;
+    case T::jumpNormal:
+      return pick(aniJumpNormal);
+    case T::jumpPower:
+      return pick(aniJumpPower);
+    case T::jumpMagnet:
+      return pick(aniJumpMagnet);
+    case T::jumpMagnetPower:
+      return pick(aniJumpMagnetPower);
+    case T::jumpSkis:
+      return pick(aniJumpSkis);
+    case T::jumpSkisPower:
+      return pick(aniJumpSkisPower);
+    case T::jumpSkisMagnet:
+      return pick(aniJumpSkisMagnet);
+    case T::jumpSkisMagnetPower:
+      return pick(aniJumpSkisMagnetPower);
+    case T::fallNormal:
+      return aniFallNormal;
+    case T::fallMagnet:
+      return aniFallMagnet;
+    case T::fallSkis:
+      return aniFallSkis;
+    case T::fallSkisMagnet:
+      return aniFallSkisMagnet;
+    case T::fallRocket:
+      return aniFallRocket;
+    case T::fallCable:
+      return aniFallCable;
+    case T::fallJumper:
+      return aniFallJumper;
+    case T::moveNormalLeft:
+      return aniLeftNormal;
+    case T::moveMagnetLeft:
+      return aniLeftMagnet;
+    case T::moveSkisLeft:
+      return aniLeftSkis;
+    case T::moveSkisMagnetLeft:
+      return aniLeftSkisMagnet;
+    case T::moveRocketLeft:
+      return aniLeftRocket;
+    case T::moveRocketMagnetLeft:
+      return aniLeftRocketMagnet;
+    case T::moveCableLeft:
+      return pick(aniLeftCable);
+    case T::moveCableMagnetLeft:
+      return pick(aniLeftCableMagnet);
+    case T::moveNormalRight:
+      return aniRightNormal;
+    case T::moveMagnetRight:
+      return aniRightMagnet;
+    case T::moveSkisRight:
+      return aniRightSkis;
+    case T::moveSkisMagnetRight:
+      return aniRightSkisMagnet;
+    case T::moveRocketRight:
+      return aniRightRocket;
+    case T::moveRocketMagnetRight:
+      return aniRightRocketMagnet;
+    case T::moveCableRight:
+      return pick(aniRightCable);
+    case T::moveCableMagnetRight:
+      return pick(aniRightCableMagnet);
+    case T::downNormal:
+      return pick(aniDownNormal);
+    case T::downMagnet:
+      return pick(aniDownMagnet);
+    case T::downSkis:
+      return pick(aniDownSkis);
+    case T::downSkisMagnet:
+      return pick(aniDownSkisMagnet);
+    case T::callSkis:
+      return aniCallSkis;
+    case T::balloonUp:
+      return aniMoveUp;
+    case T::balloonDown:
+      return aniMoveDown;
+    case T::balloonDriver:
+      return aniDriver;
+    case T::seeSideLeft:
+      return aniSideLeft;
+    case T::seeSideRight:
+      return aniSideRight;
+    case T::wallLeftSkis:
+      return aniLeftSkisWall;
+    case T::wallRightSkis:
+      return aniRightSkisWall;
+    case T::wallLeftSkisMagnet:
+      return aniLeftSkisWallMagnet;
+    case T::wallRightSkisMagnet:
+      return aniRightSkisWallMagnet;
+    case T::dieFront:
+      return aniDieFront;
+    case T::dieBack:
+      return aniDieBack;
+    case T::dieBackScene:
+      return aniDieBackScene;
+    case T::dieCatch:
+      return aniDieCatch;
   }
   return nullptr;
 }
 
 std::vector<HeroController::Clip> HeroController::AllClips() const {
-  std::vector<Clip> out = {
-      aniRunNormal,    aniRunMagnet,         aniRunSkis,           aniRunSkisMagnet,      aniRunRocket,
-      aniRunRocketMagnet, aniRunJumper,      aniRunCable,          aniRunCableMagnet,     aniRunBonus,
-      aniLeftNormal,   aniRightNormal,       aniLeftMagnet,        aniRightMagnet,        aniLeftRocket,
-      aniRightRocket,  aniLeftRocketMagnet,  aniRightRocketMagnet, aniLeftSkis,           aniRightSkis,
-      aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftSkisWall,      aniRightSkisWall,      aniLeftSkisWallMagnet,
-      aniRightSkisWallMagnet, aniFallNormal, aniFallMagnet,        aniFallSkis,           aniFallSkisMagnet,
-      aniFallRocket,   aniFallJumper,        aniFallCable,         aniDieFront,           aniDieBack,
-      aniDieBackScene, aniDieCatch,          aniMoveUp,            aniMoveDown,           aniDriver,
-      aniIdleMenu,     aniActionMenu,        aniOhNoMenu,          aniSideLeft,           aniSideRight,
-      aniCallSkis};
-  for (const ClipList* list : {&aniJumpPower, &aniJumpMagnetPower, &aniJumpSkisPower, &aniJumpSkisMagnetPower,
-                               &aniJumpNormal, &aniJumpMagnet, &aniJumpSkis, &aniJumpSkisMagnet, &aniDownNormal,
-                               &aniDownMagnet, &aniDownSkis, &aniDownSkisMagnet, &aniLeftCable, &aniRightCable,
-                               &aniLeftCableMagnet, &aniRightCableMagnet})
+  std::vector<Clip> out = {aniRunNormal,
+                           aniRunMagnet,
+                           aniRunSkis,
+                           aniRunSkisMagnet,
+                           aniRunRocket,
+                           aniRunRocketMagnet,
+                           aniRunJumper,
+                           aniRunCable,
+                           aniRunCableMagnet,
+                           aniRunBonus,
+                           aniLeftNormal,
+                           aniRightNormal,
+                           aniLeftMagnet,
+                           aniRightMagnet,
+                           aniLeftRocket,
+                           aniRightRocket,
+                           aniLeftRocketMagnet,
+                           aniRightRocketMagnet,
+                           aniLeftSkis,
+                           aniRightSkis,
+                           aniLeftSkisMagnet,
+                           aniRightSkisMagnet,
+                           aniLeftSkisWall,
+                           aniRightSkisWall,
+                           aniLeftSkisWallMagnet,
+                           aniRightSkisWallMagnet,
+                           aniFallNormal,
+                           aniFallMagnet,
+                           aniFallSkis,
+                           aniFallSkisMagnet,
+                           aniFallRocket,
+                           aniFallJumper,
+                           aniFallCable,
+                           aniDieFront,
+                           aniDieBack,
+                           aniDieBackScene,
+                           aniDieCatch,
+                           aniMoveUp,
+                           aniMoveDown,
+                           aniDriver,
+                           aniIdleMenu,
+                           aniActionMenu,
+                           aniOhNoMenu,
+                           aniSideLeft,
+                           aniSideRight,
+                           aniCallSkis};
+  for (const ClipList* list :
+       {&aniJumpPower, &aniJumpMagnetPower, &aniJumpSkisPower, &aniJumpSkisMagnetPower, &aniJumpNormal, &aniJumpMagnet,
+        &aniJumpSkis, &aniJumpSkisMagnet, &aniDownNormal, &aniDownMagnet, &aniDownSkis, &aniDownSkisMagnet,
+        &aniLeftCable, &aniRightCable, &aniLeftCableMagnet, &aniRightCableMagnet})
     out.insert(out.end(), list->begin(), list->end());
   return out;
 }
@@ -228,18 +327,25 @@ void HeroController::SetAniFalling() {
 void HeroController::SetAniRemoveJumperRocketCable() {
   using T = TypeAniRun;
   const T mode = typeAniRun;
-  if (aniFallRocket && (mode == T::runRocket || mode == T::runRocketMagnet)) PlayAction(T::fallRocket, 1.0f);
-  else if (aniFallJumper && mode == T::runJumper) PlayAction(T::fallJumper, 1.0f);
-  else if (aniFallCable && (mode == T::runCable || mode == T::runCableMagnet)) PlayAction(T::fallCable, 1.0f);
+  if (aniFallRocket && (mode == T::runRocket || mode == T::runRocketMagnet))
+    PlayAction(T::fallRocket, 1.0f);
+  else if (aniFallJumper && mode == T::runJumper)
+    PlayAction(T::fallJumper, 1.0f);
+  else if (aniFallCable && (mode == T::runCable || mode == T::runCableMagnet))
+    PlayAction(T::fallCable, 1.0f);
   SetAniAfterFall();
 }
 
 void HeroController::SetAniAfterFall() {
   using T = TypeAniRun;
-  if (Modules::useSkis && Modules::useMagnet) typeAniRun = T::runSkisMagnet;
-  else if (Modules::useSkis) typeAniRun = T::runSkis;
-  else if (Modules::useMagnet) typeAniRun = T::runMagnet;
-  else typeAniRun = T::runNormal;
+  if (Modules::useSkis && Modules::useMagnet)
+    typeAniRun = T::runSkisMagnet;
+  else if (Modules::useSkis)
+    typeAniRun = T::runSkis;
+  else if (Modules::useMagnet)
+    typeAniRun = T::runMagnet;
+  else
+    typeAniRun = T::runNormal;
 }
 
 void HeroController::SetAniRemoveSkis() {
@@ -257,22 +363,40 @@ void HeroController::SetAniRemoveSkis() {
 void HeroController::SetAniAddMagnet() {
   using T = TypeAniRun;
   switch (typeAniRun) {
-    case T::runNormal: typeAniRun = T::runMagnet; break;
-    case T::runSkis: typeAniRun = T::runSkisMagnet; break;
-    case T::runRocket: typeAniRun = T::runRocketMagnet; break;
-    case T::runCable: typeAniRun = T::runCableMagnet; break;
-    default: break;
+    case T::runNormal:
+      typeAniRun = T::runMagnet;
+      break;
+    case T::runSkis:
+      typeAniRun = T::runSkisMagnet;
+      break;
+    case T::runRocket:
+      typeAniRun = T::runRocketMagnet;
+      break;
+    case T::runCable:
+      typeAniRun = T::runCableMagnet;
+      break;
+    default:
+      break;
   }
 }
 
 void HeroController::SetAniRemoveMagnet() {
   using T = TypeAniRun;
   switch (typeAniRun) {
-    case T::runMagnet: typeAniRun = T::runNormal; break;
-    case T::runSkisMagnet: typeAniRun = T::runSkis; break;
-    case T::runRocketMagnet: typeAniRun = T::runRocket; break;
-    case T::runCableMagnet: typeAniRun = T::runCable; break;
-    default: break;
+    case T::runMagnet:
+      typeAniRun = T::runNormal;
+      break;
+    case T::runSkisMagnet:
+      typeAniRun = T::runSkis;
+      break;
+    case T::runRocketMagnet:
+      typeAniRun = T::runRocket;
+      break;
+    case T::runCableMagnet:
+      typeAniRun = T::runCable;
+      break;
+    default:
+      break;
   }
 }
 
@@ -314,8 +438,10 @@ void HeroController::SetAniCallSkis() {
     }
     return;
   }
-  if (typeAniRun == T::runMagnet) typeAniRun = T::runSkisMagnet;
-  else if (typeAniRun == T::runNormal) typeAniRun = T::runSkis;
+  if (typeAniRun == T::runMagnet)
+    typeAniRun = T::runSkisMagnet;
+  else if (typeAniRun == T::runNormal)
+    typeAniRun = T::runSkis;
   PlayAction(T::callSkis, 1.0f);
 }
 

@@ -7,7 +7,7 @@
 namespace qm {
 
 std::string_view StatusHeroName(StatusHero status) {
-  static constexpr std::array<std::string_view, 10> kNames = {"idle", "run",   "jump",  "down",  "left",
+  static constexpr std::array<std::string_view, 10> kNames = {"idle",  "run",  "jump",  "down",  "left",
                                                               "right", "fall", "fallA", "fallB", "fallC"};
   const int i = static_cast<int>(status);
   return i >= 0 && i < 10 ? kNames[static_cast<size_t>(i)] : std::string_view("?");

@@ -7,8 +7,8 @@ namespace qm {
 
 enum class StatusHero : int32_t {
   idle = 0,
-  run = 1,    // running, or landed
-  jump = 2,   // a swipe-up jump began
+  run = 1,   // running, or landed
+  jump = 2,  // a swipe-up jump began
   down = 3,
   left = 4,
   right = 5,

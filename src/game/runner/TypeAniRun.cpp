@@ -6,21 +6,66 @@ namespace qm {
 namespace {
 
 constexpr std::array<std::string_view, kTypeAniRunCount> kNames = {
-    "none",           "idleMenu",        "runNormal",         "runMagnet",
-    "runSkis",        "runSkisMagnet",   "runRocket",         "runRocketMagnet",
-    "runCable",       "runCableMagnet",  "runJumper",         "runBonus",
-    "jumpNormal",     "jumpPower",       "jumpMagnet",        "jumpMagnetPower",
-    "jumpSkis",       "jumpSkisPower",   "jumpSkisMagnet",    "jumpSkisMagnetPower",
-    "fallNormal",     "fallMagnet",      "fallSkis",          "fallSkisMagnet",
-    "fallRocket",     "fallCable",       "fallJumper",        "moveNormalLeft",
-    "moveMagnetLeft", "moveSkisLeft",    "moveSkisMagnetLeft", "moveRocketLeft",
-    "moveRocketMagnetLeft", "moveCableLeft", "moveCableMagnetLeft", "moveNormalRight",
-    "moveMagnetRight", "moveSkisRight",  "moveSkisMagnetRight", "moveRocketRight",
-    "moveRocketMagnetRight", "moveCableRight", "moveCableMagnetRight", "downNormal",
-    "downMagnet",     "downSkis",        "downSkisMagnet",    "callSkis",
-    "balloonUp",      "balloonDown",     "balloonDriver",     "seeSideLeft",
-    "seeSideRight",   "wallLeftSkis",    "wallRightSkis",     "wallLeftSkisMagnet",
-    "wallRightSkisMagnet", "dieFront",   "dieBack",           "dieBackScene",
+    "none",
+    "idleMenu",
+    "runNormal",
+    "runMagnet",
+    "runSkis",
+    "runSkisMagnet",
+    "runRocket",
+    "runRocketMagnet",
+    "runCable",
+    "runCableMagnet",
+    "runJumper",
+    "runBonus",
+    "jumpNormal",
+    "jumpPower",
+    "jumpMagnet",
+    "jumpMagnetPower",
+    "jumpSkis",
+    "jumpSkisPower",
+    "jumpSkisMagnet",
+    "jumpSkisMagnetPower",
+    "fallNormal",
+    "fallMagnet",
+    "fallSkis",
+    "fallSkisMagnet",
+    "fallRocket",
+    "fallCable",
+    "fallJumper",
+    "moveNormalLeft",
+    "moveMagnetLeft",
+    "moveSkisLeft",
+    "moveSkisMagnetLeft",
+    "moveRocketLeft",
+    "moveRocketMagnetLeft",
+    "moveCableLeft",
+    "moveCableMagnetLeft",
+    "moveNormalRight",
+    "moveMagnetRight",
+    "moveSkisRight",
+    "moveSkisMagnetRight",
+    "moveRocketRight",
+    "moveRocketMagnetRight",
+    "moveCableRight",
+    "moveCableMagnetRight",
+    "downNormal",
+    "downMagnet",
+    "downSkis",
+    "downSkisMagnet",
+    "callSkis",
+    "balloonUp",
+    "balloonDown",
+    "balloonDriver",
+    "seeSideLeft",
+    "seeSideRight",
+    "wallLeftSkis",
+    "wallRightSkis",
+    "wallLeftSkisMagnet",
+    "wallRightSkisMagnet",
+    "dieFront",
+    "dieBack",
+    "dieBackScene",
     "dieCatch",
 };
 
@@ -45,48 +90,72 @@ std::optional<TypeAniRun> ParseTypeAniRun(std::string_view name) {
 TypeAniRun SideAniOf(TypeAniRun mode, bool left) {
   using T = TypeAniRun;
   switch (mode) {
-    case T::runNormal: return left ? T::moveNormalLeft : T::moveNormalRight;
-    case T::runMagnet: return left ? T::moveMagnetLeft : T::moveMagnetRight;
-    case T::runSkis: return left ? T::moveSkisLeft : T::moveSkisRight;
-    case T::runSkisMagnet: return left ? T::moveSkisMagnetLeft : T::moveSkisMagnetRight;
-    case T::runRocket: return left ? T::moveRocketLeft : T::moveRocketRight;
-    case T::runRocketMagnet: return left ? T::moveRocketMagnetLeft : T::moveRocketMagnetRight;
-    case T::runCable: return left ? T::moveCableLeft : T::moveCableRight;
-    case T::runCableMagnet: return left ? T::moveCableMagnetLeft : T::moveCableMagnetRight;
-    default: return T::none;
+    case T::runNormal:
+      return left ? T::moveNormalLeft : T::moveNormalRight;
+    case T::runMagnet:
+      return left ? T::moveMagnetLeft : T::moveMagnetRight;
+    case T::runSkis:
+      return left ? T::moveSkisLeft : T::moveSkisRight;
+    case T::runSkisMagnet:
+      return left ? T::moveSkisMagnetLeft : T::moveSkisMagnetRight;
+    case T::runRocket:
+      return left ? T::moveRocketLeft : T::moveRocketRight;
+    case T::runRocketMagnet:
+      return left ? T::moveRocketMagnetLeft : T::moveRocketMagnetRight;
+    case T::runCable:
+      return left ? T::moveCableLeft : T::moveCableRight;
+    case T::runCableMagnet:
+      return left ? T::moveCableMagnetLeft : T::moveCableMagnetRight;
+    default:
+      return T::none;
   }
 }
 
 TypeAniRun JumpAniOf(TypeAniRun mode, bool power) {
   using T = TypeAniRun;
   switch (mode) {
-    case T::runNormal: return power ? T::jumpPower : T::jumpNormal;
-    case T::runMagnet: return power ? T::jumpMagnetPower : T::jumpMagnet;
-    case T::runSkis: return power ? T::jumpSkisPower : T::jumpSkis;
-    case T::runSkisMagnet: return power ? T::jumpSkisMagnetPower : T::jumpSkisMagnet;
-    default: return T::none;
+    case T::runNormal:
+      return power ? T::jumpPower : T::jumpNormal;
+    case T::runMagnet:
+      return power ? T::jumpMagnetPower : T::jumpMagnet;
+    case T::runSkis:
+      return power ? T::jumpSkisPower : T::jumpSkis;
+    case T::runSkisMagnet:
+      return power ? T::jumpSkisMagnetPower : T::jumpSkisMagnet;
+    default:
+      return T::none;
   }
 }
 
 TypeAniRun RollAniOf(TypeAniRun mode) {
   using T = TypeAniRun;
   switch (mode) {
-    case T::runNormal: return T::downNormal;
-    case T::runMagnet: return T::downMagnet;
-    case T::runSkis: return T::downSkis;
-    case T::runSkisMagnet: return T::downSkisMagnet;
-    default: return T::none;
+    case T::runNormal:
+      return T::downNormal;
+    case T::runMagnet:
+      return T::downMagnet;
+    case T::runSkis:
+      return T::downSkis;
+    case T::runSkisMagnet:
+      return T::downSkisMagnet;
+    default:
+      return T::none;
   }
 }
 
 TypeAniRun FallAniOf(TypeAniRun mode) {
   using T = TypeAniRun;
   switch (mode) {
-    case T::runNormal: return T::fallNormal;
-    case T::runMagnet: return T::fallMagnet;
-    case T::runSkis: return T::fallSkis;
-    case T::runSkisMagnet: return T::fallSkisMagnet;
-    default: return T::none;
+    case T::runNormal:
+      return T::fallNormal;
+    case T::runMagnet:
+      return T::fallMagnet;
+    case T::runSkis:
+      return T::fallSkis;
+    case T::runSkisMagnet:
+      return T::fallSkisMagnet;
+    default:
+      return T::none;
   }
 }
 

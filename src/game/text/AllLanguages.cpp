@@ -10,8 +10,7 @@ static_assert(AllLanguages::coinBonusInvite == 300, "QM_INVITE_COINS must be a p
 // The texts: constant-initialised, so they are complete before any code (static constructors of
 // other files included) can read them.
 #define QM_TEXT(key, ...) constinit const LangText AllLanguages::key{__VA_ARGS__};
-#define QM_TEXT_LIST(key, count, ...) \
-  constinit const std::array<LangText, count> AllLanguages::key{__VA_ARGS__};
+#define QM_TEXT_LIST(key, count, ...) constinit const std::array<LangText, count> AllLanguages::key{__VA_ARGS__};
 #include "game/text/AllLanguagesTable.inc"
 #undef QM_TEXT
 #undef QM_TEXT_LIST
@@ -27,8 +26,8 @@ constinit const TextKey kKeys[] = {
 #undef QM_TEXT_LIST
 
 const TextKey* FindKey(std::string_view name) {
-  const auto found = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                  [name](const TextKey& key) { return key.name == name; });
+  const auto found =
+      std::find_if(std::begin(kKeys), std::end(kKeys), [name](const TextKey& key) { return key.name == name; });
   return found == std::end(kKeys) ? nullptr : found;
 }
 

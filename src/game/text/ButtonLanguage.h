@@ -7,7 +7,7 @@ namespace qm {
 
 class ButtonLanguage : public ComponentOf<ButtonLanguage> {
  public:
-  int indexLang = 0;                 // the row's language (Modules::indexLanguage value)
+  int indexLang = 0;                // the row's language (Modules::indexLanguage value)
   Ref<GameObject> listLanguageBox;  // the language list dialog (MessageListLanguage)
 
   ButtonLanguage();

@@ -17,20 +17,48 @@ struct DeviceLanguage {
 // The score server groups players by these codes, so they stay exactly as they are even where
 // they differ from the usual code of a language's main country.
 constexpr std::array<DeviceLanguage, 43> kDeviceLanguages{{
-    {"Afrikaans", "ZA"},  {"Arabic", "SA"},     {"Basque", "US"},
-    {"Belarusian", "BY"}, {"Bulgarian", "BJ"},  {"Catalan", "ES"},
-    {"Chinese", "CN"},    {"Czech", "HK"},      {"Danish", "DK"},
-    {"Dutch", "BE"},      {"English", "US"},    {"Estonian", "EE"},
-    {"Faroese", "FU"},    {"Finnish", "FI"},    {"French", "FR"},
-    {"German", "DE"},     {"Greek", "JR"},      {"Hebrew", "IL"},
-    {"Hungarian", "HU"},  {"Icelandic", "IS"},  {"Indonesian", "ID"},
-    {"Italian", "IT"},    {"Japanese", "JP"},   {"Korean", "KR"},
-    {"Latvian", "LV"},    {"Lithuanian", "LT"}, {"Norwegian", "NO"},
-    {"Polish", "PL"},     {"Portuguese", "PT"}, {"Romanian", "RO"},
-    {"Russian", "RU"},    {"Serbo-Croatian", "SP"}, {"Slovak", "SK"},
-    {"Slovenian", "SI"},  {"Spanish", "ES"},    {"Swedish", "SE"},
-    {"Thai", "TH"},       {"Turkish", "TR"},    {"Ukrainian", "UA"},
-    {"Vietnamese", "VN"}, {"Chinese (simplified)", "CN"}, {"Chinese (traditional)", "CN"},
+    {"Afrikaans", "ZA"},
+    {"Arabic", "SA"},
+    {"Basque", "US"},
+    {"Belarusian", "BY"},
+    {"Bulgarian", "BJ"},
+    {"Catalan", "ES"},
+    {"Chinese", "CN"},
+    {"Czech", "HK"},
+    {"Danish", "DK"},
+    {"Dutch", "BE"},
+    {"English", "US"},
+    {"Estonian", "EE"},
+    {"Faroese", "FU"},
+    {"Finnish", "FI"},
+    {"French", "FR"},
+    {"German", "DE"},
+    {"Greek", "JR"},
+    {"Hebrew", "IL"},
+    {"Hungarian", "HU"},
+    {"Icelandic", "IS"},
+    {"Indonesian", "ID"},
+    {"Italian", "IT"},
+    {"Japanese", "JP"},
+    {"Korean", "KR"},
+    {"Latvian", "LV"},
+    {"Lithuanian", "LT"},
+    {"Norwegian", "NO"},
+    {"Polish", "PL"},
+    {"Portuguese", "PT"},
+    {"Romanian", "RO"},
+    {"Russian", "RU"},
+    {"Serbo-Croatian", "SP"},
+    {"Slovak", "SK"},
+    {"Slovenian", "SI"},
+    {"Spanish", "ES"},
+    {"Swedish", "SE"},
+    {"Thai", "TH"},
+    {"Turkish", "TR"},
+    {"Ukrainian", "UA"},
+    {"Vietnamese", "VN"},
+    {"Chinese (simplified)", "CN"},
+    {"Chinese (traditional)", "CN"},
     {"unknown", kUnknownLanguageCode},
 }};
 
@@ -69,8 +97,8 @@ bool IsLanguageSupported(int index) {
          AllLanguages::listSupport[static_cast<std::size_t>(index)];
 }
 
-StartLanguage ChooseStartLanguage(int autoCheckLang, std::string_view deviceLanguage,
-                                  std::string_view savedCode, int currentIndex) {
+StartLanguage ChooseStartLanguage(int autoCheckLang, std::string_view deviceLanguage, std::string_view savedCode,
+                                  int currentIndex) {
   StartLanguage result{currentIndex, autoCheckLang, false};
   if (autoCheckLang == 1) {
     const std::optional<int> device = FindLanguageIndex(DeviceLanguageToCode(deviceLanguage));
@@ -84,8 +112,7 @@ StartLanguage ChooseStartLanguage(int autoCheckLang, std::string_view deviceLang
   const int saved = FindLanguageIndex(savedCode).value_or(0);
   if (IsLanguageSupported(saved)) result.indexLanguage = saved;
   // A negative index means none was ever set; one past the table cannot be drawn either.
-  if (result.indexLanguage < 0 ||
-      static_cast<std::size_t>(result.indexLanguage) >= AllLanguages::languageCount) {
+  if (result.indexLanguage < 0 || static_cast<std::size_t>(result.indexLanguage) >= AllLanguages::languageCount) {
     result.indexLanguage = 0;
   }
   return result;

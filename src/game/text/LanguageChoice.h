@@ -42,7 +42,7 @@ struct StartLanguage {
 // Otherwise the saved code decides (an unknown code means English) and the device is asked again
 // at the next start, so an English device keeps the player's choice while a device switched to
 // one of the other ten languages moves the game to it once.
-StartLanguage ChooseStartLanguage(int autoCheckLang, std::string_view deviceLanguage,
-                                  std::string_view savedCode, int currentIndex);
+StartLanguage ChooseStartLanguage(int autoCheckLang, std::string_view deviceLanguage, std::string_view savedCode,
+                                  int currentIndex);
 
 }  // namespace qm

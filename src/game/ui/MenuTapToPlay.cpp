@@ -81,8 +81,8 @@ MenuTapToPlay& MenuTapToPlay::AddTo(GameObject& sceneRoot, std::vector<Ref<GameO
   auto& starter = sceneRoot.AddComponent<MenuTapToPlay>();
   if (auto* page = sceneRoot.GetComponentInChildren<PageMainGame>(true)) starter.touchArea = page->touchArea;
   if (auto* camera = sceneRoot.GetComponentInChildren<CameraController>(true)) {
-    starter.cameraAnimator = camera->animatorCamera ? camera->animatorCamera.get()
-                                                    : camera->gameObject().GetComponent<anim::Animator>();
+    starter.cameraAnimator =
+        camera->animatorCamera ? camera->animatorCamera.get() : camera->gameObject().GetComponent<anim::Animator>();
   }
   starter.hideInPlay = std::move(menuOnly);
   return starter;

@@ -131,15 +131,21 @@ void PageMainGame::InputButtonStay(Vec2 pointer) {
   SwipeDirection direction;
   if (dx > dy) {
     if (!(dx > SwipeThresholdX())) return;
-    if (pointer.x > startPos.x) direction = SwipeDirection::Right;
-    else if (pointer.x < startPos.x) direction = SwipeDirection::Left;
-    else return;
+    if (pointer.x > startPos.x)
+      direction = SwipeDirection::Right;
+    else if (pointer.x < startPos.x)
+      direction = SwipeDirection::Left;
+    else
+      return;
   } else {
     if (!(dy > SwipeThresholdY())) return;
     // Screen y grows upward.
-    if (pointer.y > startPos.y) direction = SwipeDirection::Up;
-    else if (pointer.y < startPos.y) direction = SwipeDirection::Down;
-    else return;
+    if (pointer.y > startPos.y)
+      direction = SwipeDirection::Up;
+    else if (pointer.y < startPos.y)
+      direction = SwipeDirection::Down;
+    else
+      return;
   }
   const bool checkMoreMove = oldSwipe.empty();
   oldSwipe = std::string(SwipeName(direction));
@@ -163,14 +169,23 @@ void PageMainGame::OnDoubleTap() { SendDoubleTap("binding"); }
 
 void PageMainGame::SendSwipe(SwipeDirection direction, bool checkMoreMove, const char* source) {
   if (EventLog::enabled())
-    EventLog::Emit("swipe", {{"direction", SwipeName(direction)}, {"checkMoreMove", checkMoreMove}, {"source", source}});
+    EventLog::Emit("swipe",
+                   {{"direction", SwipeName(direction)}, {"checkMoreMove", checkMoreMove}, {"source", source}});
   HeroController* hero = Runner();
   if (!hero) return;
   switch (direction) {
-    case SwipeDirection::Right: hero->MoveRight(checkMoreMove); break;
-    case SwipeDirection::Left: hero->MoveLeft(checkMoreMove); break;
-    case SwipeDirection::Up: hero->MoveUp(checkMoreMove); break;
-    case SwipeDirection::Down: hero->MoveDown(checkMoreMove); break;
+    case SwipeDirection::Right:
+      hero->MoveRight(checkMoreMove);
+      break;
+    case SwipeDirection::Left:
+      hero->MoveLeft(checkMoreMove);
+      break;
+    case SwipeDirection::Up:
+      hero->MoveUp(checkMoreMove);
+      break;
+    case SwipeDirection::Down:
+      hero->MoveDown(checkMoreMove);
+      break;
   }
 }
 

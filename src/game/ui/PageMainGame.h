@@ -25,12 +25,12 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   static constexpr float kDoubleTapRadius = 10.0f;  // reference pixels
 
   // ---- Swipe state
-  Vec2 startPos{0.0f, 0.0f};  // where the current press began (screen pixels)
-  Vec2 oldTap = kNoTap;       // where the last single tap began, while a second may follow
-  float minSwipeDistX = 50.0f, minSwipeDistY = 50.0f;        // reference pixels
+  Vec2 startPos{0.0f, 0.0f};                           // where the current press began (screen pixels)
+  Vec2 oldTap = kNoTap;                                // where the last single tap began, while a second may follow
+  float minSwipeDistX = 50.0f, minSwipeDistY = 50.0f;  // reference pixels
   float originSwipeDistX = 50.0f, originSwipeDistY = 50.0f;  // the scene's values
-  bool firstSwipe = false;   // a press is active and has not swiped yet
-  std::string oldSwipe;      // last swipe of this press: "", "right", "up", "left" or "down"
+  bool firstSwipe = false;                                   // a press is active and has not swiped yet
+  std::string oldSwipe;  // last swipe of this press: "", "right", "up", "left" or "down"
 
   // The touch area over the run view whose strokes this page reads (HUD buttons lie above it).
   Ref<ui::TouchArea> touchArea;

@@ -15,12 +15,16 @@ float BarrierController::NearEnd() const { return transform().position().z - 0.5
 // stays free of obstacles.
 bool BarrierController::StartsInThisPhase() const {
   switch (Modules::statusGame.value()) {
-    case StatusGame::play: return true;
+    case StatusGame::play:
+      return true;
     case StatusGame::menu:
     case StatusGame::start:
-    case StatusGame::flyScene: return NearEnd() > Modules::rangeTakeOff;
-    case StatusGame::bonusEffect: return Modules::useBonus || NearEnd() > Modules::rangeTakeOff;
-    default: return false;
+    case StatusGame::flyScene:
+      return NearEnd() > Modules::rangeTakeOff;
+    case StatusGame::bonusEffect:
+      return Modules::useBonus || NearEnd() > Modules::rangeTakeOff;
+    default:
+      return false;
   }
 }
 

@@ -12,8 +12,8 @@ class BarrierController : public ComponentOf<BarrierController> {
  public:
   float lengthBarrier = 0.0f;  // along z, centred on its position
   int percentShow = 100;
-  float speedMove = 0.0f;      // per physics step per unit of game speed; negative: toward the runner
-  Ref<GameObject> objectOther; // shown when the obstacle is not drawn
+  float speedMove = 0.0f;       // per physics step per unit of game speed; negative: toward the runner
+  Ref<GameObject> objectOther;  // shown when the obstacle is not drawn
   float farMoreHide = 0.0f;
   Ref<GameObject> listLights;
   AudioClipRef audioHorn;

@@ -12,10 +12,10 @@ class BarrierInformation : public ComponentOf<BarrierInformation> {
   bool supportSkis = false;  // a side contact on the hoverboard rides along it instead
   TypeBarrier typeBarrier = TypeBarrier::normal;
   TypeFalling typeFalling = TypeFalling::back;  // the crash a head-on contact causes
-  bool isWallLeft = false;   // head-on and from-below contacts count as on the runner's left
-  bool isWallRight = false;  // likewise on its right; isWallLeft wins when both are set
-  bool neverDestroy = false; // never cleared from around the runner
-  Ref<GameObject> parentBarrier;  // reset and hidden when the obstacle is cleared; own object if unset
+  bool isWallLeft = false;                      // head-on and from-below contacts count as on the runner's left
+  bool isWallRight = false;                     // likewise on its right; isWallLeft wins when both are set
+  bool neverDestroy = false;                    // never cleared from around the runner
+  Ref<GameObject> parentBarrier;                // reset and hidden when the obstacle is cleared; own object if unset
 
   void Awake() override;
   void Start() override;

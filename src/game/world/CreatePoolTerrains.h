@@ -24,7 +24,7 @@ struct TerrainTemplate {
 
 class CreatePoolTerrains : public ComponentOf<CreatePoolTerrains>, public PoolBuilder {
  public:
-  std::vector<TerrainTemplate> listTypeTerrain;  // one per distinct code
+  std::vector<TerrainTemplate> listTypeTerrain;   // one per distinct code
   std::vector<ListCodeTerrain> listSceneTerrain;  // the terrain scenes, by scene index
   std::vector<ListUseTerrain> listUseTerrain;     // built here, same indices
   int totalObject = 0;

@@ -49,7 +49,8 @@ void TerrainController::Awake() {
       if (t) chain.Push(Json{{"code", t->codeTerrain}, {"z", ZOf(*t)}});
     int poolSize = 0;
     if (poolTerrains)
-      for (const ListUseTerrain& scene : poolTerrains->listUseTerrain) poolSize += static_cast<int>(scene.listTerrain.size());
+      for (const ListUseTerrain& scene : poolTerrains->listUseTerrain)
+        poolSize += static_cast<int>(scene.listTerrain.size());
     return Json{{"scene", indexScenesNow},
                 {"runCodeTerrain", runCodeTerrain},
                 {"runFront", runFront},
@@ -142,7 +143,8 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
   listShowTerrain.emplace_back(chosen);
   runCodeTerrain += runFront >= 1 ? 1 : -1;
   if (EventLog::enabled())
-    EventLog::Emit("segment_placed", {{"code", chosen->codeTerrain}, {"z", z}, {"scene", indexScenesNow}, {"index", i}});
+    EventLog::Emit("segment_placed",
+                   {{"code", chosen->codeTerrain}, {"z", z}, {"scene", indexScenesNow}, {"index", i}});
 }
 
 std::string TerrainController::GetListCodeTerrainNow() const {
@@ -213,8 +215,8 @@ void TerrainController::SetNewScene(int indexScene) {
   if (next < 0) {
     // A scene other than the current one; when the list offers none, its first entry (drawing
     // until it differs would never end).
-    const bool other = std::any_of(listIndexScenesNormal.begin(), listIndexScenesNormal.end(),
-                                   [&](int s) { return s != current; });
+    const bool other =
+        std::any_of(listIndexScenesNormal.begin(), listIndexScenesNormal.end(), [&](int s) { return s != current; });
     if (!other) {
       next = listIndexScenesNormal.empty() ? current : listIndexScenesNormal.front();
     } else {
@@ -239,8 +241,7 @@ Vec4 TerrainController::GetPointRunTerrain() {
   float y = static_cast<float>(runCodeTerrain - maxShowTerrainFront);
   const float w = groundHeight ? groundHeight() : 0.0f;
   listCodeTerrain.clear();
-  if (y < 0.0f)
-    y += static_cast<float>(Modules::gameGuide == "YES" ? maxShowTerrainFront : SceneCount(indexScenesNow));
+  if (y < 0.0f) y += static_cast<float>(Modules::gameGuide == "YES" ? maxShowTerrainFront : SceneCount(indexScenesNow));
   if (listShowTerrain.size() >= 2 && listShowTerrain[0] && listShowTerrain[1]) {
     const int k = RoundToEven(y);
     const TerrainInformation& first = *listShowTerrain[0];
@@ -344,7 +345,8 @@ void TerrainController::LogScore() {
   const double now = engine().time().time;
   if (lastScoreLog_ >= 0.0 && now - lastScoreLog_ < 1.0 - 1e-6) return;
   lastScoreLog_ = now;
-  EventLog::Emit("score", {{"score", Modules::scorePlayer}, {"text", FormatScore(Modules::scorePlayer)},
+  EventLog::Emit("score", {{"score", Modules::scorePlayer},
+                           {"text", FormatScore(Modules::scorePlayer)},
                            {"speedGame", Modules::speedGame}});
 }
 

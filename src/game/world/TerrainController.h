@@ -29,7 +29,7 @@ class TerrainController : public ComponentOf<TerrainController> {
   int maxShowTerrainBack = 4;
   int originMaxShowFront = 4;
   int originMaxShowBack = 4;
-  int runFront = 1;  // +1: the chain grows toward +z and moves toward -z
+  int runFront = 1;                                      // +1: the chain grows toward +z and moves toward -z
   std::vector<Ref<TerrainInformation>> listShowTerrain;  // element 0 is the oldest
   int runCodeTerrain = 0;
   float pointCodeTerrain = 0.0f;

@@ -24,8 +24,10 @@ void TerrainInformation::GetStart() {
   CollectGrandChildren(coinInsteads, listInsteads);
   for (const Ref<GameObject>& object : listObjectChilds) {
     if (!object) continue;
-    if (IsContentEntry(*object)) listDisplays.push_back(object);
-    else CollectChildren(object, listDisplays);
+    if (IsContentEntry(*object))
+      listDisplays.push_back(object);
+    else
+      CollectChildren(object, listDisplays);
   }
   for (const Ref<GameObject>& o : listDisplays) listOriginPointDisplays.push_back(o->transform().localPosition());
   for (const Ref<GameObject>& o : listInsteads) listOriginPointInsteads.push_back(o->transform().localPosition());

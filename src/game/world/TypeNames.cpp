@@ -21,12 +21,16 @@ std::string_view TypeBarrierName(TypeBarrier type) {
   const auto i = static_cast<size_t>(type);
   return i < kBarrierNames.size() ? kBarrierNames[i] : std::string_view("?");
 }
-std::optional<TypeBarrier> ParseTypeBarrier(std::string_view name) { return ParseName<TypeBarrier>(kBarrierNames, name); }
+std::optional<TypeBarrier> ParseTypeBarrier(std::string_view name) {
+  return ParseName<TypeBarrier>(kBarrierNames, name);
+}
 
 std::string_view TypeFallingName(TypeFalling type) {
   const auto i = static_cast<size_t>(type);
   return i < kFallingNames.size() ? kFallingNames[i] : std::string_view("?");
 }
-std::optional<TypeFalling> ParseTypeFalling(std::string_view name) { return ParseName<TypeFalling>(kFallingNames, name); }
+std::optional<TypeFalling> ParseTypeFalling(std::string_view name) {
+  return ParseName<TypeFalling>(kFallingNames, name);
+}
 
 }  // namespace qm

@@ -18,11 +18,11 @@ namespace {
 // The clips the resource list hands to the global state, by field name, and the coin sound the
 // pickup effects recognise by name.
 const std::vector<std::string> kRequired{
-    "audioBackgrond", "audioRoadBonus",  "audioButton",      "audioTapPlay",     "audioOpenBox",
-    "audioSwipeMove", "audioSwipeUp",    "audioSwipeDown",   "audioUpSkis",      "audioCollider",
-    "audioColliderDie", "audioSurprise", "audioShowMessage", "audioRocket",      "audioCable",
-    "audioTrapoline", "audioBrokenGlass", "audioParReborn",  "audioParColSkis",  "audioBonusText",
-    "audioEatBonusBox", "audioPoStart",  "audioPoNear",      "audioPoFar",       "EatCoin",
+    "audioBackgrond",   "audioRoadBonus",   "audioButton",      "audioTapPlay",    "audioOpenBox",
+    "audioSwipeMove",   "audioSwipeUp",     "audioSwipeDown",   "audioUpSkis",     "audioCollider",
+    "audioColliderDie", "audioSurprise",    "audioShowMessage", "audioRocket",     "audioCable",
+    "audioTrapoline",   "audioBrokenGlass", "audioParReborn",   "audioParColSkis", "audioBonusText",
+    "audioEatBonusBox", "audioPoStart",     "audioPoNear",      "audioPoFar",      "EatCoin",
 };
 
 struct Window {
@@ -131,7 +131,8 @@ TEST_F(SoundBankTest, MusicLoopsWithoutAGapAtTheSeam) {
 
 TEST_F(SoundBankTest, SoundsHaveTheCharacterOfWhatTheyAccompany) {
   // A jump rises, a roll falls.
-  EXPECT_GT(CrossingsPerSecond(Clip("audioSwipeUp"), {0.5, 1}), 1.3 * CrossingsPerSecond(Clip("audioSwipeUp"), {0, 0.5}));
+  EXPECT_GT(CrossingsPerSecond(Clip("audioSwipeUp"), {0.5, 1}),
+            1.3 * CrossingsPerSecond(Clip("audioSwipeUp"), {0, 0.5}));
   EXPECT_GT(CrossingsPerSecond(Clip("audioSwipeDown"), {0, 0.5}),
             1.3 * CrossingsPerSecond(Clip("audioSwipeDown"), {0.5, 1}));
   // The chaser's siren comes close or drops behind.
@@ -157,7 +158,8 @@ TEST_F(SoundBankTest, EveryClipSurvivesAWavRoundTrip) {
   // With QM_SOUND_DIR set the files stay there, to be listened to or measured (sox x.wav -n stat).
   const char* keep = std::getenv("QM_SOUND_DIR");
   const std::filesystem::path dir =
-      keep ? std::filesystem::path(keep) : std::filesystem::temp_directory_path() / ("qm-sounds-" + std::to_string(::getpid()));
+      keep ? std::filesystem::path(keep)
+           : std::filesystem::temp_directory_path() / ("qm-sounds-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   for (const auto& clip : Bank().clips()) {
     std::string error;
@@ -166,8 +168,8 @@ TEST_F(SoundBankTest, EveryClipSurvivesAWavRoundTrip) {
     AudioClipRef back = ReadWavFile(path, &error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->name(), clip->name());
-    EXPECT_TRUE(std::equal(back->samples().begin(), back->samples().end(), clip->samples().begin(),
-                           clip->samples().end()))
+    EXPECT_TRUE(
+        std::equal(back->samples().begin(), back->samples().end(), clip->samples().begin(), clip->samples().end()))
         << clip->name();
   }
   if (!keep) std::filesystem::remove_all(dir);

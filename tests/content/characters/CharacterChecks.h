@@ -39,7 +39,8 @@ inline Extent MeshExtent(GameObject& root, GameObject* under = nullptr) {
   return e;
 }
 inline float LowestSolePoint(GameObject& root) {
-  return std::min(MeshExtent(root, FindBone(root, bone::kFootL)).low, MeshExtent(root, FindBone(root, bone::kFootR)).low);
+  return std::min(MeshExtent(root, FindBone(root, bone::kFootL)).low,
+                  MeshExtent(root, FindBone(root, bone::kFootR)).low);
 }
 
 struct BonePoses {
@@ -48,7 +49,8 @@ struct BonePoses {
 };
 inline BonePoses Read(GameObject& root) {
   BonePoses p;
-  for (const std::string& path : PoseChannels()) p.rotations.push_back(root.FindPath(path)->transform().localRotation());
+  for (const std::string& path : PoseChannels())
+    p.rotations.push_back(root.FindPath(path)->transform().localRotation());
   p.rotations.push_back(root.FindPath(bonepath::kBoard)->transform().localRotation());
   p.positions.push_back(root.FindPath(bonepath::kHips)->transform().localPosition());
   p.positions.push_back(root.FindPath(bonepath::kBoard)->transform().localPosition());
@@ -65,7 +67,8 @@ inline PoseGap Gap(const BonePoses& a, const BonePoses& b) {
     const float d = std::min(1.0f, std::abs(glm::dot(a.rotations[i], b.rotations[i])));
     g.degrees = std::max(g.degrees, glm::degrees(2.0f * std::acos(d)));
   }
-  for (size_t i = 0; i < a.positions.size(); ++i) g.distance = std::max(g.distance, glm::distance(a.positions[i], b.positions[i]));
+  for (size_t i = 0; i < a.positions.size(); ++i)
+    g.distance = std::max(g.distance, glm::distance(a.positions[i], b.positions[i]));
   return g;
 }
 inline BonePoses PoseAt(GameObject& root, const anim::AnimationClip& clip, float time) {

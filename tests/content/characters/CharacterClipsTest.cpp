@@ -44,16 +44,16 @@ TEST_F(CharacterClipsTest, EveryCharacterFillsEveryClipFieldWithUniquelyNamedCli
   for (int i = 0; i < kCharacterCount; ++i) {
     SCOPED_TRACE(CharacterProfiles()[i].name);
     const CharacterClips& c = CharacterClipsOf(i);
-#define QM_CHECK_ONE(field)                                 \
-  ASSERT_TRUE(c.field) << #field;                           \
-  EXPECT_EQ(c.field->name, #field);                         \
+#define QM_CHECK_ONE(field)         \
+  ASSERT_TRUE(c.field) << #field;   \
+  EXPECT_EQ(c.field->name, #field); \
   EXPECT_GT(c.field->length, 0.0f) << #field;
-#define QM_CHECK_LIST(field)                                                    \
-  ASSERT_GE(c.field.size(), 2u) << #field;                                      \
-  for (const anim::ClipPtr& clip : c.field) {                                   \
-    ASSERT_TRUE(clip) << #field;                                                \
+#define QM_CHECK_LIST(field)                                                     \
+  ASSERT_GE(c.field.size(), 2u) << #field;                                       \
+  for (const anim::ClipPtr& clip : c.field) {                                    \
+    ASSERT_TRUE(clip) << #field;                                                 \
     EXPECT_EQ(clip->name.rfind(std::string(#field) + ":", 0), 0u) << clip->name; \
-    EXPECT_GT(clip->length, 0.0f) << clip->name;                                \
+    EXPECT_GT(clip->length, 0.0f) << clip->name;                                 \
   }
     QM_CHARACTER_CLIP_FIELDS(QM_CHECK_ONE, QM_CHECK_LIST)
 #undef QM_CHECK_ONE
@@ -87,9 +87,9 @@ TEST_F(CharacterClipsTest, TheFiguresPlayerHoldsEveryClipAndTheRunnerGetsThemFie
 // Clips the runner loops (the run clip of every run mode, the sneakers jump on foot, the balloon
 // flight) and the menu loops.
 constexpr const char* kLoopingFields[] = {
-    "aniRunNormal", "aniRunMagnet", "aniRunSkis",         "aniRunSkisMagnet", "aniRunRocket", "aniRunRocketMagnet",
-    "aniRunCable",  "aniRunCableMagnet", "aniRunJumper",  "aniJumpPower",     "aniJumpMagnetPower",
-    "aniDriver",    "aniIdleMenu",  "aniActionMenu"};
+    "aniRunNormal",       "aniRunMagnet", "aniRunSkis",        "aniRunSkisMagnet", "aniRunRocket",
+    "aniRunRocketMagnet", "aniRunCable",  "aniRunCableMagnet", "aniRunJumper",     "aniJumpPower",
+    "aniJumpMagnetPower", "aniDriver",    "aniIdleMenu",       "aniActionMenu"};
 
 TEST_F(CharacterClipsTest, LoopsEndOnThePoseTheyStartWith) {
   for (int i = 0; i < kCharacterCount; ++i) {
@@ -97,7 +97,8 @@ TEST_F(CharacterClipsTest, LoopsEndOnThePoseTheyStartWith) {
     GameObject& figure = Figure(i);
     const CharacterClips& c = CharacterClipsOf(i);
     for (const char* field : kLoopingFields)
-      for (const anim::ClipPtr& clip : FieldClips(c, field)) EXPECT_EQ(clip->wrapMode, anim::WrapMode::Loop) << clip->name;
+      for (const anim::ClipPtr& clip : FieldClips(c, field))
+        EXPECT_EQ(clip->wrapMode, anim::WrapMode::Loop) << clip->name;
     for (const anim::ClipPtr& clip : c.All()) {
       if (clip->wrapMode != anim::WrapMode::Loop) continue;
       const auto gap = Gap(PoseAt(figure, *clip, 0.0f), PoseAt(figure, *clip, clip->length));
@@ -121,17 +122,28 @@ TEST_F(CharacterClipsTest, ActionsThatReturnToARunClipEndOnItsFirstPose) {
     const char* action;
     const char* run;
   } cases[] = {
-      {"aniLeftNormal", "aniRunNormal"},       {"aniRightNormal", "aniRunNormal"},
-      {"aniDownNormal", "aniRunNormal"},       {"aniSideLeft", "aniRunNormal"},
-      {"aniSideRight", "aniRunNormal"},        {"aniOhNoMenu", "aniRunNormal"},
-      {"aniMoveDown", "aniRunNormal"},         {"aniLeftMagnet", "aniRunMagnet"},
-      {"aniRightMagnet", "aniRunMagnet"},      {"aniDownMagnet", "aniRunMagnet"},
-      {"aniLeftSkis", "aniRunSkis"},           {"aniRightSkis", "aniRunSkis"},
-      {"aniDownSkis", "aniRunSkis"},           {"aniLeftSkisWall", "aniRunSkis"},
-      {"aniRightSkisWall", "aniRunSkis"},      {"aniCallSkis", "aniRunSkis"},
-      {"aniLeftSkisMagnet", "aniRunSkisMagnet"}, {"aniRightSkisWallMagnet", "aniRunSkisMagnet"},
-      {"aniDownSkisMagnet", "aniRunSkisMagnet"}, {"aniLeftRocket", "aniRunRocket"},
-      {"aniRightRocketMagnet", "aniRunRocketMagnet"}, {"aniLeftCable", "aniRunCable"},
+      {"aniLeftNormal", "aniRunNormal"},
+      {"aniRightNormal", "aniRunNormal"},
+      {"aniDownNormal", "aniRunNormal"},
+      {"aniSideLeft", "aniRunNormal"},
+      {"aniSideRight", "aniRunNormal"},
+      {"aniOhNoMenu", "aniRunNormal"},
+      {"aniMoveDown", "aniRunNormal"},
+      {"aniLeftMagnet", "aniRunMagnet"},
+      {"aniRightMagnet", "aniRunMagnet"},
+      {"aniDownMagnet", "aniRunMagnet"},
+      {"aniLeftSkis", "aniRunSkis"},
+      {"aniRightSkis", "aniRunSkis"},
+      {"aniDownSkis", "aniRunSkis"},
+      {"aniLeftSkisWall", "aniRunSkis"},
+      {"aniRightSkisWall", "aniRunSkis"},
+      {"aniCallSkis", "aniRunSkis"},
+      {"aniLeftSkisMagnet", "aniRunSkisMagnet"},
+      {"aniRightSkisWallMagnet", "aniRunSkisMagnet"},
+      {"aniDownSkisMagnet", "aniRunSkisMagnet"},
+      {"aniLeftRocket", "aniRunRocket"},
+      {"aniRightRocketMagnet", "aniRunRocketMagnet"},
+      {"aniLeftCable", "aniRunCable"},
       {"aniRightCableMagnet", "aniRunCableMagnet"},
   };
   for (int i = 0; i < kCharacterCount; ++i) {
@@ -163,7 +175,9 @@ TEST_F(CharacterClipsTest, ClipLengthsFitTheRunnersTimingsAtItsSpeeds) {
       {{"aniLeftNormal", "aniRightNormal", "aniLeftMagnet", "aniRightMagnet", "aniLeftRocket", "aniRightRocket",
         "aniLeftRocketMagnet", "aniRightRocketMagnet", "aniLeftCable", "aniRightCable", "aniLeftCableMagnet",
         "aniRightCableMagnet", "aniLeftSkis", "aniRightSkis", "aniLeftSkisMagnet", "aniRightSkisMagnet"},
-       2.25f, 0.15f, 0.2f},
+       2.25f,
+       0.15f,
+       0.2f},
       {{"aniJumpNormal", "aniJumpMagnet", "aniJumpSkis", "aniJumpSkisMagnet"}, 5.25f, 0.7f, 0.9f},
       {{"aniJumpSkisPower", "aniJumpSkisMagnetPower"}, 5.25f, 0.9f, 1.2f},
       {{"aniJumpPower", "aniJumpMagnetPower"}, 6.0f, 0.4f, 0.6f},

@@ -108,7 +108,8 @@ TEST_F(CharactersTest, TheSevenLookDifferent) {
       for (uint32_t c : palettes[a]) own += palettes[b].count(c) ? 0 : 1;
       for (uint32_t c : palettes[b]) own += palettes[a].count(c) ? 0 : 1;
       EXPECT_GE(own, 4) << CharacterProfiles()[a].name << " and " << CharacterProfiles()[b].name;
-      EXPECT_NE(vertexCounts[a], vertexCounts[b]) << CharacterProfiles()[a].name << " and " << CharacterProfiles()[b].name;
+      EXPECT_NE(vertexCounts[a], vertexCounts[b])
+          << CharacterProfiles()[a].name << " and " << CharacterProfiles()[b].name;
     }
 }
 
@@ -154,7 +155,7 @@ TEST_F(CharactersTest, ACloneHasItsOwnClipPlayerDrivingItsOwnBones) {
   ASSERT_TRUE(player->Play("aniRunNormal"));
   player->Advance(0.15f);
   const Quat copyLeg = FindBone(copy, bone::kLegR)->transform().localRotation();
-  EXPECT_LT(std::abs(glm::dot(copyLeg, before)), 0.999f);  // the copy's leg swings
+  EXPECT_LT(std::abs(glm::dot(copyLeg, before)), 0.999f);                           // the copy's leg swings
   EXPECT_EQ(FindBone(original, bone::kLegR)->transform().localRotation(), before);  // the original's does not
   EXPECT_FALSE(original.GetComponent<anim::ClipPlayer>()->IsPlaying());
 }

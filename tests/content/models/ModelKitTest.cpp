@@ -43,23 +43,67 @@ TEST(ModelKitTest, ShapesAreClosedAndFaceOutward) {
     std::function<void(MeshBuilder&)> build;
     Vec3 centre;
   } shapes[] = {
-      {"box", [](MeshBuilder& b) { AddBox(b, {1, 2, 3}, {2, 1, 0.5f}); }, {1, 2, 3}},
-      {"bevelled box", [](MeshBuilder& b) { AddBevelledBox(b, {0, 0, 0}, {2, 1, 1.5f}, 0.2f); }, {0, 0, 0}},
-      {"bevel too large", [](MeshBuilder& b) { AddBevelledBox(b, {0, 0, 0}, {1, 1, 1}, 5.0f); }, {0, 0, 0}},
-      {"cylinder", [](MeshBuilder& b) { AddCylinder(b, {0, 0, 0}, 0.5f, 2, 9); }, {0, 1, 0}},
-      {"cone", [](MeshBuilder& b) { AddCone(b, {0, 0, 0}, 1, 2, 7); }, {0, 0.5f, 0}},
-      {"prism", [](MeshBuilder& b) { AddPrism(b, {0, 0, 0}, 0.5f, 0.5f, 0.2f, 12); }, {0, 0.1f, 0}},
-      {"tapered prism", [](MeshBuilder& b) { AddPrism(b, {1, 0, 0}, 3, 1.8f, 3.5f, 5); }, {1, 1.5f, 0}},
-      {"prism wider at the top", [](MeshBuilder& b) { AddPrism(b, {0, 0, 0}, 0.5f, 2, 0.5f, 6); }, {0, 0.25f, 0}},
-      {"pyramid", [](MeshBuilder& b) { AddPrism(b, {0, 0, 0}, 1, 0, 1, 4); }, {0, 0.25f, 0}},
+      {"box",
+       [](MeshBuilder& b) {
+         AddBox(b, {1, 2, 3}, {2, 1, 0.5f});
+       },
+       {1, 2, 3}},
+      {"bevelled box",
+       [](MeshBuilder& b) {
+         AddBevelledBox(b, {0, 0, 0}, {2, 1, 1.5f}, 0.2f);
+       },
+       {0, 0, 0}},
+      {"bevel too large",
+       [](MeshBuilder& b) {
+         AddBevelledBox(b, {0, 0, 0}, {1, 1, 1}, 5.0f);
+       },
+       {0, 0, 0}},
+      {"cylinder",
+       [](MeshBuilder& b) {
+         AddCylinder(b, {0, 0, 0}, 0.5f, 2, 9);
+       },
+       {0, 1, 0}},
+      {"cone",
+       [](MeshBuilder& b) {
+         AddCone(b, {0, 0, 0}, 1, 2, 7);
+       },
+       {0, 0.5f, 0}},
+      {"prism",
+       [](MeshBuilder& b) {
+         AddPrism(b, {0, 0, 0}, 0.5f, 0.5f, 0.2f, 12);
+       },
+       {0, 0.1f, 0}},
+      {"tapered prism",
+       [](MeshBuilder& b) {
+         AddPrism(b, {1, 0, 0}, 3, 1.8f, 3.5f, 5);
+       },
+       {1, 1.5f, 0}},
+      {"prism wider at the top",
+       [](MeshBuilder& b) {
+         AddPrism(b, {0, 0, 0}, 0.5f, 2, 0.5f, 6);
+       },
+       {0, 0.25f, 0}},
+      {"pyramid",
+       [](MeshBuilder& b) {
+         AddPrism(b, {0, 0, 0}, 1, 0, 1, 4);
+       },
+       {0, 0.25f, 0}},
       {"turned prism",
        [](MeshBuilder& b) {
          b.SetTransform(glm::rotate(Mat4(1.0f), 1.5707963f, Vec3(1, 0, 0)));
          AddPrism(b, {0, -0.1f, 0}, 0.5f, 0.5f, 0.2f, 12);
        },
        {0, 0, 0}},
-      {"sphere", [](MeshBuilder& b) { AddSphere(b, {0, 1, 0}, 1, 5, 8); }, {0, 1, 0}},
-      {"capsule", [](MeshBuilder& b) { AddCapsule(b, {0, 0, 0}, 0.3f, 2, 8); }, {0, 1, 0}},
+      {"sphere",
+       [](MeshBuilder& b) {
+         AddSphere(b, {0, 1, 0}, 1, 5, 8);
+       },
+       {0, 1, 0}},
+      {"capsule",
+       [](MeshBuilder& b) {
+         AddCapsule(b, {0, 0, 0}, 0.3f, 2, 8);
+       },
+       {0, 1, 0}},
       {"turned and mirrored box",
        [](MeshBuilder& b) {
          b.SetTransform(glm::rotate(glm::scale(Mat4(1.0f), {-1, 1, 1}), 0.7f, Vec3(0, 1, 0)));
@@ -82,8 +126,7 @@ TEST(ModelKitTest, ShapesAreClosedAndFaceOutward) {
     EXPECT_EQ(UnpairedEdges(*mesh), 0) << s.name;
     EXPECT_EQ(InwardFaces(*mesh, s.centre), 0) << s.name;
     // The normals the lighting uses point out of the shape too.
-    for (const Vertex& v : mesh->vertices)
-      ASSERT_GT(glm::dot(v.normal, v.position - s.centre), -1e-4f) << s.name;
+    for (const Vertex& v : mesh->vertices) ASSERT_GT(glm::dot(v.normal, v.position - s.centre), -1e-4f) << s.name;
   }
 }
 

@@ -21,17 +21,44 @@ TEST(TrackModelsTest, EveryModelIsClosed) {
     std::function<void(GameObject&)> add;
   } models[] = {
       {"ground", [](GameObject& o) { AddGround(o, 20.0f, 1); }},
-      {"jump barrier", [](GameObject& o) { AddBarrierJump(o, {3.8f, 1.2f, 0.6f}); }},
-      {"roll barrier", [](GameObject& o) { AddBarrierRoll(o, {3.8f, 4.4f, 0.6f}, 1.6f); }},
-      {"block", [](GameObject& o) { AddBlock(o, {3.8f, 6.5f, 1.0f}, 2); }},
+      {"jump barrier",
+       [](GameObject& o) {
+         AddBarrierJump(o, {3.8f, 1.2f, 0.6f});
+       }},
+      {"roll barrier",
+       [](GameObject& o) {
+         AddBarrierRoll(o, {3.8f, 4.4f, 0.6f}, 1.6f);
+       }},
+      {"block",
+       [](GameObject& o) {
+         AddBlock(o, {3.8f, 6.5f, 1.0f}, 2);
+       }},
       {"oncoming train", [&](GameObject& o) { AddTrain(o, train, true); }},
       {"headlights", [&](GameObject& o) { AddHeadlights(o, train); }},
-      {"ramp", [](GameObject& o) { AddRamp(o, {3.6f, 0.4f, 10.0f}); }},
-      {"wall", [](GameObject& o) { AddWall(o, {0.6f, 5.0f, 20.0f}, 0); }},
-      {"cones", [](GameObject& o) { AddCones(o, {3.0f, 0.9f, 1.0f}); }},
-      {"puddle", [](GameObject& o) { AddPuddle(o, {3.8f, 0.1f, 1.0f}); }},
-      {"platform", [](GameObject& o) { AddPlatform(o, {3.8f, 1.2f, 6.0f}); }},
-      {"tunnel", [](GameObject& o) { AddTunnelPart(o, {19.0f, 1.0f, 10.0f}); }},
+      {"ramp",
+       [](GameObject& o) {
+         AddRamp(o, {3.6f, 0.4f, 10.0f});
+       }},
+      {"wall",
+       [](GameObject& o) {
+         AddWall(o, {0.6f, 5.0f, 20.0f}, 0);
+       }},
+      {"cones",
+       [](GameObject& o) {
+         AddCones(o, {3.0f, 0.9f, 1.0f});
+       }},
+      {"puddle",
+       [](GameObject& o) {
+         AddPuddle(o, {3.8f, 0.1f, 1.0f});
+       }},
+      {"platform",
+       [](GameObject& o) {
+         AddPlatform(o, {3.8f, 1.2f, 6.0f});
+       }},
+      {"tunnel",
+       [](GameObject& o) {
+         AddTunnelPart(o, {19.0f, 1.0f, 10.0f});
+       }},
       {"coin", [](GameObject& o) { AddCoin(o); }},
       {"magnet", [](GameObject& o) { AddPickup(o, TypeItems::magnet); }},
       {"mystery box", [](GameObject& o) { AddPickup(o, TypeItems::mysteryBox); }},

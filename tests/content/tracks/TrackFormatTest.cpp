@@ -78,7 +78,7 @@ segment A1
   deco lamp x=-9 z=10 yaw=90 twoside=yes
   tunnel z=40..60
 )",
-                "city.track");
+                 "city.track");
   ASSERT_EQ(lib.scenes.size(), 1u);
   EXPECT_EQ(lib.scenes[0].codes, (std::vector<std::string>{"A1", "A2", "A3", "A4"}));
   ASSERT_EQ(lib.segments.size(), 1u);
@@ -134,9 +134,12 @@ TEST(TrackFormat, MalformedLinesAreReportedWithFileAndLine) {
       {"segment A\n  length 20\n  barrier jump lane=0 z=abc\n", "test.track:3: z must be a number"},
       {"segment A\n  length 20\n  barrier jump lane=0 z=3 z=4\n", "test.track:3: 'z' is given twice"},
       {"segment A\n  length 20\n  barrier jump lane=0 z=3 step=2\n", "test.track:3: 'step' does not apply to barrier"},
-      {"segment A\n  length 20\n  barrier jump lane=0 z=3 chance=120\n", "test.track:3: chance must be a whole percent"},
-      {"segment A\n  length 20\n  train parked lane=0 z=10..5\n", "test.track:3: z range 10..5 must run from near to far"},
-      {"segment A\n  length 20\n  train oncoming lane=0 z=0..20 speed=0.5\n", "test.track:3: an oncoming train needs a negative speed"},
+      {"segment A\n  length 20\n  barrier jump lane=0 z=3 chance=120\n",
+       "test.track:3: chance must be a whole percent"},
+      {"segment A\n  length 20\n  train parked lane=0 z=10..5\n",
+       "test.track:3: z range 10..5 must run from near to far"},
+      {"segment A\n  length 20\n  train oncoming lane=0 z=0..20 speed=0.5\n",
+       "test.track:3: an oncoming train needs a negative speed"},
       {"segment A\n  length 20\n  wall lane=0 z=0..10\n", "test.track:3: a wall needs side=left or side=right"},
       {"segment A\n  length 20\n  pickup rocket lane=0 z=3\n", "test.track:3: unknown pickup kind 'rocket'"},
       {"segment A\n  length 20\n  coins row lane=0 z=3\n", "test.track:3: a coin row needs a z range"},
@@ -145,12 +148,14 @@ TEST(TrackFormat, MalformedLinesAreReportedWithFileAndLine) {
       {"segment A\n  length -4\n", "test.track:2: segment length must be a positive number"},
       {"segment A\n", "test.track:1: segment 'A' has no length"},
       {"segment A;B\n", "test.track:1: 'A;B' is not a segment code"},
-      {"segment A\n  length 20\nsegment A\n  length 20\n", "test.track:3: segment 'A' is already defined at test.track:1"},
+      {"segment A\n  length 20\nsegment A\n  length 20\n",
+       "test.track:3: segment 'A' is already defined at test.track:1"},
       {"segment A\n  length 20\n  variants chance 20\n", "test.track:3: 'variants' needs at least one code"},
       {"segment A\n  length 20\n  variants B C\n", "test.track:3: expected 'variants CODE... chance PERCENT'"},
       {"segment A\n  length 20\n  menu maybe\n", "test.track:3: expected 'menu yes' or 'menu no'"},
       {"segment A\n  length 20\n  barrier jump lane=0 z=3 alt=x\n", "test.track:3: alt 'x' names no 'instead' entry"},
-      {"segment A\n  length 20\n  instead coins row id=c lane=0 z=1..4\n", "test.track:3: alternative 'c' is never shown"},
+      {"segment A\n  length 20\n  instead coins row id=c lane=0 z=1..4\n",
+       "test.track:3: alternative 'c' is never shown"},
       {"segment A\n  length 20\n  coins row id=c lane=0 z=1..4\n", "test.track:3: 'id' does not apply to coins"},
       {"scene a normal\nscene b normal\n", "test.track:2: a second scene in one file (the first is at line 1)"},
       {"scene a sideways\n", "test.track:1: scene kind must be 'normal' or 'bonus'"},
@@ -197,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryCase{"UnknownDecoration",
                     "scene x normal\nsequence W1 P2 P3 P4\nsegment W1\n  length 40\n  deco statue x=-10 z=5\n",
                     "extra.track:5: no decoration model is called 'statue'"},
-        LibraryCase{"UnusedSegment", "segment Q5\n  length 10\n", "extra.track:1: segment Q5 is in no scene's sequence"},
+        LibraryCase{"UnusedSegment", "segment Q5\n  length 10\n",
+                    "extra.track:1: segment Q5 is in no scene's sequence"},
         LibraryCase{"AllLanesBlocked",
                     std::string("scene x normal\nsequence W1 P2 P3 P4\nsegment W1\n  length 40\n"
                                 "  train parked lane=-1 z=12..30\n  train parked lane=0 z=12..30\n"

@@ -25,7 +25,8 @@ class Page : public ComponentOf<Page> {
  public:
   std::vector<std::string>* log = nullptr;
   Page() {
-    RegisterMessage("StartMainGame", [](Component& c, const MessageArg&) { static_cast<Page&>(c).log->push_back("StartMainGame"); });
+    RegisterMessage("StartMainGame",
+                    [](Component& c, const MessageArg&) { static_cast<Page&>(c).log->push_back("StartMainGame"); });
     RegisterMessage("Halfway", [](Component& c, const MessageArg& a) {
       static_cast<Page&>(c).log->push_back("Halfway " + std::get<std::string>(a));
     });

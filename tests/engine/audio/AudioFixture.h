@@ -14,7 +14,8 @@ namespace qm::test {
 // A sine tone of the given length, mono, 22050 Hz.
 inline AudioClipRef ToneClip(std::string name, double seconds, double hz = 440.0, int rate = 22050) {
   std::vector<float> s(static_cast<size_t>(std::lround(seconds * rate)));
-  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
   return AudioClip::FromFloat(std::move(name), 1, rate, s);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AudioFixture.h"
-#include "engine/core/EventLog.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 
 namespace qm::test {
@@ -193,7 +193,8 @@ class SoundEvents : public NullBackendSource {
   std::vector<Json> Sounds() const {
     std::vector<Json> out;
     for (const auto& l : lines)
-      if (auto j = Json::Parse(l); j && (*j)["event"].IsString() && (*j)["event"].AsString() == "sound") out.push_back(*j);
+      if (auto j = Json::Parse(l); j && (*j)["event"].IsString() && (*j)["event"].AsString() == "sound")
+        out.push_back(*j);
     return out;
   }
   std::vector<std::string> lines;

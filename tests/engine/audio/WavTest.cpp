@@ -12,9 +12,7 @@
 namespace qm::test {
 namespace {
 
-std::vector<std::uint8_t> Header(const char* fourcc) {
-  return std::vector<std::uint8_t>(fourcc, fourcc + 4);
-}
+std::vector<std::uint8_t> Header(const char* fourcc) { return std::vector<std::uint8_t>(fourcc, fourcc + 4); }
 void U32(std::vector<std::uint8_t>& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
@@ -50,8 +48,8 @@ std::vector<std::uint8_t> Wav(std::uint16_t tag, std::uint16_t channels, std::ui
 
 TEST(Wav, EncodedClipsReadBackSampleForSample) {
   std::vector<std::int16_t> stereo{0, 100, -32768, 32767, 5, -5};
-  for (const AudioClipRef& clip : {ToneClip("mono", 0.05, 440.0, 44100),
-                                   AudioClip::FromInt16("stereo", 2, 22050, stereo)}) {
+  for (const AudioClipRef& clip :
+       {ToneClip("mono", 0.05, 440.0, 44100), AudioClip::FromInt16("stereo", 2, 22050, stereo)}) {
     const auto bytes = EncodeWav(*clip);
     ASSERT_EQ(bytes.size(), 44 + clip->samples().size() * 2);
     EXPECT_EQ(std::memcmp(bytes.data(), "RIFF", 4), 0);
@@ -60,8 +58,8 @@ TEST(Wav, EncodedClipsReadBackSampleForSample) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->channels(), clip->channels());
     EXPECT_EQ(back->sampleRate(), clip->sampleRate());
-    EXPECT_TRUE(std::equal(back->samples().begin(), back->samples().end(), clip->samples().begin(),
-                           clip->samples().end()));
+    EXPECT_TRUE(
+        std::equal(back->samples().begin(), back->samples().end(), clip->samples().begin(), clip->samples().end()));
   }
 }
 

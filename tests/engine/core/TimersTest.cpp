@@ -52,9 +52,8 @@ TEST_F(TimersFixture, RepeatingCallRunsEveryIntervalUntilItCancelsItself) {
 
 TEST_F(TimersFixture, CallScheduledFromACallWithNoDelayRunsNextFrame) {
   int frameOfSecond = -1;
-  t.Invoke("first", 0.0f, [&] {
-    t.Invoke("second", 0.0f, [&] { frameOfSecond = static_cast<int>(engine.time().frameCount); });
-  });
+  t.Invoke("first", 0.0f,
+           [&] { t.Invoke("second", 0.0f, [&] { frameOfSecond = static_cast<int>(engine.time().frameCount); }); });
   engine.Frame(0.02);
   EXPECT_EQ(frameOfSecond, -1);
   engine.Frame(0.02);

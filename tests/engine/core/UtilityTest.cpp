@@ -38,8 +38,8 @@ TEST(Random, SameSeedSameSequence) {
 }
 
 TEST(Math, RoundToEvenSendsHalvesToTheEvenNeighbour) {
-  const std::pair<double, int> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2},
-                                          {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {7.0, 7}};
+  const std::pair<double, int> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},    {-0.5, 0},
+                                          {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {7.0, 7}};
   for (auto [in, out] : cases) EXPECT_EQ(RoundToEven(in), out) << in;
 }
 
@@ -65,13 +65,16 @@ TEST(Json, RoundTripsEscapesAndNesting) {
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScriptCommands::Register({"wait", 0, 0, "no arguments", nullptr, [this](const ScriptCommand::Args&) { ran.push_back("wait"); }});
+    ScriptCommands::Register(
+        {"wait", 0, 0, "no arguments", nullptr, [this](const ScriptCommand::Args&) { ran.push_back("wait"); }});
     ScriptCommands::Register({"swipe", 1, 1, "one direction",
                               [](const ScriptCommand::Args& a) -> std::string {
-                                return (a[0] == "left" || a[0] == "right") ? "" : "swipe: unknown direction '" + a[0] + "'";
+                                return (a[0] == "left" || a[0] == "right") ? ""
+                                                                           : "swipe: unknown direction '" + a[0] + "'";
                               },
                               [this](const ScriptCommand::Args& a) { ran.push_back("swipe " + a[0]); }});
-    ScriptCommands::Register({"say", 1, 1, "one text", nullptr, [this](const ScriptCommand::Args& a) { ran.push_back(a[0]); }});
+    ScriptCommands::Register(
+        {"say", 1, 1, "one text", nullptr, [this](const ScriptCommand::Args& a) { ran.push_back(a[0]); }});
   }
   std::vector<std::string> ran;
 };

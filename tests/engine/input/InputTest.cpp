@@ -53,10 +53,9 @@ TEST_F(InputTest, DesktopKeysPerformTheGestures) {
   const struct {
     Key key;
     const char* gesture;
-  } cases[] = {{Key::Left, "swipe left"}, {Key::A, "swipe left"},   {Key::Right, "swipe right"},
-               {Key::D, "swipe right"},   {Key::Up, "swipe up"},     {Key::W, "swipe up"},
-               {Key::Down, "swipe down"}, {Key::S, "swipe down"},    {Key::Space, "doubletap"},
-               {Key::Escape, "back"},     {Key::Back, "back"},       {Key::Enter, "submit"}};
+  } cases[] = {{Key::Left, "swipe left"}, {Key::A, "swipe left"}, {Key::Right, "swipe right"}, {Key::D, "swipe right"},
+               {Key::Up, "swipe up"},     {Key::W, "swipe up"},   {Key::Down, "swipe down"},   {Key::S, "swipe down"},
+               {Key::Space, "doubletap"}, {Key::Escape, "back"},  {Key::Back, "back"},         {Key::Enter, "submit"}};
   for (const auto& c : cases) {
     input_.InjectKeyPress(c.key);
     Frame();

@@ -116,8 +116,10 @@ TEST_P(SideContacts, SideContactPointIsOnTheSideOfTheBody) {
   Run(2.0);
   const ContactEvent* e = log.First(K::CollisionEnter, "Runner", "Wall");
   ASSERT_NE(e, nullptr);
-  if (c.left) EXPECT_LT(e->localPoint.x, -0.05f);
-  else EXPECT_GT(e->localPoint.x, 0.05f);
+  if (c.left)
+    EXPECT_LT(e->localPoint.x, -0.05f);
+  else
+    EXPECT_GT(e->localPoint.x, 0.05f);
   EXPECT_GT(e->localPoint.y, -0.4f) << "a side hit is not under the runner";
   EXPECT_NEAR(e->normal.x, c.left ? 1.0f : -1.0f, 1e-4f);
   EXPECT_LT(deepest, world.penetrationSlop + 1e-4f) << "pushed back out of the wall every step";
@@ -129,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(BothSides, SideContacts,
 
 struct HeadOnCase {
   const char* name;
-  float speed;       // track speed, units per second
-  float wallDepth;   // along z
+  float speed;      // track speed, units per second
+  float wallDepth;  // along z
   double frameTime;
 };
 
@@ -159,11 +161,11 @@ TEST_P(HeadOn, HeadOnContactWithATallBoxIsInFrontAndNeverPassedThrough) {
   EXPECT_GT(runner->transform().position().y, -1e-3f) << "still on the ground";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Speeds, HeadOn,
-    ::testing::Values(HeadOnCase{"Slow", 20.0f, 1.0f, 1.0 / 60.0}, HeadOnCase{"TopSpeedThinWall", 120.0f, 0.2f, 1.0 / 30.0},
-                      HeadOnCase{"SlowFramesThinWall", 60.0f, 0.1f, 1.0 / 10.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Speeds, HeadOn,
+                         ::testing::Values(HeadOnCase{"Slow", 20.0f, 1.0f, 1.0 / 60.0},
+                                           HeadOnCase{"TopSpeedThinWall", 120.0f, 0.2f, 1.0 / 30.0},
+                                           HeadOnCase{"SlowFramesThinWall", 60.0f, 0.1f, 1.0 / 10.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Contacts, AFastFallLandsOnAThinFloorInsteadOfPassingThrough) {
   Box("Floor", {0, -0.05f, 0}, {4, 0.1f, 4});

@@ -50,20 +50,29 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, Separations,
     ::testing::Values(
         // A small box resting on a big one: the patch is the small box's foot, its centre below it.
-        SeparationCase{"BoxOnBox", Box({1, 1, 0}, {1, 2, 1}), Box({0, -0.5f, 0}, {10, 1, 10}), 0.0f, {0, 1, 0}, {1, 0, 0}},
+        SeparationCase{
+            "BoxOnBox", Box({1, 1, 0}, {1, 2, 1}), Box({0, -0.5f, 0}, {10, 1, 10}), 0.0f, {0, 1, 0}, {1, 0, 0}},
         // Overlapping on a corner: the patch is the overlap of the two faces.
-        SeparationCase{"PartialOverlap", Box({0, 0.9f, 0}, {2, 2, 2}), Box({1.5f, -1, 1.5f}, {2, 2, 2}), -0.1f,
-                       {0, 1, 0}, {0.75f, -0.05f, 0.75f}},
-        SeparationCase{"SideBySideApart", Box({-2, 0, 0}, {1, 1, 1}), Box({0, 0, 0}, {2, 4, 2}), 0.5f, {-1, 0, 0},
-                       {-1.25f, 0, 0}},
-        SeparationCase{"TurnedBoxCorner", Box({0, 0, 2.0f}, {1, 1, 1}), Box({0, 0, 0}, {2, 1, 2}, 45.0f),
-                       1.5f - std::sqrt(2.0f), {0, 0, 1}, {0, 0, 0.5f * (1.5f + std::sqrt(2.0f))}},
-        SeparationCase{"SphereOnBoxFace", Ball({0, 1.4f, 0}, 0.5f), Box({0, 0, 0}, {2, 2, 2}), -0.1f, {0, 1, 0},
-                       {0, 0.95f, 0}},
-        SeparationCase{"SphereInsideBox", Ball({0, 0.8f, 0}, 0.5f), Box({0, 0, 0}, {4, 2, 4}), -0.7f, {0, 1, 0},
-                       {0, 0.65f, 0}},
-        SeparationCase{"BoxAgainstSphere", Box({0, 0, 0}, {2, 2, 2}), Ball({0, 0, 1.4f}, 0.5f), -0.1f, {0, 0, -1},
-                       {0, 0, 0.95f}},
+        SeparationCase{"PartialOverlap",
+                       Box({0, 0.9f, 0}, {2, 2, 2}),
+                       Box({1.5f, -1, 1.5f}, {2, 2, 2}),
+                       -0.1f,
+                       {0, 1, 0},
+                       {0.75f, -0.05f, 0.75f}},
+        SeparationCase{
+            "SideBySideApart", Box({-2, 0, 0}, {1, 1, 1}), Box({0, 0, 0}, {2, 4, 2}), 0.5f, {-1, 0, 0}, {-1.25f, 0, 0}},
+        SeparationCase{"TurnedBoxCorner",
+                       Box({0, 0, 2.0f}, {1, 1, 1}),
+                       Box({0, 0, 0}, {2, 1, 2}, 45.0f),
+                       1.5f - std::sqrt(2.0f),
+                       {0, 0, 1},
+                       {0, 0, 0.5f * (1.5f + std::sqrt(2.0f))}},
+        SeparationCase{
+            "SphereOnBoxFace", Ball({0, 1.4f, 0}, 0.5f), Box({0, 0, 0}, {2, 2, 2}), -0.1f, {0, 1, 0}, {0, 0.95f, 0}},
+        SeparationCase{
+            "SphereInsideBox", Ball({0, 0.8f, 0}, 0.5f), Box({0, 0, 0}, {4, 2, 4}), -0.7f, {0, 1, 0}, {0, 0.65f, 0}},
+        SeparationCase{
+            "BoxAgainstSphere", Box({0, 0, 0}, {2, 2, 2}), Ball({0, 0, 1.4f}, 0.5f), -0.1f, {0, 0, -1}, {0, 0, 0.95f}},
         SeparationCase{"Spheres", Ball({3, 0, 0}, 1.0f), Ball({0, 0, 0}, 1.0f), 1.0f, {1, 0, 0}, {1.5f, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 

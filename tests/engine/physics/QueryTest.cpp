@@ -13,8 +13,8 @@ class Queries : public PhysicsScene {
 };
 
 TEST_F(Queries, ARayReportsTheNearestHitWithPointDistanceColliderAndObject) {
-  Box("Low", {0, 0.5f, 0}, {2, 1, 2}, nullptr, terrain);     // top at 1
-  Box("High", {0, 5.5f, 0}, {2, 1, 2}, nullptr, barrier);    // bottom at 5
+  Box("Low", {0, 0.5f, 0}, {2, 1, 2}, nullptr, terrain);   // top at 1
+  Box("High", {0, 5.5f, 0}, {2, 1, 2}, nullptr, barrier);  // bottom at 5
   GameObject& far = Box("Far", {0, 0.5f, 30}, {2, 1, 2});
   RaycastHit hit;
   ASSERT_TRUE(world.Raycast({0, 3, 0}, {0, -1, 0}, hit));
@@ -88,7 +88,7 @@ TEST_F(Queries, QueriesSeeCollidersWhereTheirTransformsStandNow) {
 }
 
 TEST_F(Queries, AnOverlapSphereReturnsEveryColliderInItFilteredByLayer) {
-  Box("BarrierNear", {3, 0, 0}, {1, 1, 1}, nullptr, barrier);      // 2.5 away
+  Box("BarrierNear", {3, 0, 0}, {1, 1, 1}, nullptr, barrier);         // 2.5 away
   Box("BarrierTouching", {0, 0, 5.5f}, {1, 1, 1}, nullptr, barrier);  // face exactly at 5
   Box("BarrierFar", {0, 0, 8}, {1, 1, 1}, nullptr, barrier);
   Box("Ground", {0, -2, 0}, {50, 1, 50}, nullptr, terrain);

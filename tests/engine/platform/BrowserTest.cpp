@@ -17,53 +17,54 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Browser, OnlyHttpAndHttpsAddressesAreAccepted) {
-    Browser browser(Browser::Mode::Record);
-    for (const char* good : {"http://127.0.0.1:8765/privacy.html", "https://example.test/Others/ChangeLink.php?index=0",
-                             "HTTPS://Example.test"}) {
-        EXPECT_TRUE(browser.Open(good).ok) << good;
-    }
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/x", "-http://x", "http://",
-                            "https:///path", "http://host/a b", "http://host/\n", "mailto:a@b", ""}) {
-        const Browser::Result result = browser.Open(bad);
-        EXPECT_FALSE(result.ok) << bad;
-        EXPECT_FALSE(result.error.empty()) << bad;
-    }
-    EXPECT_EQ(browser.Opened(), (std::vector<std::string>{"http://127.0.0.1:8765/privacy.html",
-                                                          "https://example.test/Others/ChangeLink.php?index=0",
-                                                          "HTTPS://Example.test"}));
+  Browser browser(Browser::Mode::Record);
+  for (const char* good : {"http://127.0.0.1:8765/privacy.html", "https://example.test/Others/ChangeLink.php?index=0",
+                           "HTTPS://Example.test"}) {
+    EXPECT_TRUE(browser.Open(good).ok) << good;
+  }
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/x", "-http://x", "http://",
+                          "https:///path", "http://host/a b", "http://host/\n", "mailto:a@b", ""}) {
+    const Browser::Result result = browser.Open(bad);
+    EXPECT_FALSE(result.ok) << bad;
+    EXPECT_FALSE(result.error.empty()) << bad;
+  }
+  EXPECT_EQ(browser.Opened(),
+            (std::vector<std::string>{"http://127.0.0.1:8765/privacy.html",
+                                      "https://example.test/Others/ChangeLink.php?index=0", "HTTPS://Example.test"}));
 }
 
 TEST(Browser, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
-    test::TempFolder temp;
-    const fs::path out = temp / "args.txt";
-    const fs::path marker = temp / "pwned";
-    // A stand-in opener that writes its argument count and arguments, one per line.
-    const fs::path opener = temp.WriteFile("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out.string() + "'\n");
-    ::chmod(opener.c_str(), 0755);
+  test::TempFolder temp;
+  const fs::path out = temp / "args.txt";
+  const fs::path marker = temp / "pwned";
+  // A stand-in opener that writes its argument count and arguments, one per line.
+  const fs::path opener =
+      temp.WriteFile("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + out.string() + "'\n");
+  ::chmod(opener.c_str(), 0755);
 
-    const std::string url = "http://host/?a=1;touch${IFS}" + marker.string() + "&b=$(touch${IFS}" + marker.string() +
-                            ")|`touch${IFS}" + marker.string() + "`";
-    Browser browser(Browser::Mode::System, opener.string());
-    const Browser::Result result = browser.Open(url);
-    ASSERT_TRUE(result.ok) << result.error;
+  const std::string url = "http://host/?a=1;touch${IFS}" + marker.string() + "&b=$(touch${IFS}" + marker.string() +
+                          ")|`touch${IFS}" + marker.string() + "`";
+  Browser browser(Browser::Mode::System, opener.string());
+  const Browser::Result result = browser.Open(url);
+  ASSERT_TRUE(result.ok) << result.error;
 
-    std::string contents;
-    for (int i = 0; i < 500 && contents.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(out);
-        std::stringstream s;
-        s << in.rdbuf();
-        if (s.str().find('\n', s.str().find('\n') + 1) != std::string::npos) contents = s.str();
-    }
-    EXPECT_EQ(contents, "1\n" + url + "\n");
-    EXPECT_FALSE(fs::exists(marker));
+  std::string contents;
+  for (int i = 0; i < 500 && contents.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::stringstream s;
+    s << in.rdbuf();
+    if (s.str().find('\n', s.str().find('\n') + 1) != std::string::npos) contents = s.str();
+  }
+  EXPECT_EQ(contents, "1\n" + url + "\n");
+  EXPECT_FALSE(fs::exists(marker));
 }
 
 TEST(Browser, MissingOpenerIsReported) {
-    Browser browser(Browser::Mode::System, "qm-no-such-opener-program");
-    const Browser::Result result = browser.Open("https://example.test");
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("qm-no-such-opener-program"), std::string::npos) << result.error;
+  Browser browser(Browser::Mode::System, "qm-no-such-opener-program");
+  const Browser::Result result = browser.Open("https://example.test");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("qm-no-such-opener-program"), std::string::npos) << result.error;
 }
 
 }  // namespace

@@ -22,144 +22,144 @@ namespace {
 namespace fs = std::filesystem;
 
 class PreferencesTest : public ::testing::Test {
-protected:
-    PreferencesTest() { Open(); }
+ protected:
+  PreferencesTest() { Open(); }
 
-    void Open() {
-        folder_.emplace(DataFolder::Open(temp_.Path()));
-        prefs_.emplace(*folder_);
-    }
-    // Closes the store the way the game does at exit and opens it again.
-    void Reopen() {
-        prefs_.reset();
-        folder_.reset();
-        Open();
-    }
-    Preferences& prefs() { return *prefs_; }
+  void Open() {
+    folder_.emplace(DataFolder::Open(temp_.Path()));
+    prefs_.emplace(*folder_);
+  }
+  // Closes the store the way the game does at exit and opens it again.
+  void Reopen() {
+    prefs_.reset();
+    folder_.reset();
+    Open();
+  }
+  Preferences& prefs() { return *prefs_; }
 
-    test::TempFolder temp_;
-    std::optional<DataFolder> folder_;
-    std::optional<Preferences> prefs_;
+  test::TempFolder temp_;
+  std::optional<DataFolder> folder_;
+  std::optional<Preferences> prefs_;
 };
 
 TEST_F(PreferencesTest, MissingKeysGiveTheDefault) {
-    EXPECT_FALSE(prefs().HasKey("SaveCoin"));
-    EXPECT_EQ(prefs().GetString("SaveCoin"), "");
-    EXPECT_EQ(prefs().GetString("SaveCoin", "0"), "0");
-    EXPECT_EQ(prefs().GetInt("SaveTotalUseGame"), 0);
-    EXPECT_EQ(prefs().GetInt("SaveTotalUseGame", 7), 7);
+  EXPECT_FALSE(prefs().HasKey("SaveCoin"));
+  EXPECT_EQ(prefs().GetString("SaveCoin"), "");
+  EXPECT_EQ(prefs().GetString("SaveCoin", "0"), "0");
+  EXPECT_EQ(prefs().GetInt("SaveTotalUseGame"), 0);
+  EXPECT_EQ(prefs().GetInt("SaveTotalUseGame", 7), 7);
 }
 
 TEST_F(PreferencesTest, IntegersAndTextsKeepTheirKindAcrossRestarts) {
-    prefs().SetString("digits", "007");
-    prefs().SetInt("number", 12);
-    prefs().SetString("empty", "");
-    prefs().SetInt("low", INT_MIN);
-    prefs().SetInt("high", INT_MAX);
-    prefs().SetString("retyped", "was text");
-    prefs().SetInt("retyped", 5);
-    ASSERT_TRUE(prefs().Save());
-    Reopen();
+  prefs().SetString("digits", "007");
+  prefs().SetInt("number", 12);
+  prefs().SetString("empty", "");
+  prefs().SetInt("low", INT_MIN);
+  prefs().SetInt("high", INT_MAX);
+  prefs().SetString("retyped", "was text");
+  prefs().SetInt("retyped", 5);
+  ASSERT_TRUE(prefs().Save());
+  Reopen();
 
-    // A text that looks like a number is still a text, and an integer is not a text.
-    EXPECT_EQ(prefs().GetString("digits"), "007");
-    EXPECT_EQ(prefs().GetInt("digits", -1), -1);
-    EXPECT_EQ(prefs().GetInt("number"), 12);
-    EXPECT_EQ(prefs().GetString("number", "default"), "default");
-    EXPECT_TRUE(prefs().HasKey("number"));
-    EXPECT_TRUE(prefs().HasKey("digits"));
-    // The empty text is a value, not an absent key.
-    EXPECT_TRUE(prefs().HasKey("empty"));
-    EXPECT_EQ(prefs().GetString("empty", "default"), "");
-    EXPECT_EQ(prefs().GetInt("low"), INT_MIN);
-    EXPECT_EQ(prefs().GetInt("high"), INT_MAX);
-    EXPECT_EQ(prefs().GetInt("retyped"), 5);
-    EXPECT_EQ(prefs().GetString("retyped", "none"), "none");
+  // A text that looks like a number is still a text, and an integer is not a text.
+  EXPECT_EQ(prefs().GetString("digits"), "007");
+  EXPECT_EQ(prefs().GetInt("digits", -1), -1);
+  EXPECT_EQ(prefs().GetInt("number"), 12);
+  EXPECT_EQ(prefs().GetString("number", "default"), "default");
+  EXPECT_TRUE(prefs().HasKey("number"));
+  EXPECT_TRUE(prefs().HasKey("digits"));
+  // The empty text is a value, not an absent key.
+  EXPECT_TRUE(prefs().HasKey("empty"));
+  EXPECT_EQ(prefs().GetString("empty", "default"), "");
+  EXPECT_EQ(prefs().GetInt("low"), INT_MIN);
+  EXPECT_EQ(prefs().GetInt("high"), INT_MAX);
+  EXPECT_EQ(prefs().GetInt("retyped"), 5);
+  EXPECT_EQ(prefs().GetString("retyped", "none"), "none");
 }
 
 TEST_F(PreferencesTest, KeysAndTextsAreStoredVerbatim) {
-    const std::string hostileKey = "x'); DROP TABLE prefs; --";
-    const std::string unicode = "Người chơi 玩家 — \"quoted\" 'single'";
-    const std::string withNul("a\0b", 3);
-    prefs().SetString(hostileKey, unicode);
-    prefs().SetString("nul", withNul);
-    prefs().SetString("", "empty key");
-    ASSERT_TRUE(prefs().Save());
-    Reopen();
-    EXPECT_EQ(prefs().GetString(hostileKey), unicode);
-    EXPECT_EQ(prefs().GetString("nul"), withNul);
-    EXPECT_EQ(prefs().GetString(""), "empty key");
+  const std::string hostileKey = "x'); DROP TABLE prefs; --";
+  const std::string unicode = "Người chơi 玩家 — \"quoted\" 'single'";
+  const std::string withNul("a\0b", 3);
+  prefs().SetString(hostileKey, unicode);
+  prefs().SetString("nul", withNul);
+  prefs().SetString("", "empty key");
+  ASSERT_TRUE(prefs().Save());
+  Reopen();
+  EXPECT_EQ(prefs().GetString(hostileKey), unicode);
+  EXPECT_EQ(prefs().GetString("nul"), withNul);
+  EXPECT_EQ(prefs().GetString(""), "empty key");
 }
 
 TEST_F(PreferencesTest, DeletesReachTheFile) {
-    prefs().SetString("SaveCoin", "250");
-    prefs().SetString("SaveCoinmh", "xyz");
-    prefs().SetInt("SaveVersionCode", 3);
-    ASSERT_TRUE(prefs().Save());
+  prefs().SetString("SaveCoin", "250");
+  prefs().SetString("SaveCoinmh", "xyz");
+  prefs().SetInt("SaveVersionCode", 3);
+  ASSERT_TRUE(prefs().Save());
 
-    prefs().DeleteKey("SaveCoin");
-    prefs().DeleteKey("never-set");
-    EXPECT_FALSE(prefs().HasKey("SaveCoin"));
-    EXPECT_EQ(prefs().GetString("SaveCoin", "0"), "0");
-    ASSERT_TRUE(prefs().Save());
-    Reopen();
-    EXPECT_FALSE(prefs().HasKey("SaveCoin"));
-    EXPECT_EQ(prefs().GetString("SaveCoinmh"), "xyz");
+  prefs().DeleteKey("SaveCoin");
+  prefs().DeleteKey("never-set");
+  EXPECT_FALSE(prefs().HasKey("SaveCoin"));
+  EXPECT_EQ(prefs().GetString("SaveCoin", "0"), "0");
+  ASSERT_TRUE(prefs().Save());
+  Reopen();
+  EXPECT_FALSE(prefs().HasKey("SaveCoin"));
+  EXPECT_EQ(prefs().GetString("SaveCoinmh"), "xyz");
 
-    prefs().DeleteAll();
-    EXPECT_FALSE(prefs().HasKey("SaveCoinmh"));
-    prefs().SetInt("SaveTotalUseGame", 1);  // set after the delete-all: must survive it
-    ASSERT_TRUE(prefs().Save());
-    Reopen();
-    EXPECT_FALSE(prefs().HasKey("SaveCoinmh"));
-    EXPECT_FALSE(prefs().HasKey("SaveVersionCode"));
-    EXPECT_EQ(prefs().GetInt("SaveTotalUseGame"), 1);
+  prefs().DeleteAll();
+  EXPECT_FALSE(prefs().HasKey("SaveCoinmh"));
+  prefs().SetInt("SaveTotalUseGame", 1);  // set after the delete-all: must survive it
+  ASSERT_TRUE(prefs().Save());
+  Reopen();
+  EXPECT_FALSE(prefs().HasKey("SaveCoinmh"));
+  EXPECT_FALSE(prefs().HasKey("SaveVersionCode"));
+  EXPECT_EQ(prefs().GetInt("SaveTotalUseGame"), 1);
 }
 
 TEST_F(PreferencesTest, DeleteThenSetInOneSaveKeepsTheNewValue) {
-    prefs().SetString("k", "old");
-    ASSERT_TRUE(prefs().Save());
-    prefs().DeleteKey("k");
-    prefs().SetInt("k", 9);
-    ASSERT_TRUE(prefs().Save());
-    Reopen();
-    EXPECT_EQ(prefs().GetInt("k"), 9);
+  prefs().SetString("k", "old");
+  ASSERT_TRUE(prefs().Save());
+  prefs().DeleteKey("k");
+  prefs().SetInt("k", 9);
+  ASSERT_TRUE(prefs().Save());
+  Reopen();
+  EXPECT_EQ(prefs().GetInt("k"), 9);
 }
 
 TEST_F(PreferencesTest, CleanCloseSavesPendingChanges) {
-    prefs().SetString("pending", "yes");
-    EXPECT_TRUE(prefs().HasUnsavedChanges());
-    Reopen();
-    EXPECT_EQ(prefs().GetString("pending"), "yes");
-    EXPECT_FALSE(prefs().HasUnsavedChanges());
+  prefs().SetString("pending", "yes");
+  EXPECT_TRUE(prefs().HasUnsavedChanges());
+  Reopen();
+  EXPECT_EQ(prefs().GetString("pending"), "yes");
+  EXPECT_FALSE(prefs().HasUnsavedChanges());
 }
 
 TEST(PreferencesFile, NotADatabaseIsAClearError) {
-    test::TempFolder temp;
-    temp.WriteFile(std::string(Preferences::kFileName), std::string(4096, 'x'));
-    DataFolder folder = DataFolder::Open(temp.Path());
-    try {
-        Preferences prefs(folder);
-        FAIL() << "expected an error";
-    } catch (const PlatformError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find((temp / Preferences::kFileName).string()), std::string::npos) << message;
-    }
+  test::TempFolder temp;
+  temp.WriteFile(std::string(Preferences::kFileName), std::string(4096, 'x'));
+  DataFolder folder = DataFolder::Open(temp.Path());
+  try {
+    Preferences prefs(folder);
+    FAIL() << "expected an error";
+  } catch (const PlatformError& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find((temp / Preferences::kFileName).string()), std::string::npos) << message;
+  }
 }
 
 std::string IntegrityCheck(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        }
-        sqlite3_finalize(stmt);
+  sqlite3* db = nullptr;
+  std::string result = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     }
-    sqlite3_close(db);
-    return result;
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return result;
 }
 
 constexpr int kFirstBatch = 300;
@@ -170,73 +170,73 @@ std::string GroupKey(int group, int k) { return "g" + std::to_string(group) + "_
 // The child saves a first batch, tells the parent, then writes groups of keys, one Save per group,
 // with a change after each Save that only the next Save writes, until it is killed.
 [[noreturn]] void RunWriterChild(const fs::path& dir, int readyFd) {
-    try {
-        DataFolder folder = DataFolder::Open(dir);
-        Preferences prefs(folder);
-        for (int i = 0; i < kFirstBatch; ++i) {
-            prefs.SetString("first" + std::to_string(i), "value " + std::to_string(i));
-            prefs.SetInt("firstN" + std::to_string(i), i * 7);
-        }
-        if (!prefs.Save()) ::_exit(3);
-        const char ready = 'r';
-        if (::write(readyFd, &ready, 1) != 1) ::_exit(4);
-        for (int group = 0; group < 1'000'000; ++group) {
-            for (int k = 0; k < kKeysPerGroup; ++k) prefs.SetString(GroupKey(group, k), std::string(200, 'a' + k));
-            prefs.SetInt("lastGroup", group);
-            if (!prefs.Save()) ::_exit(5);
-            prefs.SetString("tail", "after group " + std::to_string(group));
-        }
-    } catch (...) {
-        ::_exit(6);
+  try {
+    DataFolder folder = DataFolder::Open(dir);
+    Preferences prefs(folder);
+    for (int i = 0; i < kFirstBatch; ++i) {
+      prefs.SetString("first" + std::to_string(i), "value " + std::to_string(i));
+      prefs.SetInt("firstN" + std::to_string(i), i * 7);
     }
-    ::_exit(7);
+    if (!prefs.Save()) ::_exit(3);
+    const char ready = 'r';
+    if (::write(readyFd, &ready, 1) != 1) ::_exit(4);
+    for (int group = 0; group < 1'000'000; ++group) {
+      for (int k = 0; k < kKeysPerGroup; ++k) prefs.SetString(GroupKey(group, k), std::string(200, 'a' + k));
+      prefs.SetInt("lastGroup", group);
+      if (!prefs.Save()) ::_exit(5);
+      prefs.SetString("tail", "after group " + std::to_string(group));
+    }
+  } catch (...) {
+    ::_exit(6);
+  }
+  ::_exit(7);
 }
 
 TEST(PreferencesDurability, KilledWriterLeavesTheLastSavedState) {
-    for (int delayMs : {1, 15, 60}) {
-        SCOPED_TRACE("kill after " + std::to_string(delayMs) + " ms");
-        test::TempFolder temp;
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            RunWriterChild(temp.Path(), fds[1]);
-        }
-        ::close(fds[1]);
-        char ready = 0;
-        const ssize_t got = ::read(fds[0], &ready, 1);
-        ::close(fds[0]);
-        if (got == 1) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_EQ(got, 1) << "the child failed before its first save, status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the child must be killed while writing, status " << status;
-
-        EXPECT_EQ(IntegrityCheck(temp / Preferences::kFileName), "ok");
-        DataFolder folder = DataFolder::Open(temp.Path());  // the dead child's lock is gone
-        Preferences prefs(folder);
-        for (int i = 0; i < kFirstBatch; ++i) {
-            ASSERT_EQ(prefs.GetString("first" + std::to_string(i)), "value " + std::to_string(i)) << i;
-            ASSERT_EQ(prefs.GetInt("firstN" + std::to_string(i), -1), i * 7) << i;
-        }
-        // Every saved group is whole and nothing of the next one is there; the change made after
-        // the last completed Save is lost, the one before it is kept.
-        const int lastGroup = prefs.GetInt("lastGroup", -1);
-        if (lastGroup >= 1) {
-            EXPECT_EQ(prefs.GetString("tail"), "after group " + std::to_string(lastGroup - 1));
-        } else {
-            EXPECT_FALSE(prefs.HasKey("tail"));
-        }
-        for (int group = 0; group <= lastGroup + 1; ++group) {
-            for (int k = 0; k < kKeysPerGroup; ++k) {
-                ASSERT_EQ(prefs.HasKey(GroupKey(group, k)), group <= lastGroup) << GroupKey(group, k);
-            }
-        }
+  for (int delayMs : {1, 15, 60}) {
+    SCOPED_TRACE("kill after " + std::to_string(delayMs) + " ms");
+    test::TempFolder temp;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      RunWriterChild(temp.Path(), fds[1]);
     }
+    ::close(fds[1]);
+    char ready = 0;
+    const ssize_t got = ::read(fds[0], &ready, 1);
+    ::close(fds[0]);
+    if (got == 1) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(got, 1) << "the child failed before its first save, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child must be killed while writing, status " << status;
+
+    EXPECT_EQ(IntegrityCheck(temp / Preferences::kFileName), "ok");
+    DataFolder folder = DataFolder::Open(temp.Path());  // the dead child's lock is gone
+    Preferences prefs(folder);
+    for (int i = 0; i < kFirstBatch; ++i) {
+      ASSERT_EQ(prefs.GetString("first" + std::to_string(i)), "value " + std::to_string(i)) << i;
+      ASSERT_EQ(prefs.GetInt("firstN" + std::to_string(i), -1), i * 7) << i;
+    }
+    // Every saved group is whole and nothing of the next one is there; the change made after
+    // the last completed Save is lost, the one before it is kept.
+    const int lastGroup = prefs.GetInt("lastGroup", -1);
+    if (lastGroup >= 1) {
+      EXPECT_EQ(prefs.GetString("tail"), "after group " + std::to_string(lastGroup - 1));
+    } else {
+      EXPECT_FALSE(prefs.HasKey("tail"));
+    }
+    for (int group = 0; group <= lastGroup + 1; ++group) {
+      for (int k = 0; k < kKeysPerGroup; ++k) {
+        ASSERT_EQ(prefs.HasKey(GroupKey(group, k)), group <= lastGroup) << GroupKey(group, k);
+      }
+    }
+  }
 }
 
 }  // namespace

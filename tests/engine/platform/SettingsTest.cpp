@@ -17,60 +17,63 @@ namespace fs = std::filesystem;
 
 // The error message of parsing `text` (named "settings.toml"), or "no error".
 std::string ParseError(const std::string& text, std::span<const SettingKey> keys = Settings::Keys()) {
-    try {
-        Settings::Parse(text, "settings.toml", keys);
-    } catch (const PlatformError& e) {
-        return e.what();
-    }
-    return "no error";
+  try {
+    Settings::Parse(text, "settings.toml", keys);
+  } catch (const PlatformError& e) {
+    return e.what();
+  }
+  return "no error";
 }
 
 TEST(Settings, DefaultsAreValidValuesOfTheirDeclaredType) {
-    const Settings defaults;
-    EXPECT_EQ(defaults.GetString(setting::kScoreServer), "http://127.0.0.1:8765");
-    EXPECT_EQ(defaults.GetString(setting::kLinkStoreGame), "?index=0");
-    EXPECT_EQ(defaults.GetString(setting::kKhoaBiMat).size(), 6u);
-    EXPECT_TRUE(defaults.Source().empty());
-    // Writing every default into a file must load without complaint: a default its own check
-    // refuses would break every player who copies it into the file.
-    std::string file;
-    for (const SettingKey& key : Settings::Keys()) {
-        ASSERT_EQ(key.type, SettingType::String) << "extend this test for " << key.name;
-        file += std::string(key.name) + " = \"" + defaults.GetString(key.name) + "\"\n";
-    }
-    EXPECT_EQ(ParseError(file), "no error");
+  const Settings defaults;
+  EXPECT_EQ(defaults.GetString(setting::kScoreServer), "http://127.0.0.1:8765");
+  EXPECT_EQ(defaults.GetString(setting::kLinkStoreGame), "?index=0");
+  EXPECT_EQ(defaults.GetString(setting::kKhoaBiMat).size(), 6u);
+  EXPECT_TRUE(defaults.Source().empty());
+  // Writing every default into a file must load without complaint: a default its own check
+  // refuses would break every player who copies it into the file.
+  std::string file;
+  for (const SettingKey& key : Settings::Keys()) {
+    ASSERT_EQ(key.type, SettingType::String) << "extend this test for " << key.name;
+    file += std::string(key.name) + " = \"" + defaults.GetString(key.name) + "\"\n";
+  }
+  EXPECT_EQ(ParseError(file), "no error");
 }
 
 TEST(Settings, FileValuesOverrideDefaults) {
-    const Settings settings = Settings::Parse(
-        "# deployment\n"
-        "scoreServer = \"https://scores.example.test:9443\"\n"
-        "khoaBiMat = \"Ab3;9z\"\n",
-        "settings.toml");
-    EXPECT_EQ(settings.GetString(setting::kScoreServer), "https://scores.example.test:9443");
-    EXPECT_EQ(settings.GetString(setting::kKhoaBiMat), "Ab3;9z");
-    EXPECT_EQ(settings.GetString(setting::kLinkStoreGame), "?index=0");
-    EXPECT_EQ(settings.Source(), "settings.toml");
+  const Settings settings = Settings::Parse(
+      "# deployment\n"
+      "scoreServer = \"https://scores.example.test:9443\"\n"
+      "khoaBiMat = \"Ab3;9z\"\n",
+      "settings.toml");
+  EXPECT_EQ(settings.GetString(setting::kScoreServer), "https://scores.example.test:9443");
+  EXPECT_EQ(settings.GetString(setting::kKhoaBiMat), "Ab3;9z");
+  EXPECT_EQ(settings.GetString(setting::kLinkStoreGame), "?index=0");
+  EXPECT_EQ(settings.Source(), "settings.toml");
 }
 
 TEST(Settings, ErrorsNameFileLineAndKey) {
-    const std::map<std::string, std::string> cases = {
-        {"scoreServer = \"http://a\"\n\nscoreServr = \"http://b\"\n", "settings.toml:3: unknown key 'scoreServr'"},
-        {"linkStoreGame = \"?a\"\nscoreServer = 5\n", "settings.toml:2: key 'scoreServer' must be a text, not an integer"},
-        {"khoaBiMat = true\n", "settings.toml:1: key 'khoaBiMat' must be a text, not a boolean"},
-        {"scoreServer = \"ftp://host\"\n", "settings.toml:1: key 'scoreServer' must be an http:// or https:// address"},
-        {"privacyPolicy = \"http://a b\"\n", "settings.toml:1: key 'privacyPolicy' must be an http:// or https:// address"},
-        {"khoaBiMat = \"abc\"\n", "settings.toml:1: key 'khoaBiMat' must be 6 characters"},
-        {"khoaBiMat = \"abc de\"\n", "settings.toml:1: key 'khoaBiMat' must be 6 characters"},
-        {"[server]\nbase = \"http://a\"\n", "settings.toml:1: unknown key 'server'"},
-        {"# one\nscoreServer = \"http://a\"\nlinkChange = \"http://unterminated\n", "settings.toml:3: malformed settings"},
-        {"scoreServer = \"http://a\"\nscoreServer = \"http://b\"\n", "settings.toml:2: malformed settings"},
-        {"linkStoreGame =\n", "settings.toml:1: malformed settings"},
-    };
-    for (const auto& [text, expected] : cases) {
-        const std::string error = ParseError(text);
-        EXPECT_EQ(error.rfind(expected, 0), 0u) << "for:\n" << text << "got: " << error;
-    }
+  const std::map<std::string, std::string> cases = {
+      {"scoreServer = \"http://a\"\n\nscoreServr = \"http://b\"\n", "settings.toml:3: unknown key 'scoreServr'"},
+      {"linkStoreGame = \"?a\"\nscoreServer = 5\n",
+       "settings.toml:2: key 'scoreServer' must be a text, not an integer"},
+      {"khoaBiMat = true\n", "settings.toml:1: key 'khoaBiMat' must be a text, not a boolean"},
+      {"scoreServer = \"ftp://host\"\n", "settings.toml:1: key 'scoreServer' must be an http:// or https:// address"},
+      {"privacyPolicy = \"http://a b\"\n",
+       "settings.toml:1: key 'privacyPolicy' must be an http:// or https:// address"},
+      {"khoaBiMat = \"abc\"\n", "settings.toml:1: key 'khoaBiMat' must be 6 characters"},
+      {"khoaBiMat = \"abc de\"\n", "settings.toml:1: key 'khoaBiMat' must be 6 characters"},
+      {"[server]\nbase = \"http://a\"\n", "settings.toml:1: unknown key 'server'"},
+      {"# one\nscoreServer = \"http://a\"\nlinkChange = \"http://unterminated\n",
+       "settings.toml:3: malformed settings"},
+      {"scoreServer = \"http://a\"\nscoreServer = \"http://b\"\n", "settings.toml:2: malformed settings"},
+      {"linkStoreGame =\n", "settings.toml:1: malformed settings"},
+  };
+  for (const auto& [text, expected] : cases) {
+    const std::string error = ParseError(text);
+    EXPECT_EQ(error.rfind(expected, 0), 0u) << "for:\n" << text << "got: " << error;
+  }
 }
 
 std::string NoCheck(const SettingValue&) { return {}; }
@@ -83,73 +86,79 @@ const std::array<SettingKey, 4> kTypedKeys = {{
 }};
 
 TEST(Settings, EveryValueTypeIsCheckedStrictly) {
-    const Settings defaults(kTypedKeys);
-    EXPECT_EQ(defaults.GetInt("frames"), 30);
-    EXPECT_FALSE(defaults.GetBool("fullscreen"));
-    EXPECT_DOUBLE_EQ(defaults.GetFloat("volume"), 0.5);
+  const Settings defaults(kTypedKeys);
+  EXPECT_EQ(defaults.GetInt("frames"), 30);
+  EXPECT_FALSE(defaults.GetBool("fullscreen"));
+  EXPECT_DOUBLE_EQ(defaults.GetFloat("volume"), 0.5);
 
-    const Settings set = Settings::Parse("frames = 60\nfullscreen = true\nvolume = 1\nname = \"y\"\n", "t.toml", kTypedKeys);
-    EXPECT_EQ(set.GetInt("frames"), 60);
-    EXPECT_TRUE(set.GetBool("fullscreen"));
-    EXPECT_DOUBLE_EQ(set.GetFloat("volume"), 1.0);  // an integer is a fine number
-    EXPECT_EQ(set.GetString("name"), "y");
+  const Settings set =
+      Settings::Parse("frames = 60\nfullscreen = true\nvolume = 1\nname = \"y\"\n", "t.toml", kTypedKeys);
+  EXPECT_EQ(set.GetInt("frames"), 60);
+  EXPECT_TRUE(set.GetBool("fullscreen"));
+  EXPECT_DOUBLE_EQ(set.GetFloat("volume"), 1.0);  // an integer is a fine number
+  EXPECT_EQ(set.GetString("name"), "y");
 
-    EXPECT_EQ(ParseError("frames = 2.5\n", kTypedKeys), "settings.toml:1: key 'frames' must be an integer, not a number with a fraction");
-    EXPECT_EQ(ParseError("frames = \"60\"\n", kTypedKeys), "settings.toml:1: key 'frames' must be an integer, not a text");
-    EXPECT_EQ(ParseError("fullscreen = 1\n", kTypedKeys), "settings.toml:1: key 'fullscreen' must be true or false, not an integer");
-    EXPECT_EQ(ParseError("volume = \"loud\"\n", kTypedKeys), "settings.toml:1: key 'volume' must be a number, not a text");
-    EXPECT_EQ(ParseError("volume = [1]\n", kTypedKeys), "settings.toml:1: key 'volume' must be a number, not an array");
+  EXPECT_EQ(ParseError("frames = 2.5\n", kTypedKeys),
+            "settings.toml:1: key 'frames' must be an integer, not a number with a fraction");
+  EXPECT_EQ(ParseError("frames = \"60\"\n", kTypedKeys),
+            "settings.toml:1: key 'frames' must be an integer, not a text");
+  EXPECT_EQ(ParseError("fullscreen = 1\n", kTypedKeys),
+            "settings.toml:1: key 'fullscreen' must be true or false, not an integer");
+  EXPECT_EQ(ParseError("volume = \"loud\"\n", kTypedKeys),
+            "settings.toml:1: key 'volume' must be a number, not a text");
+  EXPECT_EQ(ParseError("volume = [1]\n", kTypedKeys), "settings.toml:1: key 'volume' must be a number, not an array");
 }
 
 TEST(Settings, ReadingUndeclaredOrMistypedKeysIsAProgrammingError) {
-    const Settings settings;
-    EXPECT_THROW(settings.GetString("noSuchKey"), std::logic_error);
-    EXPECT_THROW(settings.GetInt(setting::kScoreServer), std::logic_error);
+  const Settings settings;
+  EXPECT_THROW(settings.GetString("noSuchKey"), std::logic_error);
+  EXPECT_THROW(settings.GetInt(setting::kScoreServer), std::logic_error);
 }
 
 TEST(SettingsFile, LocationFollowsOptionThenXdgThenHome) {
-    const auto locate = [](std::optional<fs::path> explicitFile, std::map<std::string, std::string> env) {
-        return Settings::Locate(explicitFile, Environment::FromMap(std::move(env)));
-    };
-    EXPECT_EQ(locate(fs::path("my.toml"), {{"HOME", "/h"}}), fs::path("my.toml"));
-    EXPECT_EQ(locate(std::nullopt, {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/h"}}), fs::path("/cfg/quillmarsh/settings.toml"));
-    EXPECT_EQ(locate(std::nullopt, {{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/h"}}),
-              fs::path("/h/.config/quillmarsh/settings.toml"));
-    EXPECT_EQ(locate(std::nullopt, {{"HOME", "/h"}}), fs::path("/h/.config/quillmarsh/settings.toml"));
-    EXPECT_EQ(locate(std::nullopt, {}), std::nullopt);
+  const auto locate = [](std::optional<fs::path> explicitFile, std::map<std::string, std::string> env) {
+    return Settings::Locate(explicitFile, Environment::FromMap(std::move(env)));
+  };
+  EXPECT_EQ(locate(fs::path("my.toml"), {{"HOME", "/h"}}), fs::path("my.toml"));
+  EXPECT_EQ(locate(std::nullopt, {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/h"}}),
+            fs::path("/cfg/quillmarsh/settings.toml"));
+  EXPECT_EQ(locate(std::nullopt, {{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/h"}}),
+            fs::path("/h/.config/quillmarsh/settings.toml"));
+  EXPECT_EQ(locate(std::nullopt, {{"HOME", "/h"}}), fs::path("/h/.config/quillmarsh/settings.toml"));
+  EXPECT_EQ(locate(std::nullopt, {}), std::nullopt);
 }
 
 TEST(SettingsFile, AbsentDefaultFileMeansDefaultsButAbsentExplicitFileIsAnError) {
-    test::TempFolder temp;
-    const Environment env = Environment::FromMap({{"XDG_CONFIG_HOME", temp.Path().string()}});
-    const Settings defaults = Settings::Load(std::nullopt, env);
-    EXPECT_TRUE(defaults.Source().empty());
-    EXPECT_EQ(defaults.GetString(setting::kScoreServer), "http://127.0.0.1:8765");
+  test::TempFolder temp;
+  const Environment env = Environment::FromMap({{"XDG_CONFIG_HOME", temp.Path().string()}});
+  const Settings defaults = Settings::Load(std::nullopt, env);
+  EXPECT_TRUE(defaults.Source().empty());
+  EXPECT_EQ(defaults.GetString(setting::kScoreServer), "http://127.0.0.1:8765");
 
-    const fs::path missing = temp / "missing.toml";
-    try {
-        Settings::Load(missing, env);
-        FAIL() << "expected an error";
-    } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), "settings file " + missing.string() + " does not exist");
-    }
+  const fs::path missing = temp / "missing.toml";
+  try {
+    Settings::Load(missing, env);
+    FAIL() << "expected an error";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(std::string(e.what()), "settings file " + missing.string() + " does not exist");
+  }
 }
 
 TEST(SettingsFile, LoadsTheFileAtTheDefaultLocationAndNamesItInErrors) {
-    test::TempFolder temp;
-    const Environment env = Environment::FromMap({{"XDG_CONFIG_HOME", temp.Path().string()}});
-    const fs::path file = temp.WriteFile("quillmarsh/settings.toml", "geocodingServer = \"http://geo.test\"\n");
-    const Settings settings = Settings::Load(std::nullopt, env);
-    EXPECT_EQ(settings.GetString(setting::kGeocodingServer), "http://geo.test");
-    EXPECT_EQ(settings.Source(), file.string());
+  test::TempFolder temp;
+  const Environment env = Environment::FromMap({{"XDG_CONFIG_HOME", temp.Path().string()}});
+  const fs::path file = temp.WriteFile("quillmarsh/settings.toml", "geocodingServer = \"http://geo.test\"\n");
+  const Settings settings = Settings::Load(std::nullopt, env);
+  EXPECT_EQ(settings.GetString(setting::kGeocodingServer), "http://geo.test");
+  EXPECT_EQ(settings.Source(), file.string());
 
-    temp.WriteFile("quillmarsh/settings.toml", "\n\nbogus = 1\n");
-    try {
-        Settings::Load(std::nullopt, env);
-        FAIL() << "expected an error";
-    } catch (const PlatformError& e) {
-        EXPECT_EQ(std::string(e.what()), file.string() + ":3: unknown key 'bogus'");
-    }
+  temp.WriteFile("quillmarsh/settings.toml", "\n\nbogus = 1\n");
+  try {
+    Settings::Load(std::nullopt, env);
+    FAIL() << "expected an error";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(std::string(e.what()), file.string() + ":3: unknown key 'bogus'");
+  }
 }
 
 }  // namespace

@@ -10,36 +10,36 @@ namespace qm::test {
 
 // A width x height picture whose pixel (x, y) is (x, y, x ^ y, 255) modulo 256.
 inline std::vector<uint8_t> PatternPixels(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = static_cast<uint8_t>(x);
-            p[1] = static_cast<uint8_t>(y);
-            p[2] = static_cast<uint8_t>(x ^ y);
-            p[3] = 255;
-        }
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = static_cast<uint8_t>(x ^ y);
+      p[3] = 255;
     }
-    return pixels;
+  }
+  return pixels;
 }
 
 inline void AppendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::string*>(context);
-    out->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  auto* out = static_cast<std::string*>(context);
+  out->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
 inline std::string EncodePng(int width, int height) {
-    std::string out;
-    const std::vector<uint8_t> pixels = PatternPixels(width, height);
-    stbi_write_png_to_func(AppendBytes, &out, width, height, 4, pixels.data(), width * 4);
-    return out;
+  std::string out;
+  const std::vector<uint8_t> pixels = PatternPixels(width, height);
+  stbi_write_png_to_func(AppendBytes, &out, width, height, 4, pixels.data(), width * 4);
+  return out;
 }
 
 inline std::string EncodeJpeg(int width, int height) {
-    std::string out;
-    const std::vector<uint8_t> pixels = PatternPixels(width, height);
-    stbi_write_jpg_to_func(AppendBytes, &out, width, height, 4, pixels.data(), 95);
-    return out;
+  std::string out;
+  const std::vector<uint8_t> pixels = PatternPixels(width, height);
+  stbi_write_jpg_to_func(AppendBytes, &out, width, height, 4, pixels.data(), 95);
+  return out;
 }
 
 }  // namespace qm::test

@@ -44,7 +44,9 @@ TEST_F(CanvasRenderTest, QuadsLandOnTheirPixelsWithYUp) {
 TEST_F(CanvasRenderTest, TheCanvasDrawsOverTheScene) {
   AddCamera();
   AddBox({0, 0, 5}, Vec3(3.0f), Material::Unlit({0, 0, 1, 1}));
-  const PixelImage img = DrawWith([](Canvas2D& c) { c.Draw(Rect(kWidth / 2 - 4, kHeight / 2 - 4, 8, 8, {0, 1, 0, 0.5f})); });
+  const PixelImage img = DrawWith([](Canvas2D& c) {
+    c.Draw(Rect(kWidth / 2 - 4, kHeight / 2 - 4, 8, 8, {0, 1, 0, 0.5f}));
+  });
   const Color mid = PixelAt(img, kWidth / 2, kHeight / 2);
   EXPECT_NEAR(mid.g, 0.5f, 0.03f);
   EXPECT_NEAR(mid.b, 0.5f, 0.03f);

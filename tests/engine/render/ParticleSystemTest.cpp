@@ -61,7 +61,7 @@ TEST_F(ParticleSystemTest, LoopingRestartsTheCycleAndStopEndsEmission) {
   ps.bursts = {{0.0f, 2}};
   ps.startLifetime = {0.8f, 0.8f};
   ps.Play();
-  ps.Simulate(2.5f);  // three cycle starts: 0, 1, 2
+  ps.Simulate(2.5f);                  // three cycle starts: 0, 1, 2
   EXPECT_EQ(ps.particleCount(), 2u);  // only the last burst still lives
   EXPECT_TRUE(ps.isPlaying());
   ps.Stop();
@@ -92,7 +92,7 @@ TEST_F(ParticleSystemTest, ParticlesMoveFallAndChangeOverTheirLife) {
   ps.Simulate(0.5f);
   ASSERT_EQ(ps.particleCount(), 1u);
   const Particle& p = ps.particles()[0];
-  EXPECT_NEAR(p.position.x, 1.0f, 1e-5f);  // emitted at the system, world space
+  EXPECT_NEAR(p.position.x, 1.0f, 1e-5f);                         // emitted at the system, world space
   EXPECT_NEAR(p.position.y, 2 * 0.5f - 10 * 0.5f * 0.5f, 1e-5f);  // semi-implicit: v first
   EXPECT_NEAR(ps.SizeOf(p), 0.5f, 1e-5f);
   EXPECT_NEAR(ps.ColorOf(p).a, 0.5f, 1e-5f);

@@ -53,8 +53,8 @@ TEST_F(SceneRenderTest, EveryFaceOfABoxFacesOutward) {
   const struct {
     Vec3 cameraEuler;
     const char* side;
-  } views[] = {{{0, 0, 0}, "front"}, {{0, 180, 0}, "back"}, {{0, 90, 0}, "left"},
-               {{0, 270, 0}, "right"}, {{90, 0, 0}, "top"}, {{270, 0, 0}, "bottom"}};
+  } views[] = {{{0, 0, 0}, "front"},   {{0, 180, 0}, "back"}, {{0, 90, 0}, "left"},
+               {{0, 270, 0}, "right"}, {{90, 0, 0}, "top"},   {{270, 0, 0}, "bottom"}};
   renderer_->settings().ambientLight = {0.1f, 0.1f, 0.1f, 1};
   AddBox({0, 0, 0}, Vec3(1.0f), Material::Lit({1, 1, 1, 1}));
   Camera& cam = AddCamera();
@@ -218,7 +218,7 @@ TEST_F(SceneRenderTest, CamerasDrawInOrderOfDepthAndDepthOnlyKeepsColours) {
   AddBox({0, 0, 5}, Vec3(1.0f), Material::Unlit({1, 0, 0, 1}), 4);
   const PixelImage img = Draw();
   EXPECT_GT(PixelAt(img, kWidth / 2, kHeight / 2).r, 0.95f);  // the later camera's box
-  EXPECT_GT(PixelAt(img, 2, 2).b, 0.95f);                      // over the earlier camera's colour
+  EXPECT_GT(PixelAt(img, 2, 2).b, 0.95f);                     // over the earlier camera's colour
   // Swapping the order lets the solid clear hide the box.
   back.depth = 2;
   EXPECT_LT(PixelAt(Draw(), kWidth / 2, kHeight / 2).r, 0.05f);

@@ -35,10 +35,11 @@ TEST(FontLibrary, LanguageTagsPickTheirScriptsFamily) {
     std::string_view tag;
     std::string_view family;
   };
-  const Case cases[] = {{"en", "Noto Sans"},        {"ru-RU", "Noto Sans"},        {"vi", "Noto Sans"},
-                        {"AR", "Noto Sans Arabic"}, {"ja_JP", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"},
-                        {"zh", "Noto Sans CJK SC"}, {"zh-Hans-CN", "Noto Sans CJK SC"}, {"zh-TW", "Noto Sans CJK TC"},
-                        {"xx", "Noto Sans"}};
+  const Case cases[] = {{"en", "Noto Sans"},           {"ru-RU", "Noto Sans"},
+                        {"vi", "Noto Sans"},           {"AR", "Noto Sans Arabic"},
+                        {"ja_JP", "Noto Sans CJK JP"}, {"ko", "Noto Sans CJK KR"},
+                        {"zh", "Noto Sans CJK SC"},    {"zh-Hans-CN", "Noto Sans CJK SC"},
+                        {"zh-TW", "Noto Sans CJK TC"}, {"xx", "Noto Sans"}};
   for (const Case& c : cases) {
     const LanguageFonts choice = DefaultFontsForLanguage(c.tag);
     EXPECT_EQ(choice.title.family, c.family) << c.tag;
@@ -56,9 +57,9 @@ TEST(FontLibrary, StyleNamesReadAsWeightAndSlant) {
     bool understood;
   };
   const Case cases[] = {
-      {"Regular", FontWeight::Regular, false, true}, {"Bold", FontWeight::Bold, false, true},
-      {"bold italic", FontWeight::Bold, true, true}, {"SemiBold", FontWeight::SemiBold, false, true},
-      {"Black", FontWeight::Black, false, true},     {"Italic", FontWeight::Regular, true, true},
+      {"Regular", FontWeight::Regular, false, true},      {"Bold", FontWeight::Bold, false, true},
+      {"bold italic", FontWeight::Bold, true, true},      {"SemiBold", FontWeight::SemiBold, false, true},
+      {"Black", FontWeight::Black, false, true},          {"Italic", FontWeight::Regular, true, true},
       {"Extra-Bold", FontWeight::ExtraBold, false, true}, {"", FontWeight::Regular, false, true},
       {"Wobbly Bold", FontWeight::Bold, false, false},
   };

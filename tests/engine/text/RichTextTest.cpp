@@ -14,8 +14,8 @@ constexpr TextColor kGreen{0, 128, 0, 255};
 constexpr TextColor kLime{0, 255, 0, 255};
 
 std::string Describe(TextColor c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-         std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) +
+         ")";
 }
 
 // The colour of every byte of the plain text, so a test states the expected colouring directly.
@@ -61,12 +61,9 @@ TEST(RichText, HexColorForms) {
     TextColor color;
   };
   const Case cases[] = {
-      {"<color=#FF8000>x</color>", {255, 128, 0, 255}},
-      {"<color=#11223344>x</color>", {0x11, 0x22, 0x33, 0x44}},
-      {"<color=#abcdef>x</color>", {0xAB, 0xCD, 0xEF, 255}},
-      {"<color=#f80>x</color>", {255, 136, 0, 255}},
-      {"<color=#f808>x</color>", {255, 136, 0, 136}},
-      {"<color=\"#102030\">x</color>", {0x10, 0x20, 0x30, 255}},
+      {"<color=#FF8000>x</color>", {255, 128, 0, 255}},      {"<color=#11223344>x</color>", {0x11, 0x22, 0x33, 0x44}},
+      {"<color=#abcdef>x</color>", {0xAB, 0xCD, 0xEF, 255}}, {"<color=#f80>x</color>", {255, 136, 0, 255}},
+      {"<color=#f808>x</color>", {255, 136, 0, 136}},        {"<color=\"#102030\">x</color>", {0x10, 0x20, 0x30, 255}},
   };
   for (const Case& c : cases) {
     const RichText rich = Parse(c.source);
@@ -81,11 +78,21 @@ TEST(RichText, NamedColorsTheGameUses) {
     TextColor color;
   };
   const Case cases[] = {
-      {"red", {255, 0, 0, 255}},      {"green", kGreen},           {"blue", {0, 0, 255, 255}},
-      {"yellow", {255, 255, 0, 255}}, {"white", {255, 255, 255, 255}}, {"black", {0, 0, 0, 255}},
-      {"orange", {255, 165, 0, 255}}, {"purple", {128, 0, 128, 255}}, {"cyan", {0, 255, 255, 255}},
-      {"magenta", {255, 0, 255, 255}}, {"grey", {128, 128, 128, 255}}, {"gray", {128, 128, 128, 255}},
-      {"lime", kLime},                {"Green", kGreen},           {"'green'", kGreen},
+      {"red", {255, 0, 0, 255}},
+      {"green", kGreen},
+      {"blue", {0, 0, 255, 255}},
+      {"yellow", {255, 255, 0, 255}},
+      {"white", {255, 255, 255, 255}},
+      {"black", {0, 0, 0, 255}},
+      {"orange", {255, 165, 0, 255}},
+      {"purple", {128, 0, 128, 255}},
+      {"cyan", {0, 255, 255, 255}},
+      {"magenta", {255, 0, 255, 255}},
+      {"grey", {128, 128, 128, 255}},
+      {"gray", {128, 128, 128, 255}},
+      {"lime", kLime},
+      {"Green", kGreen},
+      {"'green'", kGreen},
   };
   for (const Case& c : cases) {
     const RichText rich = Parse("<color=" + std::string(c.name) + ">x</color>");
@@ -96,18 +103,18 @@ TEST(RichText, NamedColorsTheGameUses) {
 
 TEST(RichText, WhatIsNotAKnownTagStaysText) {
   const std::string_view cases[] = {
-      "<foo>bar</foo>",           // unknown tag name
-      "<color=banana>x",          // unknown colour
-      "<color=#12345>x",          // five hex digits
-      "<color=#GGGGGG>x",         // not hex
-      "</color>x",                // closing with nothing open
-      "x</b>",                    // closing with nothing open
-      "a < b > c",                // a comparison, not a tag
-      "a <color=red",             // no closing '>'
-      "<size=0>x",                // size out of range
-      "<size=abc>x",              // size not a number
-      "3 <3 you",                 // a heart
-      "<>",                       // empty
+      "<foo>bar</foo>",    // unknown tag name
+      "<color=banana>x",   // unknown colour
+      "<color=#12345>x",   // five hex digits
+      "<color=#GGGGGG>x",  // not hex
+      "</color>x",         // closing with nothing open
+      "x</b>",             // closing with nothing open
+      "a < b > c",         // a comparison, not a tag
+      "a <color=red",      // no closing '>'
+      "<size=0>x",         // size out of range
+      "<size=abc>x",       // size not a number
+      "3 <3 you",          // a heart
+      "<>",                // empty
   };
   for (const std::string_view source : cases) {
     const RichText rich = Parse(source);

@@ -86,11 +86,13 @@ TEST_F(TextLayoutTest, ArabicInsideALatinSentenceReadsRightToLeftWithItsNumber) 
   float exclamationLeft = 0;
   for (const GlyphQuad& q : layout.quads) {
     if (q.sourceOffset < 6) scoreRight = std::max(scoreRight, q.screen.x + q.screen.width);
-    if (q.sourceOffset >= firstWord && q.sourceOffset < secondWord - 1) firstWordLeft = std::min(firstWordLeft, q.screen.x);
+    if (q.sourceOffset >= firstWord && q.sourceOffset < secondWord - 1)
+      firstWordLeft = std::min(firstWordLeft, q.screen.x);
     if (q.sourceOffset >= secondWord && q.sourceOffset < number - 1) {
       secondWordRight = std::max(secondWordRight, q.screen.x + q.screen.width);
     }
-    if (q.sourceOffset >= number && q.sourceOffset < number + 3) numberRight = std::max(numberRight, q.screen.x + q.screen.width);
+    if (q.sourceOffset >= number && q.sourceOffset < number + 3)
+      numberRight = std::max(numberRight, q.screen.x + q.screen.width);
     if (CharOf(text, q) == U'!') exclamationLeft = q.screen.x;
   }
   // Visual order: "Score:" | 300 | second word | first word | "!"
@@ -290,12 +292,10 @@ TEST_F(TextLayoutTest, HorizontalAndVerticalAlignmentPlaceTheBlockInTheBox) {
     HorizontalAlign horizontal;
     VerticalAlign vertical;
   };
-  const Case cases[] = {{HorizontalAlign::Left, VerticalAlign::Top},
-                        {HorizontalAlign::Center, VerticalAlign::Middle},
-                        {HorizontalAlign::Right, VerticalAlign::Bottom},
-                        {HorizontalAlign::Center, VerticalAlign::Top},
-                        {HorizontalAlign::Right, VerticalAlign::Middle},
-                        {HorizontalAlign::Left, VerticalAlign::Bottom}};
+  const Case cases[] = {
+      {HorizontalAlign::Left, VerticalAlign::Top},     {HorizontalAlign::Center, VerticalAlign::Middle},
+      {HorizontalAlign::Right, VerticalAlign::Bottom}, {HorizontalAlign::Center, VerticalAlign::Top},
+      {HorizontalAlign::Right, VerticalAlign::Middle}, {HorizontalAlign::Left, VerticalAlign::Bottom}};
   const BoxSize box{300, 200};
   TextStyle style = Style("Noto Sans");
   const FontMetrics metrics = fonts.Get(style.font).Metrics(20);

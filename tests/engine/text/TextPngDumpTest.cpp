@@ -32,9 +32,11 @@ TEST(TextPngDump, WritesEveryLanguageInFontsAAndB) {
       style.pixelSize = 28;
       style.language = sample.tag;
       style.horizontal = HorizontalAlign::Center;
-      const std::string text = "<color=yellow>" + std::string(sample.name) + "</color>\n" + std::string(sample.sentence);
+      const std::string text =
+          "<color=yellow>" + std::string(sample.name) + "</color>\n" + std::string(sample.sentence);
       layouter.Layout(text, style, {440, 300}, layout);
-      const std::string path = std::string(folder) + "/" + std::string(sample.name) + (index++ == 0 ? "-A" : "-B") + ".png";
+      const std::string path =
+          std::string(folder) + "/" + std::string(sample.name) + (index++ == 0 ? "-A" : "-B") + ".png";
       EXPECT_TRUE(testing::WriteLayoutPng(layout, atlas, 480, 240, 20, path)) << path;
     }
   }
@@ -52,8 +54,8 @@ TEST(TextPngDump, WritesMixedDirectionAndMarks) {
   style.font = fonts.Find("Noto Sans", FontWeight::Regular);
   style.pixelSize = 30;
   // Latin with an Arabic phrase and digits, decomposed Vietnamese marks, CJK taken from fallback.
-  layouter.Layout("Score: مرحبا بالعالم 300!\nTie\u0302\u0301ng Vie\u0323\u0302t\nfallback: 日本語 한국어",
-                  style, {440, 300}, layout);
+  layouter.Layout("Score: مرحبا بالعالم 300!\nTie\u0302\u0301ng Vie\u0323\u0302t\nfallback: 日本語 한국어", style,
+                  {440, 300}, layout);
   EXPECT_TRUE(testing::WriteLayoutPng(layout, atlas, 480, 200, 20, std::string(folder) + "/Mixed.png"));
 }
 

@@ -30,8 +30,7 @@ const std::vector<LanguageSample>& LanguageSamples() {
   return samples;
 }
 
-LogCatcher::LogCatcher()
-    : previous_(SetTextLogSink([this](std::string_view line) { lines_.emplace_back(line); })) {}
+LogCatcher::LogCatcher() : previous_(SetTextLogSink([this](std::string_view line) { lines_.emplace_back(line); })) {}
 
 LogCatcher::~LogCatcher() { SetTextLogSink(std::move(previous_)); }
 
@@ -59,7 +58,8 @@ bool WriteLayoutPng(const TextLayout& layout, const GlyphAtlas& atlas, int width
         std::uint8_t* dst = &rgba[(static_cast<std::size_t>(py) * width + px) * 4];
         const std::uint8_t src[3] = {quad.color.r, quad.color.g, quad.color.b};
         for (int c = 0; c < 3; ++c) {
-          dst[c] = static_cast<std::uint8_t>(static_cast<float>(dst[c]) * (1 - alpha) + static_cast<float>(src[c]) * alpha);
+          dst[c] =
+              static_cast<std::uint8_t>(static_cast<float>(dst[c]) * (1 - alpha) + static_cast<float>(src[c]) * alpha);
         }
       }
     }

@@ -165,7 +165,9 @@ TEST_F(ControlsTest, FilledImagesShowTheirShare) {
     float area = 0;
     for (const auto& rec : screen.drawn()) {
       const Vec2* p = rec.quad.corners;
-      auto tri = [](Vec2 a, Vec2 b, Vec2 c) { return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f; };
+      auto tri = [](Vec2 a, Vec2 b, Vec2 c) {
+        return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+      };
       area += tri(p[0], p[1], p[2]) + tri(p[0], p[2], p[3]);
     }
     EXPECT_NEAR(area / (200.0f * 100.0f), c.amount, 0.02f);

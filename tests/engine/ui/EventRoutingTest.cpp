@@ -28,7 +28,9 @@ class EventRoutingTest : public UiFixture {
     hud = &Stretched(*canvas, "HUD");
   }
 
-  static std::string Xy(Vec2 p) { return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)); }
+  static std::string Xy(Vec2 p) {
+    return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+  }
 
   ui::Button& MakeButton(GameObject& parent, const char* name, Vec2 centre, Vec2 size = {100, 60}) {
     GameObject& go = Node(parent, name, {0, 0}, size, centre);
@@ -90,7 +92,10 @@ TEST_F(EventRoutingTest, HiddenDisabledAndPassThroughTargets) {
   };
   const Case cases[] = {
       {"hidden button lets the touch area have the press",
-       [](GameObject& b, GameObject& blocker) { b.SetActive(false); blocker.SetActive(false); },
+       [](GameObject& b, GameObject& blocker) {
+         b.SetActive(false);
+         blocker.SetActive(false);
+       },
        {"press 200,400", "release 200,400"}},
       {"a non-interactable button still takes its press but does not click",
        [](GameObject& b, GameObject& blocker) {

@@ -123,7 +123,8 @@ TEST_F(LayoutTest, ContentSizeFitterGrowsAListToItsRows) {
   auto& group = content.AddComponent<ui::VerticalLayoutGroup>();
   group.spacing = 10;
   content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::Fit::PreferredSize;
-  for (int i = 0; i < 4; ++i) Node(content, "Row", {0.5f, 0.5f}, {1, 1}).AddComponent<ui::LayoutElement>().preferredHeight = 50;
+  for (int i = 0; i < 4; ++i)
+    Node(content, "Row", {0.5f, 0.5f}, {1, 1}).AddComponent<ui::LayoutElement>().preferredHeight = 50;
   Frame();
   EXPECT_NEAR(rt.size().y, 4 * 50 + 3 * 10, 1e-3f);
   EXPECT_NEAR(rt.size().x, 480, 1e-3f);

@@ -102,7 +102,7 @@ TEST_F(ScrollRectTest, ElasticEndResistsThenReturns) {
   Release();
   Frame(kFrame);
   const float early = Y();
-  EXPECT_LT(early, -1.0f);       // a spring, not a jump
+  EXPECT_LT(early, -1.0f);  // a spring, not a jump
   RunFor(1.0);
   EXPECT_NEAR(Y(), 0.0f, 0.5f);  // elasticity 0.1 s: back well within a second
 }

@@ -113,10 +113,14 @@ class SoftwareCanvas final : public Canvas2D {
     if (std::fabs(area) < 1e-6f) return;
     RectF box{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     if (!clips_.empty()) box = box.Intersect(clips_.back());
-    const int x0 = std::max(static_cast<int>(std::floor(std::min({pa.x, pb.x, pc.x}))), static_cast<int>(std::floor(box.x)));
-    const int x1 = std::min(static_cast<int>(std::ceil(std::max({pa.x, pb.x, pc.x}))), static_cast<int>(std::ceil(box.x + box.width)));
-    const int y0 = std::max(static_cast<int>(std::floor(std::min({pa.y, pb.y, pc.y}))), static_cast<int>(std::floor(box.y)));
-    const int y1 = std::min(static_cast<int>(std::ceil(std::max({pa.y, pb.y, pc.y}))), static_cast<int>(std::ceil(box.y + box.height)));
+    const int x0 =
+        std::max(static_cast<int>(std::floor(std::min({pa.x, pb.x, pc.x}))), static_cast<int>(std::floor(box.x)));
+    const int x1 = std::min(static_cast<int>(std::ceil(std::max({pa.x, pb.x, pc.x}))),
+                            static_cast<int>(std::ceil(box.x + box.width)));
+    const int y0 =
+        std::max(static_cast<int>(std::floor(std::min({pa.y, pb.y, pc.y}))), static_cast<int>(std::floor(box.y)));
+    const int y1 = std::min(static_cast<int>(std::ceil(std::max({pa.y, pb.y, pc.y}))),
+                            static_cast<int>(std::ceil(box.y + box.height)));
     for (int y = std::max(0, y0); y < std::min(height_, y1); ++y) {
       for (int x = std::max(0, x0); x < std::min(width_, x1); ++x) {
         const Vec2 p{x + 0.5f, y + 0.5f};

@@ -45,7 +45,7 @@ TEST_F(TextElementTest, GlyphsSitInsideTheRectangleWithTheirRunColours) {
   ASSERT_EQ(screen.drawn().size(), 8u);  // "Coins" and "300": spaces have no ink
   EXPECT_EQ(text.missingGlyphs(), 0);
   const Box b = Bounds();
-  EXPECT_GE(b.min.x, 40.0f);   // rectangle 40..440 x 370..430
+  EXPECT_GE(b.min.x, 40.0f);  // rectangle 40..440 x 370..430
   EXPECT_LE(b.max.y, 430.0f);
   EXPECT_GE(b.min.y, 370.0f);
   int yellow = 0, green = 0;

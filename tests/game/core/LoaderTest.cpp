@@ -28,7 +28,6 @@ class StepPool : public ComponentOf<StepPool>, public PoolBuilder {
   }
 };
 
-
 class Loader : public ::testing::Test {
  protected:
   Loader() {

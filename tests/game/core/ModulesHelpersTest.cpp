@@ -26,7 +26,12 @@ TEST_F(ModulesHelpers, IntParseFastReadsDigitsWithoutSignOrCheck) {
     const char* text;
     int value;
   } cases[] = {
-      {"", 0},   {"0", 0},        {"7", 7},      {"250", 250},   {"007", 7}, {"5000", 5000},
+      {"", 0},
+      {"0", 0},
+      {"7", 7},
+      {"250", 250},
+      {"007", 7},
+      {"5000", 5000},
       {"-5", -25},  // '-' counts as the digit -3: (-3) * 10 + 5
       {"1.5", 85},  // '.' is the digit -2: (1 * 10 - 2) * 10 + 5
       {"2147483647", INT_MAX},
@@ -56,9 +61,9 @@ TEST_F(ModulesHelpers, GetTimeItemUsePicksThePairAndLevelOfTheKind) {
     TypeItems kind;
     Vec2 expected;
   } cases[] = {
-      {TypeItems::sneaker, {8, 13}},     {TypeItems::magnet, {11, 16}},      {TypeItems::jetpack, {14, 19}},
-      {TypeItems::xpoint, {17, 22}},     {TypeItems::hoverbike, {20, 25}},   {TypeItems::hoverboard, {28, 30}},
-      {TypeItems::coin, {28, 30}},       {TypeItems::headStart, {28, 30}},   {TypeItems::endTunner, {28, 30}},
+      {TypeItems::sneaker, {8, 13}}, {TypeItems::magnet, {11, 16}},    {TypeItems::jetpack, {14, 19}},
+      {TypeItems::xpoint, {17, 22}}, {TypeItems::hoverbike, {20, 25}}, {TypeItems::hoverboard, {28, 30}},
+      {TypeItems::coin, {28, 30}},   {TypeItems::headStart, {28, 30}}, {TypeItems::endTunner, {28, 30}},
   };
   for (const Case& c : cases) {
     const Vec2 t = Modules::GetTimeItemUse(c.kind);
@@ -149,8 +154,8 @@ TEST_F(ModelHelpers, SetModelUseItemAttachesACopyToTheBoneOfTheBody) {
 
 TEST_F(ModelHelpers, SetModelUseItemGivesNoneWithoutARecordOrBone) {
   const size_t before = engine.objectCount();
-  EXPECT_EQ(Modules::SetModelUseItem(*root, "003", *board, "SkisNow", true), nullptr);   // no record
-  EXPECT_EQ(Modules::SetModelUseItem(*root, "002", *board, "SkisNow", true), nullptr);   // no bone
+  EXPECT_EQ(Modules::SetModelUseItem(*root, "003", *board, "SkisNow", true), nullptr);  // no record
+  EXPECT_EQ(Modules::SetModelUseItem(*root, "002", *board, "SkisNow", true), nullptr);  // no bone
   GameObject& plain = engine.CreateObject("NoItemAddHero");
   EXPECT_EQ(Modules::SetModelUseItem(*root, "001", plain, "SkisNow", true), nullptr);
   EXPECT_EQ(engine.objectCount(), before + 1);

@@ -244,15 +244,36 @@ TEST_F(ProfileLoad, EverySaveOperationIsReadBackByTheLoad) {
   Modules::totalWin = 11;
   SaveLoadData::khoaBiMat = "3f9a1";
   prefs().SetInt("SaveVersionCode", 2);
-  for (auto save : {Modules::SaveScore, Modules::SaveCoin, Modules::SaveKey, Modules::SaveSkis, Modules::SaveHeadStart,
-                    Modules::SaveScoreBooster, Modules::SaveBodyHero, Modules::SaveSkisHero, Modules::SaveListHeroUnlock,
-                    Modules::SaveListSkisUnlock, Modules::SaveLevelPower, Modules::SaveLevelMagnet,
-                    Modules::SaveLevelRocket, Modules::SaveLevelXPoint, Modules::SaveLevelCable, Modules::SaveLevelSkis,
-                    Modules::SaveCheckLanguage, Modules::SaveSettingValue, Modules::SaveRateGame,
-                    Modules::SaveIndexTypeTerrain, Modules::SaveIndexRunTerrain, Modules::SavePointRunTerrain,
-                    Modules::SavePointHeroTerrain, Modules::SaveCodeRunTerrain, Modules::SaveGameGuide,
-                    Modules::SaveDataMissions, Modules::SaveDataChallenge, Modules::SaveDataMissionsOld,
-                    Modules::SaveDataChallengeOld, Modules::SaveBonusWinFirst})
+  for (auto save : {Modules::SaveScore,
+                    Modules::SaveCoin,
+                    Modules::SaveKey,
+                    Modules::SaveSkis,
+                    Modules::SaveHeadStart,
+                    Modules::SaveScoreBooster,
+                    Modules::SaveBodyHero,
+                    Modules::SaveSkisHero,
+                    Modules::SaveListHeroUnlock,
+                    Modules::SaveListSkisUnlock,
+                    Modules::SaveLevelPower,
+                    Modules::SaveLevelMagnet,
+                    Modules::SaveLevelRocket,
+                    Modules::SaveLevelXPoint,
+                    Modules::SaveLevelCable,
+                    Modules::SaveLevelSkis,
+                    Modules::SaveCheckLanguage,
+                    Modules::SaveSettingValue,
+                    Modules::SaveRateGame,
+                    Modules::SaveIndexTypeTerrain,
+                    Modules::SaveIndexRunTerrain,
+                    Modules::SavePointRunTerrain,
+                    Modules::SavePointHeroTerrain,
+                    Modules::SaveCodeRunTerrain,
+                    Modules::SaveGameGuide,
+                    Modules::SaveDataMissions,
+                    Modules::SaveDataChallenge,
+                    Modules::SaveDataMissionsOld,
+                    Modules::SaveDataChallengeOld,
+                    Modules::SaveBonusWinFirst})
     save();
   EXPECT_EQ(prefs().GetString("SaveScore"), "4321");
   EXPECT_EQ(prefs().GetString("SavePointRunTerrain"), "-123456");

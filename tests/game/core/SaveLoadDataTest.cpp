@@ -19,8 +19,7 @@ TEST(SaveLoadDataAlphabet, HoldsEveryDigitLetterAndMarkOnce) {
   EXPECT_EQ(have, std::multiset<char>(expected.begin(), expected.end()));
   for (size_t i = 0; i < SaveLoadData::banKyTu.size(); ++i)
     EXPECT_EQ(SaveLoadData::AlphabetIndex(SaveLoadData::banKyTu[i]), static_cast<int>(i));
-  for (char c : std::string(" :_é\"\t"))
-    EXPECT_EQ(SaveLoadData::AlphabetIndex(c), -1) << c;
+  for (char c : std::string(" :_é\"\t")) EXPECT_EQ(SaveLoadData::AlphabetIndex(c), -1) << c;
 }
 
 TEST(SaveLoadDataScramble, KeyIsStretchedToTheTextLength) {
@@ -29,10 +28,11 @@ TEST(SaveLoadDataScramble, KeyIsStretchedToTheTextLength) {
     size_t length;
     const char* stretched;
   } cases[] = {
-      {"abcde", 3, "abc"},        {"abcde", 5, "abcde"},  {"abcde", 12, "abcdeabcdeab"},
-      {"ab", 7, "abababa"},       {"abcde", 0, ""},       {"", 4, ""},
+      {"abcde", 3, "abc"},  {"abcde", 5, "abcde"}, {"abcde", 12, "abcdeabcdeab"},
+      {"ab", 7, "abababa"}, {"abcde", 0, ""},      {"", 4, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(SaveLoadData::StretchKey(c.key, c.length), c.stretched) << c.key << " " << c.length;
+  for (const Case& c : cases)
+    EXPECT_EQ(SaveLoadData::StretchKey(c.key, c.length), c.stretched) << c.key << " " << c.length;
 }
 
 TEST(SaveLoadDataScramble, KeyCharactersOutsideTheAlphabetAreSkippedAndLeaveTrailingZeros) {

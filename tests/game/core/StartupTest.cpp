@@ -20,8 +20,13 @@ class Startup : public ProfileFixture {
     loader.AddComponent<LoadDataGame>().listResources = &resources;
   }
   DateTime Stamp(const std::string& prefix) {
-    return DateTime{prefs().GetInt(prefix + "Year"), prefs().GetInt(prefix + "Month"), prefs().GetInt(prefix + "Day"),
-                    prefs().GetInt(prefix + "Hour"), prefs().GetInt(prefix + "Minute"), prefs().GetInt(prefix + "Second"), 0};
+    return DateTime{prefs().GetInt(prefix + "Year"),
+                    prefs().GetInt(prefix + "Month"),
+                    prefs().GetInt(prefix + "Day"),
+                    prefs().GetInt(prefix + "Hour"),
+                    prefs().GetInt(prefix + "Minute"),
+                    prefs().GetInt(prefix + "Second"),
+                    0};
   }
 };
 

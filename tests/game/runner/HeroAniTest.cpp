@@ -53,18 +53,18 @@ TEST_F(HeroAni, ActionsPlayTheirClipAtTheActionSpeedOnceOrLooping) {
        T::moveSkisRight, 2.25f, false},
       {"plain jump", T::runNormal, false, [](HeroController& h) { h.MoveUp(true); }, "aniJumpNormal", T::jumpNormal,
        5.25f, false},
-      {"magnet jump", T::runMagnet, false, [](HeroController& h) { h.MoveUp(true); }, "aniJumpMagnet",
-       T::jumpMagnet, 5.25f, false},
+      {"magnet jump", T::runMagnet, false, [](HeroController& h) { h.MoveUp(true); }, "aniJumpMagnet", T::jumpMagnet,
+       5.25f, false},
       {"sneakers jump", T::runNormal, true, [](HeroController& h) { h.MoveUp(true); }, "aniJumpPower", T::jumpPower,
        6.0f, true},
       {"sneakers magnet jump", T::runMagnet, true, [](HeroController& h) { h.MoveUp(true); }, "aniJumpMagnetPower",
        T::jumpMagnetPower, 6.0f, true},
       {"sneakers board jump", T::runSkisMagnet, true, [](HeroController& h) { h.MoveUp(true); },
        "aniJumpSkisMagnetPower", T::jumpSkisMagnetPower, 5.25f, false},
-      {"roll", T::runNormal, false, [](HeroController& h) { h.MoveDown(true); }, "aniDownNormal", T::downNormal,
-       3.0f, false},
-      {"board roll", T::runSkis, false, [](HeroController& h) { h.MoveDown(true); }, "aniDownSkis", T::downSkis,
-       3.0f, false},
+      {"roll", T::runNormal, false, [](HeroController& h) { h.MoveDown(true); }, "aniDownNormal", T::downNormal, 3.0f,
+       false},
+      {"board roll", T::runSkis, false, [](HeroController& h) { h.MoveDown(true); }, "aniDownSkis", T::downSkis, 3.0f,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +191,8 @@ TEST_F(HeroAni, TheBoardCallClipEndingOutsideABoardModeStartsNoRunClip) {
   struct Case {
     TypeAniRun mode;
     const char* after;  // the clip playing once the call clip has ended; "" none
-  } cases[] = {{TypeAniRun::runNormal, ""}, {TypeAniRun::runSkis, "aniRunSkis"},
+  } cases[] = {{TypeAniRun::runNormal, ""},
+               {TypeAniRun::runSkis, "aniRunSkis"},
                {TypeAniRun::runSkisMagnet, "aniRunSkisMagnet"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(TypeAniRunName(c.mode));
@@ -257,15 +258,16 @@ TEST_F(HeroAni, RunModeChangesFollowTheirTable) {
       {"magnet ended", [](HeroController& h) { h.SetAniRemoveMagnet(); }, T::runCableMagnet, T::runCable, ""},
       {"magnet ended", [](HeroController& h) { h.SetAniRemoveMagnet(); }, T::runSkis, T::runSkis, ""},
       {"jetpack", [](HeroController& h) { h.SetAniAddRocket(); }, T::runSkis, T::runRocket, "aniRunRocket"},
-      {"jetpack, magnet", [](HeroController& h) { h.SetAniAddRocket(); }, T::runMagnet, T::runRocketMagnet, "aniRunRocketMagnet",
-       true},
+      {"jetpack, magnet", [](HeroController& h) { h.SetAniAddRocket(); }, T::runMagnet, T::runRocketMagnet,
+       "aniRunRocketMagnet", true},
       {"head start", [](HeroController& h) { h.SetAniAddCable(); }, T::runNormal, T::runCable, "aniRunCable"},
-      {"head start, magnet", [](HeroController& h) { h.SetAniAddCable(); }, T::runNormal, T::runCableMagnet, "aniRunCableMagnet",
-       true},
+      {"head start, magnet", [](HeroController& h) { h.SetAniAddCable(); }, T::runNormal, T::runCableMagnet,
+       "aniRunCableMagnet", true},
       {"trampoline", [](HeroController& h) { h.SetAniAddJumper(); }, T::runMagnet, T::runJumper, "aniRunJumper"},
       {"bonus road", [](HeroController& h) { h.SetAniAddBonus(); }, T::runSkis, T::runNormal, "aniRunBonus"},
       {"balloon", [](HeroController& h) { h.SetAniAddBalloon(); }, T::runRocket, T::runNormal, "aniMoveUp"},
-      {"balloon, magnet", [](HeroController& h) { h.SetAniAddBalloon(); }, T::runRocket, T::runMagnet, "aniMoveUp", true},
+      {"balloon, magnet", [](HeroController& h) { h.SetAniAddBalloon(); }, T::runRocket, T::runMagnet, "aniMoveUp",
+       true},
       {"after a flight", [](HeroController& h) { h.SetAniAfterFall(); }, T::runCable, T::runNormal, ""},
       {"after a flight, magnet", [](HeroController& h) { h.SetAniAfterFall(); }, T::runCable, T::runMagnet, "", true},
       {"board lost", [](HeroController& h) { h.SetAniRemoveSkis(); }, T::runSkis, T::runNormal, "aniRunNormal"},
@@ -305,8 +307,12 @@ TEST_F(HeroAni, FallClipsExistOnlyOnFootAndOnTheBoard) {
   struct Case {
     T mode;
     const char* clip;
-  } cases[] = {{T::runNormal, "aniFallNormal"}, {T::runMagnet, "aniFallMagnet"}, {T::runSkis, "aniFallSkis"},
-               {T::runSkisMagnet, "aniFallSkisMagnet"}, {T::runRocket, ""}, {T::runJumper, ""}};
+  } cases[] = {{T::runNormal, "aniFallNormal"},
+               {T::runMagnet, "aniFallMagnet"},
+               {T::runSkis, "aniFallSkis"},
+               {T::runSkisMagnet, "aniFallSkisMagnet"},
+               {T::runRocket, ""},
+               {T::runJumper, ""}};
   MakeRunner();
   for (const Case& c : cases) {
     player->Stop();
@@ -323,8 +329,10 @@ TEST_F(HeroAni, TheFlightEndClipFollowsTheFlightAndTheModeIsRecomputed) {
   struct Case {
     T mode;
     const char* clip;
-  } cases[] = {{T::runRocketMagnet, "aniFallRocket"}, {T::runJumper, "aniFallJumper"},
-               {T::runCable, "aniFallCable"}, {T::runNormal, ""}};
+  } cases[] = {{T::runRocketMagnet, "aniFallRocket"},
+               {T::runJumper, "aniFallJumper"},
+               {T::runCable, "aniFallCable"},
+               {T::runNormal, ""}};
   MakeRunner();
   Modules::useSkis = true;
   for (const Case& c : cases) {

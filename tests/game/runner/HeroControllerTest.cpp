@@ -24,8 +24,10 @@ class Runner : public RunnerWorld {
   }
   // Moves one lane and waits until the runner has settled there.
   void SettleLane(bool left) {
-    if (left) hero->MoveLeft(true);
-    else hero->MoveRight(true);
+    if (left)
+      hero->MoveLeft(true);
+    else
+      hero->MoveRight(true);
     ASSERT_GT(RunUntil([&] { return hero->doneMoveLeftRight; }, 5.0), 0.0);
   }
 };
@@ -168,8 +170,8 @@ TEST_F(Runner, ThePlayAreaEndsAtFixedLimits) {
     Vec3 at;
     bool ends;
   } cases[] = {
-      {{10.0f, 0.0f, 0.0f}, false},   {{10.01f, 0.0f, 0.0f}, true},   {{-10.0f, 0.0f, 0.0f}, false},
-      {{-10.01f, 0.0f, 0.0f}, true},  {{0.0f, -50.0f, 0.0f}, false},  {{0.0f, -50.01f, 0.0f}, true},
+      {{10.0f, 0.0f, 0.0f}, false},  {{10.01f, 0.0f, 0.0f}, true},  {{-10.0f, 0.0f, 0.0f}, false},
+      {{-10.01f, 0.0f, 0.0f}, true}, {{0.0f, -50.0f, 0.0f}, false}, {{0.0f, -50.01f, 0.0f}, true},
   };
   SetUpRun();
   rigidbody->useGravity = false;

@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "RunGame.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Layers.h"
-#include "engine/platform/Platform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Platform.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
-#include "RunGame.h"
 
 namespace qm::test {
 
@@ -71,20 +71,28 @@ class RunnerWorld : public ::testing::Test {
     };
 #define QM_ONE(f) one(h.f, #f);
 #define QM_TWO(f) two(h.f, #f);
-    QM_ONE(aniRunNormal) QM_ONE(aniRunMagnet) QM_ONE(aniRunSkis) QM_ONE(aniRunSkisMagnet) QM_ONE(aniRunRocket)
-    QM_ONE(aniRunRocketMagnet) QM_ONE(aniRunJumper) QM_ONE(aniRunCable) QM_ONE(aniRunCableMagnet) QM_ONE(aniRunBonus)
-    QM_TWO(aniJumpPower) QM_TWO(aniJumpMagnetPower) QM_TWO(aniJumpSkisPower) QM_TWO(aniJumpSkisMagnetPower)
-    QM_TWO(aniJumpNormal) QM_TWO(aniJumpMagnet) QM_TWO(aniJumpSkis) QM_TWO(aniJumpSkisMagnet) QM_TWO(aniDownNormal)
-    QM_TWO(aniDownMagnet) QM_TWO(aniDownSkis) QM_TWO(aniDownSkisMagnet)
-    QM_ONE(aniLeftNormal) QM_ONE(aniRightNormal) QM_ONE(aniLeftMagnet) QM_ONE(aniRightMagnet) QM_ONE(aniLeftRocket)
-    QM_ONE(aniRightRocket) QM_ONE(aniLeftRocketMagnet) QM_ONE(aniRightRocketMagnet)
-    QM_TWO(aniLeftCable) QM_TWO(aniRightCable) QM_TWO(aniLeftCableMagnet) QM_TWO(aniRightCableMagnet)
-    QM_ONE(aniLeftSkis) QM_ONE(aniRightSkis) QM_ONE(aniLeftSkisMagnet) QM_ONE(aniRightSkisMagnet)
-    QM_ONE(aniLeftSkisWall) QM_ONE(aniRightSkisWall) QM_ONE(aniLeftSkisWallMagnet) QM_ONE(aniRightSkisWallMagnet)
-    QM_ONE(aniFallNormal) QM_ONE(aniFallMagnet) QM_ONE(aniFallSkis) QM_ONE(aniFallSkisMagnet) QM_ONE(aniFallRocket)
-    QM_ONE(aniFallJumper) QM_ONE(aniFallCable) QM_ONE(aniDieFront) QM_ONE(aniDieBack) QM_ONE(aniDieBackScene)
-    QM_ONE(aniDieCatch) QM_ONE(aniMoveUp) QM_ONE(aniMoveDown) QM_ONE(aniDriver) QM_ONE(aniIdleMenu)
-    QM_ONE(aniActionMenu) QM_ONE(aniOhNoMenu) QM_ONE(aniSideLeft) QM_ONE(aniSideRight) QM_ONE(aniCallSkis)
+    QM_ONE(aniRunNormal)
+    QM_ONE(aniRunMagnet) QM_ONE(aniRunSkis) QM_ONE(aniRunSkisMagnet) QM_ONE(aniRunRocket) QM_ONE(aniRunRocketMagnet)
+        QM_ONE(aniRunJumper) QM_ONE(aniRunCable) QM_ONE(aniRunCableMagnet) QM_ONE(aniRunBonus) QM_TWO(aniJumpPower)
+            QM_TWO(aniJumpMagnetPower) QM_TWO(aniJumpSkisPower) QM_TWO(aniJumpSkisMagnetPower) QM_TWO(aniJumpNormal)
+                QM_TWO(aniJumpMagnet) QM_TWO(aniJumpSkis) QM_TWO(aniJumpSkisMagnet) QM_TWO(aniDownNormal)
+                    QM_TWO(aniDownMagnet) QM_TWO(aniDownSkis) QM_TWO(aniDownSkisMagnet) QM_ONE(aniLeftNormal)
+                        QM_ONE(aniRightNormal) QM_ONE(aniLeftMagnet) QM_ONE(aniRightMagnet) QM_ONE(aniLeftRocket)
+                            QM_ONE(aniRightRocket) QM_ONE(aniLeftRocketMagnet) QM_ONE(aniRightRocketMagnet)
+                                QM_TWO(aniLeftCable) QM_TWO(aniRightCable) QM_TWO(aniLeftCableMagnet)
+                                    QM_TWO(aniRightCableMagnet) QM_ONE(aniLeftSkis) QM_ONE(aniRightSkis)
+                                        QM_ONE(aniLeftSkisMagnet) QM_ONE(aniRightSkisMagnet) QM_ONE(aniLeftSkisWall)
+                                            QM_ONE(aniRightSkisWall) QM_ONE(aniLeftSkisWallMagnet)
+                                                QM_ONE(aniRightSkisWallMagnet) QM_ONE(aniFallNormal)
+                                                    QM_ONE(aniFallMagnet) QM_ONE(aniFallSkis) QM_ONE(aniFallSkisMagnet)
+                                                        QM_ONE(aniFallRocket) QM_ONE(aniFallJumper) QM_ONE(aniFallCable)
+                                                            QM_ONE(aniDieFront) QM_ONE(aniDieBack)
+                                                                QM_ONE(aniDieBackScene) QM_ONE(aniDieCatch)
+                                                                    QM_ONE(aniMoveUp) QM_ONE(aniMoveDown)
+                                                                        QM_ONE(aniDriver) QM_ONE(aniIdleMenu)
+                                                                            QM_ONE(aniActionMenu) QM_ONE(aniOhNoMenu)
+                                                                                QM_ONE(aniSideLeft) QM_ONE(aniSideRight)
+                                                                                    QM_ONE(aniCallSkis)
 #undef QM_ONE
 #undef QM_TWO
   }

@@ -14,8 +14,7 @@ namespace qm {
 namespace {
 
 constexpr int kEnglish = 0, kRussian = 1, kArabic = 6, kJapanese = 7, kKorean = 8, kChinese = 9;
-constexpr const char* kLanguageCodes[] = {"EN", "RU", "FR", "DE", "ES", "PT",
-                                          "SA", "JP", "KR", "CN", "VN"};
+constexpr const char* kLanguageCodes[] = {"EN", "RU", "FR", "DE", "ES", "PT", "SA", "JP", "KR", "CN", "VN"};
 
 // One text of the table with a readable name for failure messages ("heroInfoHero[3]").
 struct NamedText {
@@ -27,17 +26,15 @@ std::vector<NamedText> AllTexts() {
   std::vector<NamedText> all;
   for (const TextKey& key : AllLanguages::Keys()) {
     for (std::size_t i = 0; i < key.texts.size(); ++i) {
-      all.push_back({key.isList ? std::string(key.name) + "[" + std::to_string(i) + "]"
-                                : std::string(key.name),
-                     &key.texts[i]});
+      all.push_back(
+          {key.isList ? std::string(key.name) + "[" + std::to_string(i) + "]" : std::string(key.name), &key.texts[i]});
     }
   }
   return all;
 }
 
 std::string Where(const NamedText& text, int language) {
-  return text.name + " in " + kLanguageCodes[language] + ": \"" +
-         std::string((*text.text)[language]) + "\"";
+  return text.name + " in " + kLanguageCodes[language] + ": \"" + std::string((*text.text)[language]) + "\"";
 }
 
 // Code points of a UTF-8 text, or nothing when the bytes are not valid UTF-8.
@@ -132,41 +129,141 @@ std::vector<std::string> DigitRuns(std::string_view text) {
 
 TEST(AllLanguagesTable, HoldsEveryKeyTheGameReads) {
   const std::vector<std::string_view> keys = {
-      "menuWaitMoment", "menuTapToPlay", "menuGetFree", "menuOn", "menuOff", "menuLow",
-      "menuMedium", "menuHigh", "menuFriend", "menuCountry", "menuApply", "menuCancel",
-      "menuUpVideo", "menuMissions", "menuChallenge", "menuTitleMissions", "menuTitleChallenge",
-      "menuNoMissions", "menuNoChallenge", "menuNoteMissions", "menuNoteChallenge", "menuTopRun",
-      "menuHero", "menuShop", "menuOnline", "menuPlay", "menuGetHoverboard", "menuGetKeys",
-      "menuShare", "menuButtonShare", "menuNoteShare", "menuInvite", "menuButtonInvite",
-      "menuNoteInvite", "menuFindOpponents", "menuRate", "menuButtonRate", "menuNoteRate",
-      "menuNoteHoverboard", "menuNoteKeys", "menuPleaseWait", "menuClickView", "menuSetting",
-      "menuLanguage", "menuBGMusic", "menuActionSound", "menuLevelEffect", "menuSkyEffect",
-      "menuSensitivity", "menuSpeedJump", "menuCompititor", "menuCurvedWorld",
-      "menuPrivacyPolicy", "menuQuitGame", "menuInforDetail", "menuInforStart", "menuInforEnd",
-      "menuMessageInvite", "menuTitleInvite",
-      "playBonus", "playRoad", "playWinTop", "playLoseTop", "playWinDown", "playLoseDown",
-      "playYouWin", "playYouLose", "playCoins", "playWinXTimes", "playBonusTitle",
-      "playBonusButton", "playBonusContent", "playHighScore", "playSwipeLeft", "playSwipeRight",
-      "playSwipeUp", "playSwipeDown", "playUseHoverboard", "playUseHoverbike", "playBeginMove",
-      "playSaveMe", "playSetting", "playGoHome", "playStartIn", "playKeyNeed",
-      "heroCharacters", "heroHoverboard", "heroNotEnough", "heroSelected", "heroUnlocked",
-      "topScore", "topNoName", "topDoubleCoin", "topLoading", "topTopFriend", "topTopCountry",
-      "topTopWorld", "topTopMultiplayer", "topLoginFacebook", "topNoteGetStart", "topNoteGetEnd",
-      "shopButtonBuy", "shopBuyItem", "shopUpgrades", "shopSingleUse", "shopTotal",
-      "shopUseRight", "shopNotEnough", "shopMaxLevel", "shopMaxNumber", "shopHoverboard",
-      "shopChestBox", "shopHeadStart", "shopScoreBooster", "shopJetpack", "shopSneaker",
-      "shopCoinMagnet", "shop2xMultiplier", "shopHoverbike", "shopDetailUpgrades",
-      "shopDetailHoverboard", "shopDetailChestbox", "shopDetailHeadstart",
+      "menuWaitMoment",
+      "menuTapToPlay",
+      "menuGetFree",
+      "menuOn",
+      "menuOff",
+      "menuLow",
+      "menuMedium",
+      "menuHigh",
+      "menuFriend",
+      "menuCountry",
+      "menuApply",
+      "menuCancel",
+      "menuUpVideo",
+      "menuMissions",
+      "menuChallenge",
+      "menuTitleMissions",
+      "menuTitleChallenge",
+      "menuNoMissions",
+      "menuNoChallenge",
+      "menuNoteMissions",
+      "menuNoteChallenge",
+      "menuTopRun",
+      "menuHero",
+      "menuShop",
+      "menuOnline",
+      "menuPlay",
+      "menuGetHoverboard",
+      "menuGetKeys",
+      "menuShare",
+      "menuButtonShare",
+      "menuNoteShare",
+      "menuInvite",
+      "menuButtonInvite",
+      "menuNoteInvite",
+      "menuFindOpponents",
+      "menuRate",
+      "menuButtonRate",
+      "menuNoteRate",
+      "menuNoteHoverboard",
+      "menuNoteKeys",
+      "menuPleaseWait",
+      "menuClickView",
+      "menuSetting",
+      "menuLanguage",
+      "menuBGMusic",
+      "menuActionSound",
+      "menuLevelEffect",
+      "menuSkyEffect",
+      "menuSensitivity",
+      "menuSpeedJump",
+      "menuCompititor",
+      "menuCurvedWorld",
+      "menuPrivacyPolicy",
+      "menuQuitGame",
+      "menuInforDetail",
+      "menuInforStart",
+      "menuInforEnd",
+      "menuMessageInvite",
+      "menuTitleInvite",
+      "playBonus",
+      "playRoad",
+      "playWinTop",
+      "playLoseTop",
+      "playWinDown",
+      "playLoseDown",
+      "playYouWin",
+      "playYouLose",
+      "playCoins",
+      "playWinXTimes",
+      "playBonusTitle",
+      "playBonusButton",
+      "playBonusContent",
+      "playHighScore",
+      "playSwipeLeft",
+      "playSwipeRight",
+      "playSwipeUp",
+      "playSwipeDown",
+      "playUseHoverboard",
+      "playUseHoverbike",
+      "playBeginMove",
+      "playSaveMe",
+      "playSetting",
+      "playGoHome",
+      "playStartIn",
+      "playKeyNeed",
+      "heroCharacters",
+      "heroHoverboard",
+      "heroNotEnough",
+      "heroSelected",
+      "heroUnlocked",
+      "topScore",
+      "topNoName",
+      "topDoubleCoin",
+      "topLoading",
+      "topTopFriend",
+      "topTopCountry",
+      "topTopWorld",
+      "topTopMultiplayer",
+      "topLoginFacebook",
+      "topNoteGetStart",
+      "topNoteGetEnd",
+      "shopButtonBuy",
+      "shopBuyItem",
+      "shopUpgrades",
+      "shopSingleUse",
+      "shopTotal",
+      "shopUseRight",
+      "shopNotEnough",
+      "shopMaxLevel",
+      "shopMaxNumber",
+      "shopHoverboard",
+      "shopChestBox",
+      "shopHeadStart",
+      "shopScoreBooster",
+      "shopJetpack",
+      "shopSneaker",
+      "shopCoinMagnet",
+      "shop2xMultiplier",
+      "shopHoverbike",
+      "shopDetailUpgrades",
+      "shopDetailHoverboard",
+      "shopDetailChestbox",
+      "shopDetailHeadstart",
       "shopDetailScoreBooster",
-      "otherNewHighScore", "otherTapContinue", "otherTapOpen",
-      "notifiTitle", "notifiContent",
+      "otherNewHighScore",
+      "otherTapContinue",
+      "otherTapOpen",
+      "notifiTitle",
+      "notifiContent",
   };
   for (std::string_view key : keys) EXPECT_NE(AllLanguages::Find(key), nullptr) << key;
 
   // List keys: one text per character, board and prize kind.
   const std::vector<std::pair<std::string_view, std::size_t>> lists = {
-      {"heroInfoHero", 7}, {"heroInfoHoverboard", 10},
-      {"otherNameItemBonus", 5}, {"otherInfoItemBonus", 5}};
+      {"heroInfoHero", 7}, {"heroInfoHoverboard", 10}, {"otherNameItemBonus", 5}, {"otherInfoItemBonus", 5}};
   for (const auto& [name, items] : lists) {
     const auto key = std::find_if(AllLanguages::Keys().begin(), AllLanguages::Keys().end(),
                                   [&](const TextKey& k) { return k.name == name; });
@@ -196,10 +293,9 @@ TEST(AllLanguagesTable, RegistryEntriesAreTheStaticMembers) {
 }
 
 TEST(AllLanguagesTable, FindRejectsNamesThatAreNotKeys) {
-  for (std::string_view name : {"", "menuplay", "menuPlay ", "nothing", "menuPlay[0]",
-                                "heroInfoHero", "heroInfoHero[7]", "heroInfoHero[]",
-                                "heroInfoHero[-1]", "heroInfoHero[+1]", "heroInfoHero[1x]",
-                                "heroInfoHero[1", "heroInfoHero[1]]", "[0]"}) {
+  for (std::string_view name :
+       {"", "menuplay", "menuPlay ", "nothing", "menuPlay[0]", "heroInfoHero", "heroInfoHero[7]", "heroInfoHero[]",
+        "heroInfoHero[-1]", "heroInfoHero[+1]", "heroInfoHero[1x]", "heroInfoHero[1", "heroInfoHero[1]]", "[0]"}) {
     EXPECT_EQ(AllLanguages::Find(name), nullptr) << '"' << name << '"';
   }
 }
@@ -329,9 +425,9 @@ TEST(AllLanguagesTable, ProfilesNameTheirCharacterAndBoardInOrder) {
     EXPECT_TRUE(AllLanguages::heroInfoHero[i][kEnglish].starts_with("Name: " + std::string(characters[i]) + "\n"))
         << AllLanguages::heroInfoHero[i][kEnglish];
   }
-  const std::string_view boards[] = {"Tourister 2000", "Outspace SL", "Splitex G Force", "Speedster",
-                                     "Impedus Magnus", "Hunny Bunny", "Rock Guitar",
-                                     "Gold Wings of Horus", "Kareta", "Turbo GX Sport"};
+  const std::string_view boards[] = {"Tourister 2000", "Outspace SL",   "Splitex G Force", "Speedster",
+                                     "Impedus Magnus", "Hunny Bunny",   "Rock Guitar",     "Gold Wings of Horus",
+                                     "Kareta",         "Turbo GX Sport"};
   for (std::size_t i = 0; i < std::size(boards); ++i) {
     for (int language = 0; language < 11; ++language) {
       // Board names are brand names: the first line in every language.
@@ -361,18 +457,26 @@ TEST(AllLanguagesTable, EachLanguageIsWrittenInItsOwnScript) {
       const std::vector<char32_t> cps = DecodeUtf8((*text.text)[language]).value_or(std::vector<char32_t>{});
       const auto any = [&](auto test) { return std::any_of(cps.begin(), cps.end(), test); };
       switch (language) {
-        case kRussian: EXPECT_TRUE(any(cyrillic)) << Where(text, language); break;
-        case kArabic: EXPECT_TRUE(any(arabic)) << Where(text, language); break;
+        case kRussian:
+          EXPECT_TRUE(any(cyrillic)) << Where(text, language);
+          break;
+        case kArabic:
+          EXPECT_TRUE(any(arabic)) << Where(text, language);
+          break;
         case kJapanese:
           EXPECT_TRUE(any(kana) || any(han)) << Where(text, language);
           EXPECT_FALSE(any(hangul)) << Where(text, language);
           break;
-        case kKorean: EXPECT_TRUE(any(hangul)) << Where(text, language); break;
+        case kKorean:
+          EXPECT_TRUE(any(hangul)) << Where(text, language);
+          break;
         case kChinese:
           EXPECT_TRUE(any(han)) << Where(text, language);
           EXPECT_FALSE(any(kana) || any(hangul)) << Where(text, language);
           break;
-        default: EXPECT_FALSE(any(foreignToLatin)) << Where(text, language); break;
+        default:
+          EXPECT_FALSE(any(foreignToLatin)) << Where(text, language);
+          break;
       }
     }
   }
@@ -381,12 +485,11 @@ TEST(AllLanguagesTable, EachLanguageIsWrittenInItsOwnScript) {
 TEST(AllLanguagesTable, VietnameseTextsCarryTheirDiacritics) {
   // A Vietnamese text in plain ASCII has usually lost its tone marks. These few are words that
   // are written without any, or names.
-  const std::set<std::string_view> plainWords = {"CAO", "XEM VIDEO", "xu", "XU", "OK", "MUA",
-                                                 "XE BAY", "Quillmarsh"};
+  const std::set<std::string_view> plainWords = {"CAO", "XEM VIDEO", "xu", "XU", "OK", "MUA", "XE BAY", "Quillmarsh"};
   for (const NamedText& text : AllTexts()) {
     const std::string_view entry = (*text.text)[10];
-    const bool ascii = std::all_of(entry.begin(), entry.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(entry.begin(), entry.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
       EXPECT_TRUE(plainWords.contains(entry)) << "no diacritics: " << Where(text, 10);
     }
@@ -398,8 +501,8 @@ TEST(AllLanguagesTable, VietnameseTextsCarryTheirDiacritics) {
 // ---- languages: names, codes, support, fonts --------------------------------------------------
 
 TEST(AllLanguagesLanguages, NamesCodesAndSupportInTableOrder) {
-  const std::string_view names[] = {"English", "Русский", "Français", "Deutsche", "Español", "Português",
-                                    "عربى", "日本語", "한국어", "中文", "Tiếng Việt"};
+  const std::string_view names[] = {"English", "Русский", "Français", "Deutsche", "Español",   "Português",
+                                    "عربى",    "日本語",  "한국어",   "中文",     "Tiếng Việt"};
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(AllLanguages::listLanguage[i], names[i]) << i;
     EXPECT_EQ(AllLanguages::listLangShort[i], kLanguageCodes[i]) << i;

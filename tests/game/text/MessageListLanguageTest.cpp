@@ -40,7 +40,8 @@ class Relabelled : public ComponentOf<Relabelled> {
     RegisterMessage(std::move(message), [](Component& c, const MessageArg&) {
       auto& self = static_cast<Relabelled&>(c);
       ++self.redraws;
-      if (ui::Text* label = self.label.get()) label->SetText(std::string(AllLanguages::menuSetting[Modules::indexLanguage]));
+      if (ui::Text* label = self.label.get())
+        label->SetText(std::string(AllLanguages::menuSetting[Modules::indexLanguage]));
     });
   }
   int redraws = 0;

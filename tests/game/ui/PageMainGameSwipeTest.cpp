@@ -25,8 +25,7 @@ class Swipes : public ::testing::Test {
     EventLog::SetSink([this](const std::string& line) {
       if (auto j = Json::Parse(line); j && j->IsObject()) {
         const std::string type = (*j)["event"].AsString();
-        if (type == "swipe")
-          sent.push_back((*j)["direction"].AsString() + ((*j)["checkMoreMove"].AsBool() ? "" : "!"));
+        if (type == "swipe") sent.push_back((*j)["direction"].AsString() + ((*j)["checkMoreMove"].AsBool() ? "" : "!"));
         if (type == "double_tap") sent.push_back("doubletap");
       }
     });
@@ -74,10 +73,10 @@ TEST_F(Swipes, ADragMustPassTheThresholdByMoreThanNothing) {
     Vec2 to;
     const char* swipe;  // "" none
   } cases[] = {
-      {{608.0f, 900.0f}, ""},       {{609.0f, 900.0f}, "right"}, {{392.0f, 900.0f}, ""},
-      {{391.0f, 900.0f}, "left"},   {{500.0f, 1015.0f}, ""},     {{500.0f, 1016.0f}, "up"},
-      {{500.0f, 785.0f}, ""},       {{500.0f, 784.0f}, "down"},  {{700.0f, 1100.0f}, "up"},  // the diagonal tie
-      {{300.0f, 700.0f}, "down"},   {{640.0f, 1000.0f}, "right"},
+      {{608.0f, 900.0f}, ""},     {{609.0f, 900.0f}, "right"},  {{392.0f, 900.0f}, ""},
+      {{391.0f, 900.0f}, "left"}, {{500.0f, 1015.0f}, ""},      {{500.0f, 1016.0f}, "up"},
+      {{500.0f, 785.0f}, ""},     {{500.0f, 784.0f}, "down"},   {{700.0f, 1100.0f}, "up"},  // the diagonal tie
+      {{300.0f, 700.0f}, "down"}, {{640.0f, 1000.0f}, "right"},
   };
   for (const Case& c : cases) {
     sent.clear();

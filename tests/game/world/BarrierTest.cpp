@@ -45,14 +45,11 @@ TEST_F(Barrier, NearEndTestInFrontOfAStartingRunner) {
     bool shown;
   };
   const Case cases[] = {
-      {StatusGame::menu, false, 30.0f, false},     // exactly at rangeTakeOff
-      {StatusGame::menu, false, 30.01f, true},
-      {StatusGame::start, false, 10.0f, false},
-      {StatusGame::flyScene, false, 31.0f, true},
-      {StatusGame::bonusEffect, false, 10.0f, false},
+      {StatusGame::menu, false, 30.0f, false},  // exactly at rangeTakeOff
+      {StatusGame::menu, false, 30.01f, true},      {StatusGame::start, false, 10.0f, false},
+      {StatusGame::flyScene, false, 31.0f, true},   {StatusGame::bonusEffect, false, 10.0f, false},
       {StatusGame::bonusEffect, true, 10.0f, true},  // on the bonus road
-      {StatusGame::play, false, -5.0f, true},
-      {StatusGame::over, false, 80.0f, false},
+      {StatusGame::play, false, -5.0f, true},       {StatusGame::over, false, 80.0f, false},
       {StatusGame::stop, false, 80.0f, false},
   };
   for (const Case& c : cases) {
@@ -203,7 +200,8 @@ TEST_F(Barrier, HornNeedsTheRunnerStrictlyWithinReach) {
     Vec3 runnerAt;
     bool sounds;
   };
-  const Case cases[] = {{{4.99f, 6.99f, 0}, true}, {{5.0f, 0, 0}, false}, {{0, 7.0f, 0}, false}, {{-4.0f, -6.0f, 0}, true}};
+  const Case cases[] = {
+      {{4.99f, 6.99f, 0}, true}, {{5.0f, 0, 0}, false}, {{0, 7.0f, 0}, false}, {{-4.0f, -6.0f, 0}, true}};
   int expected = 0;
   for (const Case& c : cases) {
     runner->transform().SetPosition(c.runnerAt);

@@ -11,10 +11,9 @@ class TerrainChain : public TrackFixture {
     for (int i = 0; i < 6; ++i) DefineSegment({"N" + std::to_string(i), lengths[i], {}, 0, true, 0});
     for (int i = 0; i < 5; ++i) DefineSegment({"M" + std::to_string(i), 25.0f, {}, 0, true, 0});
     for (int i = 0; i < 6; ++i) DefineSegment({"B" + std::to_string(i), 15.0f, {}, 0, true, 0});
-    BuildPool({{"N0", "N1", "N2", "N3", "N4", "N5"},
-               {"M0", "M1", "M2", "M3", "M4"},
-               {"B0", "B1", "B2", "B3", "B4", "B5"}},
-              {0, 1}, {2});
+    BuildPool(
+        {{"N0", "N1", "N2", "N3", "N4", "N5"}, {"M0", "M1", "M2", "M3", "M4"}, {"B0", "B1", "B2", "B3", "B4", "B5"}},
+        {0, 1}, {2});
   }
 };
 

@@ -62,7 +62,8 @@ void AddGround(GameObject& parent, float length, int theme) {
          for (int lane = -1; lane <= 1; ++lane) {
            const float x = 5.0f * lane;
            b.SetColor(Color(0.35f, 0.25f, 0.18f));
-           for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f) AddBox(b, {x, 0.05f, z}, {2.6f, 0.1f, 0.5f});
+           for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f)
+             AddBox(b, {x, 0.05f, z}, {2.6f, 0.1f, 0.5f});
            b.SetColor(Color(0.75f, 0.75f, 0.78f));
            for (float side : {-0.75f, 0.75f}) AddBox(b, {x + side, 0.18f, 0}, {0.12f, 0.16f, length});
          }
@@ -87,7 +88,8 @@ void AddBarrierRoll(GameObject& parent, const Vec3& s, float clearance) {
          b.SetColor(Color(0.3f, 0.3f, 0.32f));
          const float bottom = -0.5f * s.y - clearance;
          for (float side : {-1.0f, 1.0f})
-           AddBox(b, {side * (0.5f * s.x - 0.15f), 0.5f * (bottom + 0.5f * s.y), 0}, {0.25f, 0.5f * s.y - bottom, 0.25f});
+           AddBox(b, {side * (0.5f * s.x - 0.15f), 0.5f * (bottom + 0.5f * s.y), 0},
+                  {0.25f, 0.5f * s.y - bottom, 0.25f});
          b.SetColor(Color(0.95f, 0.75f, 0.10f));
          AddBox(b, {0, -0.5f * s.y + 0.5f, 0}, {s.x, 1.0f, 0.2f});
          b.SetColor(Color(0.15f, 0.35f, 0.70f));
@@ -135,7 +137,8 @@ void AddRamp(GameObject& parent, const Vec3& s) {
          b.SetColor(Color(0.55f, 0.50f, 0.45f));
          AddBox(b, {0, 0, 0}, s);
          b.SetColor(Color(0.9f, 0.8f, 0.2f));
-         for (float z = -0.5f * s.z + 1.0f; z < 0.5f * s.z; z += 2.0f) AddBox(b, {0, 0.5f * s.y + 0.02f, z}, {s.x - 0.4f, 0.04f, 0.3f});
+         for (float z = -0.5f * s.z + 1.0f; z < 0.5f * s.z; z += 2.0f)
+           AddBox(b, {0, 0.5f * s.y + 0.02f, z}, {s.x - 0.4f, 0.04f, 0.3f});
        }));
 }
 
