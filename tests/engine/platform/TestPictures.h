@@ -35,11 +35,20 @@ inline std::string EncodePng(int width, int height) {
   return out;
 }
 
-inline std::string EncodeJpeg(int width, int height) {
+// channels 1 makes a grey picture of the pattern's red.
+inline std::string EncodeJpeg(int width, int height, int channels = 4) {
   std::string out;
-  const std::vector<uint8_t> pixels = PatternPixels(width, height);
-  stbi_write_jpg_to_func(AppendBytes, &out, width, height, 4, pixels.data(), 95);
+  std::vector<uint8_t> pixels = PatternPixels(width, height);
+  if (channels == 1) {
+    for (size_t i = 0; i < pixels.size() / 4; ++i) pixels[i] = pixels[i * 4];
+  }
+  stbi_write_jpg_to_func(AppendBytes, &out, width, height, channels, pixels.data(), 95);
   return out;
 }
+
+// A width x height CMYK JPEG of one colour (values as stored, Adobe's inverted inks), by libjpeg.
+std::string EncodeCmykJpeg(int width, int height, const uint8_t (&cmyk)[4]);
+// The pattern as a progressive JPEG (several scans), by libjpeg.
+std::string EncodeProgressiveJpeg(int width, int height);
 
 }  // namespace qm::test
