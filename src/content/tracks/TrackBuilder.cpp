@@ -156,11 +156,10 @@ GameObject& BuildCoins(Engine& engine, const SegmentSpec& seg, const ContentSpec
   GameObject& group = engine.CreateObject(ObjectName(c), &parent);
   group.transform().SetLocalPosition({c.x, c.y, LocalZ(seg, c.z)});
   std::vector<Vec3> points;
+  const int n = c.CoinCount();
   if (c.form == "row") {
-    const int n = std::max(1, static_cast<int>(std::floor(c.length / c.step + 1e-3f)) + 1);
     for (int i = 0; i < n; ++i) points.push_back({0.0f, 1.0f, -0.5f * c.length + c.step * i});
   } else {
-    const int n = c.count > 0 ? c.count : std::max(3, static_cast<int>(std::lround(c.length / 1.5f)) + 1);
     for (int i = 0; i < n; ++i) {
       const float t = n == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(n - 1);
       points.push_back({0.0f, 1.0f + c.height * 4.0f * t * (1.0f - t), c.length * (t - 0.5f)});

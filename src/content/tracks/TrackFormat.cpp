@@ -39,6 +39,38 @@ std::vector<std::string_view> FormsOf(ContentKind kind) {
   }
 }
 
+// The range of every number a content line may give; a key missing here takes no number.
+struct NumberRange {
+  std::string_view key;
+  float min;
+  float max;
+};
+constexpr std::array<NumberRange, 11> kNumberRanges{{
+    {"x", -100.0f, 100.0f},
+    {"y", -20.0f, 50.0f},
+    {"z", 0.0f, kMaxSegmentLength},
+    {"length", 0.0f, kMaxSegmentLength},
+    {"step", 0.0f, kMaxSegmentLength},
+    {"height", 0.0f, 50.0f},
+    {"yaw", -360.0f, 360.0f},
+    {"scale", 0.0f, 20.0f},
+    {"speed", -2.0f, 2.0f},
+    {"far", 0.0f, 1000.0f},
+    {"hornat", 0.0f, 1000.0f},
+}};
+
+const NumberRange& RangeOf(std::string_view key) {
+  for (const NumberRange& range : kNumberRanges)
+    if (range.key == key) return range;
+  throw std::logic_error("track number '" + std::string(key) + "' has no range");
+}
+
+std::string FormatNumber(float value) {
+  std::ostringstream s;
+  s << value;
+  return s.str();
+}
+
 bool KindTakesFreeForm(ContentKind kind) { return kind == ContentKind::Pickup || kind == ContentKind::Deco; }
 
 struct Token {
@@ -85,8 +117,13 @@ std::optional<int> ToInt(std::string_view s) {
   return v;
 }
 
+std::string NotACode(const std::string& word) {
+  return "'" + word + "' is not a segment code (letters, digits, '-' and '_', at most " +
+         std::to_string(kMaxCodeLength) + ")";
+}
+
 bool ValidCode(std::string_view code) {
-  if (code.empty()) return false;
+  if (code.empty() || code.size() > kMaxCodeLength) return false;
   return std::all_of(code.begin(), code.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
   });
@@ -143,6 +180,9 @@ class Parser {
       std::string_view line = text.substr(start, end - start);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       ++line_;
+      if (line.size() > kMaxTrackLineLength)
+        Fail("the line is " + std::to_string(line.size()) + " characters long, more than the " +
+             std::to_string(kMaxTrackLineLength) + " a line may have");
       ParseLine(line);
       if (end == text.size()) break;
       start = end + 1;
@@ -179,6 +219,7 @@ class Parser {
       Fail("scene kind must be 'normal' or 'bonus', not '" + t[2].value + "'");
     for (const SceneSpec& s : lib_.scenes)
       if (s.name == t[1].value) Fail("scene '" + t[1].value + "' is already defined at " + s.pos.Where());
+    if (lib_.scenes.size() >= kMaxScenes) Fail("more than " + std::to_string(kMaxScenes) + " scenes");
     SceneSpec s;
     s.pos = Here();
     s.name = t[1].value;
@@ -195,8 +236,9 @@ class Parser {
     SceneSpec& s = lib_.scenes.back();
     for (size_t i = 1; i < t.size(); ++i) {
       if (!t[i].key.empty() || !ValidCode(t[i].value))
-        Fail("'" + (t[i].key.empty() ? t[i].value : t[i].key + "=" + t[i].value) +
-             "' is not a segment code (letters, digits, '-' and '_')");
+        Fail(NotACode(t[i].key.empty() ? t[i].value : t[i].key + "=" + t[i].value));
+      if (s.codes.size() >= kMaxSequenceLength)
+        Fail("scene " + s.name + " lists more than " + std::to_string(kMaxSequenceLength) + " segments");
       s.codes.push_back(t[i].value);
       s.codePos.push_back(Here());
     }
@@ -205,9 +247,11 @@ class Parser {
   void Segment(const std::vector<Token>& t) {
     FinishSegment();
     if (t.size() != 2 || !t[1].key.empty()) Fail("expected 'segment CODE'");
-    if (!ValidCode(t[1].value)) Fail("'" + t[1].value + "' is not a segment code (letters, digits, '-' and '_')");
+    if (!ValidCode(t[1].value)) Fail(NotACode(t[1].value));
     for (const SegmentSpec& s : lib_.segments)
       if (s.code == t[1].value) Fail("segment '" + t[1].value + "' is already defined at " + s.pos.Where());
+    if (lib_.segments.size() >= kMaxSegments)
+      Fail("more than " + std::to_string(kMaxSegments) + " segments in the track files");
     segment_ = SegmentSpec{};
     segment_->pos = Here();
     segment_->code = t[1].value;
@@ -217,7 +261,9 @@ class Parser {
   void Length(const std::vector<Token>& t) {
     if (t.size() != 2 || !t[1].key.empty()) Fail("expected 'length METRES'");
     auto v = ToFloat(t[1].value);
-    if (!v || *v <= 0.0f) Fail("segment length must be a positive number of metres, not '" + t[1].value + "'");
+    if (!v || *v <= 0.0f || *v > kMaxSegmentLength)
+      Fail("segment length must be a positive number of metres up to " + FormatNumber(kMaxSegmentLength) + ", not '" +
+           t[1].value + "'");
     if (segment_->length > 0.0f) Fail("the segment's length is given twice");
     if (!segment_->contents.empty()) Fail("'length' must come before the segment's contents");
     segment_->length = *v;
@@ -228,7 +274,7 @@ class Parser {
     if (!segment_->variants.empty()) Fail("'variants' is given twice");
     size_t i = 1;
     for (; i < t.size() && t[i].value != "chance"; ++i) {
-      if (!t[i].key.empty() || !ValidCode(t[i].value)) Fail("'" + t[i].value + "' is not a segment code");
+      if (!t[i].key.empty() || !ValidCode(t[i].value)) Fail(NotACode(t[i].value));
       segment_->variants.push_back(t[i].value);
     }
     if (segment_->variants.empty()) Fail("'variants' needs at least one code");
@@ -252,6 +298,8 @@ class Parser {
 
   void Content(const std::vector<Token>& tokens) {
     if (segment_->length <= 0.0f) Fail("the segment needs its 'length' before its contents");
+    if (segment_->contents.size() >= kMaxContentsPerSegment)
+      Fail("segment " + segment_->code + " has more than " + std::to_string(kMaxContentsPerSegment) + " entries");
     size_t i = 0;
     ContentSpec c;
     c.pos = Here();
@@ -293,6 +341,9 @@ class Parser {
     }
     ApplyValues(c, values);
     CheckPlacement(c);
+    if (c.kind == ContentKind::Coins && c.CoinCount() > kMaxCoinsPerEntry)
+      Fail("the coin " + c.form + " holds " + std::to_string(c.CoinCount()) + " coins, more than " +
+           std::to_string(kMaxCoinsPerEntry));
     if (!c.id.empty()) {
       if (!ids_.emplace(c.id, line_).second)
         Fail("id '" + c.id + "' is already used at line " + std::to_string(ids_[c.id]));
@@ -342,8 +393,11 @@ class Parser {
   }
 
   float Number(std::string_view key, const std::string& v) const {
+    const NumberRange& range = RangeOf(key);
     auto f = ToFloat(v);
-    if (!f) Fail(std::string(key) + " must be a number, not '" + v + "'");
+    if (!f || *f < range.min || *f > range.max)
+      Fail(std::string(key) + " must be a number from " + FormatNumber(range.min) + " to " + FormatNumber(range.max) +
+           ", not '" + v + "'");
     return *f;
   }
   int Percent(std::string_view key, const std::string& v) const {
@@ -512,6 +566,11 @@ class Parser {
 
 }  // namespace
 
+int ContentSpec::CoinCount() const {
+  if (form == "row") return std::max(1, static_cast<int>(std::floor(length / step + 1e-3f)) + 1);
+  return count > 0 ? count : std::max(3, static_cast<int>(std::lround(length / 1.5f)) + 1);
+}
+
 std::string_view ContentKindName(ContentKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
 
 bool IsObstacle(ContentKind kind) {
@@ -552,6 +611,26 @@ void ParseTrackText(TrackLibrary& library, std::string_view text, const std::str
   Parser(library, fileName).Run(text);
 }
 
+namespace {
+
+// The size is checked before anything is read, so pointing the folder at something huge costs nothing.
+std::string ReadTrackFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw TrackError(path.string() + ": cannot be read: " + ec.message());
+  if (size > kMaxTrackFileBytes)
+    throw TrackError(path.string() + ": the file has " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(kMaxTrackFileBytes) + " a track file may have");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TrackError(path.string() + ": cannot be read");
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
+}  // namespace
+
 TrackLibrary LoadTrackFolder(const std::filesystem::path& folder, int chainLength) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec))
@@ -562,13 +641,7 @@ TrackLibrary LoadTrackFolder(const std::filesystem::path& folder, int chainLengt
   if (ec) throw TrackError(folder.string() + ": cannot list the track folder: " + ec.message());
   std::sort(files.begin(), files.end());
   TrackLibrary library;
-  for (const auto& path : files) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TrackError(path.string() + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    ParseTrackText(library, ss.str(), path.filename().string());
-  }
+  for (const auto& path : files) ParseTrackText(library, ReadTrackFile(path), path.filename().string());
   if (files.empty()) throw TrackError(folder.string() + ": no .track files");
   ValidateTrackLibrary(library, chainLength);
   return library;

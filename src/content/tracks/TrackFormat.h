@@ -31,6 +31,19 @@ namespace qm::content::tracks {
 // Lanes are this far apart; lane n is at x = kLaneSpacing * n.
 inline constexpr float kLaneSpacing = 5.0f;
 
+// What track files may hold at most. The bounds sit far above what the shipped tracks use and keep
+// start-up quick whatever a file says: the route check samples every segment along its length,
+// every coin is an object of its own, and the library checks compare codes across all files.
+inline constexpr size_t kMaxTrackFileBytes = 256 * 1024;
+inline constexpr size_t kMaxTrackLineLength = 1000;
+inline constexpr size_t kMaxCodeLength = 32;
+inline constexpr float kMaxSegmentLength = 200.0f;  // metres
+inline constexpr size_t kMaxContentsPerSegment = 100;
+inline constexpr int kMaxCoinsPerEntry = 100;
+inline constexpr size_t kMaxSegments = 500;        // in all files together
+inline constexpr size_t kMaxSequenceLength = 500;  // codes one scene lists
+inline constexpr size_t kMaxScenes = 32;
+
 class TrackError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -102,6 +115,8 @@ struct ContentSpec {
   float scale = 1.0f;
   bool twoSide = false;  // hidden at the lowest effects level
 
+  // Coins of a row or an arc, from its length, step or count.
+  int CoinCount() const;
   float nearZ() const { return z - 0.5f * length; }
   float farZ() const { return z + 0.5f * length; }
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "TempFolder.h"
 #include "content/tracks/TrackFormat.h"
 
 namespace qm::content::tracks {
@@ -164,6 +165,75 @@ TEST(TrackFormat, MalformedLinesAreReportedWithFileAndLine) {
   for (const Case& c : cases) {
     const std::string error = ErrorOf(c.text);
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "input:\n" << c.text << "gave: " << error;
+  }
+}
+
+// Files that once hung start-up (a length whose route check overflowed an int), took half a minute
+// and hundreds of megabytes (a coin row 100 km long), or could ask for any amount of work.
+TEST(TrackFormat, OversizedValuesAndCountsAreReportedWithFileAndLine) {
+  auto segmentWith = [](const std::string& lines) { return "segment A\n  length 40\n" + lines; };
+  std::string manyEntries;
+  for (size_t i = 0; i <= kMaxContentsPerSegment; ++i) manyEntries += "  deco lamp x=9 z=1\n";
+  std::string manySegments;
+  for (size_t i = 0; i <= kMaxSegments; ++i) manySegments += "segment S" + std::to_string(i) + "\n  length 10\n";
+  struct Case {
+    std::string text;
+    std::string expected;  // the start of the message
+  };
+  const Case cases[] = {
+      {"segment A\n  length 6e8\n", "test.track:2: segment length must be a positive number of metres up to 200"},
+      {"segment A\n  length 100000\n  coins row lane=0 z=0..100000 step=0.5\n",
+       "test.track:2: segment length must be a positive number of metres up to 200"},
+      {"segment A\n  length 200\n  coins row lane=0 z=0..200 step=0.5\n",
+       "test.track:3: the coin row holds 401 coins, more than 100"},
+      {"segment A\n  length 200\n  coins arc lane=0 z=100 length=200\n",
+       "test.track:3: the coin arc holds 134 coins, more than 100"},
+      {segmentWith("  coins row lane=0 z=0..40 step=1e-30\n"), "test.track:3: coin step must be at least 0.5"},
+      {segmentWith("  barrier jump lane=0 z=3e38\n"), "test.track:3: z must be a number from 0 to 200"},
+      {segmentWith("  barrier jump lane=0 z=0..3e38\n"), "test.track:3: z must be a number from 0 to 200"},
+      {segmentWith("  deco lamp x=1e30 z=5\n"), "test.track:3: x must be a number from -100 to 100, not '1e30'"},
+      {segmentWith("  deco lamp x=9 z=5 scale=1e9\n"), "test.track:3: scale must be a number from 0 to 20"},
+      {segmentWith("  coins arc lane=0 z=20 height=1e9\n"), "test.track:3: height must be a number from 0 to 50"},
+      {segmentWith("  train oncoming lane=0 z=10..30 speed=-1e9\n"), "test.track:3: speed must be a number from -2"},
+      {segmentWith("  platform lane=0 z=20 y=-1e9\n"), "test.track:3: y must be a number from -20 to 50"},
+      {segmentWith(manyEntries), "test.track:103: segment A has more than 100 entries"},
+      {"segment " + std::string(kMaxCodeLength + 1, 'A') + "\n",
+       "test.track:1: '" + std::string(kMaxCodeLength + 1, 'A') + "' is not a segment code"},
+      {"# " + std::string(kMaxTrackLineLength, '#') + "\n",
+       "test.track:1: the line is 1002 characters long, more than the 1000 a line may have"},
+      {manySegments, "test.track:1001: more than 500 segments in the track files"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = ErrorOf(c.text);
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "input:\n" << c.text.substr(0, 200) << "gave: " << error;
+  }
+}
+
+TEST(TrackLibrary, ScenesAndSequencesAreBoundedAcrossFiles) {
+  TrackLibrary lib;
+  std::string error;
+  try {
+    for (size_t i = 0; i <= kMaxScenes; ++i)
+      ParseTrackText(lib, "scene s" + std::to_string(i) + " normal\n", "s.track");
+  } catch (const TrackError& e) {
+    error = e.what();
+  }
+  EXPECT_EQ(error, "s.track:1: more than 32 scenes");
+  std::string sequence = "scene a normal\n";
+  for (size_t i = 0; i <= kMaxSequenceLength; ++i) sequence += "sequence C" + std::to_string(i) + "\n";
+  EXPECT_EQ(ErrorOf(sequence), "test.track:502: scene a lists more than 500 segments");
+}
+
+TEST(TrackLibrary, OversizedFileIsRefusedBeforeItIsRead) {
+  test::TempFolder folder;
+  folder.WriteFile("10-big.track", std::string(kMaxTrackFileBytes + 1, '#'));
+  try {
+    LoadTrackFolder(folder.Path(), 4);
+    FAIL() << "no error";
+  } catch (const TrackError& e) {
+    EXPECT_EQ(std::string(e.what()), (folder / "10-big.track").string() +
+                                         ": the file has 262145 bytes, more than the " +
+                                         "262144 a track file may have");
   }
 }
 
