@@ -219,7 +219,21 @@ class Parser {
     if (Eat("null")) return Json();
     return Number();
   }
+  // Objects and arrays recurse; a bound on their nesting keeps hostile text from using up the stack.
+  class Nested {
+   public:
+    explicit Nested(Parser& parser) : parser_(parser) {
+      if (++parser_.depth_ > Json::kMaxParseDepth) parser_.Fail("nesting deeper than the limit");
+    }
+    ~Nested() { --parser_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    Parser& parser_;
+  };
   Json ObjectValue() {
+    const Nested nested(*this);
     ++pos_;
     Json o = Json::MakeObject();
     Skip();
@@ -237,6 +251,7 @@ class Parser {
     }
   }
   Json ArrayValue() {
+    const Nested nested(*this);
     ++pos_;
     Json a = Json::MakeArray();
     Skip();
@@ -341,6 +356,7 @@ class Parser {
 
   std::string_view text_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace

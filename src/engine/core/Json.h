@@ -66,7 +66,9 @@ class Json {
   std::string Dump() const;
   void DumpTo(std::string& out) const;
 
-  // Parses a whole document; returns nullopt and fills error when the text is not JSON.
+  // Parses a whole document; returns nullopt and fills error when the text is not JSON or nests
+  // objects and arrays more than kMaxParseDepth deep.
+  static constexpr int kMaxParseDepth = 200;
   static std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 
   friend bool operator==(const Json& a, const Json& b) { return a.value_ == b.value_; }

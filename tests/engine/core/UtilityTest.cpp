@@ -62,6 +62,24 @@ TEST(Json, RoundTripsEscapesAndNesting) {
   EXPECT_FALSE(Json::Parse("[1,2] x"));
 }
 
+TEST(Json, NestingIsBoundedInsteadOfUsingUpTheStack) {
+  auto nested = [](int depth, char open, char close, const std::string& inner) {
+    return std::string(depth, open) + inner + std::string(depth, close);
+  };
+  const int limit = Json::kMaxParseDepth;
+  std::string error;
+  EXPECT_TRUE(Json::Parse(nested(limit, '[', ']', "1"), &error)) << error;
+  std::string objects;
+  for (int i = 0; i < limit; ++i) objects += "{\"a\":";
+  EXPECT_TRUE(Json::Parse(objects + "1" + std::string(limit, '}'), &error)) << error;
+  // One level more, and the 12 KB (and 1 MB) of brackets that once overflowed the stack.
+  for (const std::string& text : {nested(limit + 1, '[', ']', ""), nested(12 * 1024, '[', ']', ""),
+                                  std::string(1 << 20, '['), objects + "{\"a\":" + nested(limit, '[', ']', "")}) {
+    EXPECT_FALSE(Json::Parse(text, &error)) << text.size();
+    EXPECT_NE(error.find("nesting"), std::string::npos) << error;
+  }
+}
+
 class ScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
