@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "RunGame.h"
 
 namespace qm::test {
@@ -19,8 +21,9 @@ TEST(Host, HeadlessRunLogsTheStartSceneAndQuitsAfterItsSeconds) {
 
 TEST(Host, BadCommandLinesPrintUsageAndExitTwo) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},      {"--seconds"},          {"--seconds", "soon"},   {"--frame-time", "0"},
-      {"--seed", "-3"}, {"--now", "yesterday"}, {"--screenshot-at", "1"}};
+      {"--bogus"},          {"--seconds"},          {"--seconds", "soon"},    {"--frame-time", "0"},
+      {"--seed", "-3"},     {"--now", "yesterday"}, {"--screenshot-at", "1"}, {"--frame-time", "1e-9"},
+      {"--frame-time", "2"}};
   for (const auto& args : cases) {
     GameRun run = RunGame(args);
     EXPECT_EQ(run.exitStatus, 2) << args[0];
@@ -53,6 +56,62 @@ TEST(Host, UnusableDataFolderIsAClearErrorAndStatusOne) {
   GameRun run = RunGame({"--headless", "--seconds", "0.1", "--data-dir", (file / "sub").string()});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.stderrText.find("not-a-folder"), std::string::npos) << run.stderrText;
+}
+
+// Whatever refuses the start leaves the disk as it was: no data folder, lock or device id, which a
+// later start with the mistake mended would otherwise find half made.
+TEST(Host, ARefusedStartLeavesNothingOnDisk) {
+  TempDir dir;
+  const std::string config = dir.Write("settings.toml", "scoreServer = 5\n").string();
+  const std::string script = dir.Write("s.txt", "1 quit\n").string();
+  const std::filesystem::path fontConfig =
+      dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    const char* says;
+  } cases[] = {
+      {"unknown system language", {"--system-language", "Klingon"}, {}, "unknown system language 'Klingon'"},
+      {"bad device id override", {"--device-id", "has space"}, {}, "device id override"},
+      {"malformed settings", {"--config", config}, {}, "key 'scoreServer' must be"},
+      {"settings of a device", {"--config", "/dev/zero"}, {}, "settings file /dev/zero is not a regular file"},
+      {"settings of a folder", {"--config", dir.str()}, {}, "is a folder"},
+      {"script of a folder", {"--script", dir.str()}, {}, "is a folder"},
+      {"script of a device", {"--script", "/dev/zero"}, {}, "script /dev/zero is not a regular file"},
+      {"no fonts", {"--script", script}, {"FONTCONFIG_FILE=" + fontConfig.string()}, "fonts-noto-core"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path data = dir.path() / "profile";
+    std::vector<std::string> args = {"--headless", "--seconds", "1", "--data-dir", data.string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const GameRun run = RunGameWithEnvironment(args, c.environment);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
+    EXPECT_FALSE(std::filesystem::exists(data)) << "the data folder was created";
+  }
+}
+
+TEST(Host, MissingFontsNameThePackagesToInstall) {
+  TempDir dir;
+  const std::filesystem::path fontConfig =
+      dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+  const GameRun run = RunGameWithEnvironment({"--headless", "--seconds", "1", "--data-dir", dir.str()},
+                                             {"FONTCONFIG_FILE=" + fontConfig.string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.stderrText.find("fonts missing: 'Noto Sans' Bold, Regular"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("'Noto Sans CJK JP'"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("install the Debian packages fonts-noto-core fonts-noto-cjk"), std::string::npos)
+      << run.stderrText;
+}
+
+TEST(Host, ADeviceIdFileThatIsNoFileIsAnError) {
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "device-id");
+  const GameRun run = RunGame({"--headless", "--seconds", "0.1", "--data-dir", dir.str()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.stderrText.find("device-id is not a regular file"), std::string::npos) << run.stderrText;
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ static void SplitLines(const std::string& text, std::vector<std::string>& out) {
 }
 
 GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds) {
+  return RunGameWithEnvironment(args, {}, timeoutSeconds);
+}
+
+GameRun RunGameWithEnvironment(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                               double timeoutSeconds) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -61,8 +66,20 @@ GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds) {
   std::vector<char*> argv;
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The test's environment with the given NAME=value entries in place of their names.
+  std::vector<std::string> envStore(environment.begin(), environment.end());
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& given : environment) replaced = replaced || given.substr(0, given.find('=')) == name;
+    if (!replaced) envStore.emplace_back(entry);
+  }
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);

@@ -25,6 +25,9 @@ struct GameRun {
 std::filesystem::path GameBinary();
 // Runs the game with the arguments and waits for it (at most timeoutSeconds of wall time).
 GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds = 120.0);
+// The same with environment entries ("NAME=value") set or replaced for the game.
+GameRun RunGameWithEnvironment(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                               double timeoutSeconds = 120.0);
 
 // A fresh folder under the system temp folder, removed when the object goes away.
 class TempDir {

@@ -1,19 +1,24 @@
 #include "app/host/Host.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/SmallFile.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/core/LanguageFont.h"
 
 namespace qm::app {
+
+namespace {
+// Scenario scripts are a few hundred lines at most; the cap only keeps a wrong path from eating memory.
+constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
+}  // namespace
 
 Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
   EventLog::SetEnabled(options_.logEvents);
@@ -56,14 +61,13 @@ void Host::RegisterHostCommands() {
 
 bool Host::LoadScript() {
   if (options_.scriptFile.empty()) return true;
-  std::ifstream in(options_.scriptFile, std::ios::binary);
-  if (!in) {
-    std::cerr << "quillmarsh: cannot read script '" << options_.scriptFile << "'\n";
+  std::string error;
+  const std::optional<std::string> text = ReadSmallFile(options_.scriptFile, kMaxScriptBytes, error);
+  if (!text) {
+    std::cerr << "quillmarsh: script " << options_.scriptFile << " " << error << "\n";
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  ScriptParseResult parsed = ParseScript(ss.str());
+  ScriptParseResult parsed = ParseScript(*text);
   if (!parsed.ok()) {
     std::cerr << parsed.error << "\n";
     return false;
@@ -86,6 +90,10 @@ int Host::Run() {
   // Everything that can refuse the command line is checked before the profile folder is touched.
   content::RegisterContent(*engine_);
   if (!LoadScript()) return 2;
+  if (const std::string missing = CheckInterfaceFonts(); !missing.empty()) {
+    std::cerr << "quillmarsh: " << missing << "\n";
+    return 1;
+  }
   PlatformOptions po;
   if (!options_.dataDir.empty()) po.dataDir = options_.dataDir;
   if (!options_.configFile.empty()) po.configFile = options_.configFile;

@@ -16,7 +16,7 @@ const char* UsageText() {
          "  --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/quillmarsh)\n"
          "  --config FILE        settings file (default $XDG_CONFIG_HOME/quillmarsh/settings.toml)\n"
          "  --seed N             seed of the random generator\n"
-         "  --frame-time S       game time of one headless frame (default 1/60)\n"
+         "  --frame-time S       game time of one headless frame, 0.001 to 1 (default 1/60)\n"
          "  --seconds S          quit after S seconds of game time\n"
          "  --script FILE        scenario script: lines of \"<seconds> <command> [args]\"\n"
          "  --log-events         one JSON object per line on standard output for each event\n"
@@ -24,6 +24,18 @@ const char* UsageText() {
          "  --device-id ID       device identifier to use instead of the stored one\n"
          "  --system-language N  system language name, e.g. English, Korean, ChineseSimplified\n"
          "  --screenshot FILE    write a PNG of the window at --screenshot-at seconds\n";
+}
+
+// A headless frame shorter than a millisecond is no game frame (a physics step is 20 ms), and
+// --seconds would take billions of them to reach.
+constexpr double kMinFrameTime = 0.001;
+constexpr double kMaxFrameTime = 1.0;
+
+static std::string FormatNumber(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
 }
 
 static bool ValidNow(const std::string& s) {
@@ -100,8 +112,9 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.seed = static_cast<unsigned long long>(*n);
     } else if (a == "--frame-time") {
       if (!number(o.frameTime, true)) return r;
-      if (o.frameTime > 1.0) {
-        r.error = "--frame-time: at most 1 second";
+      if (o.frameTime < kMinFrameTime || o.frameTime > kMaxFrameTime) {
+        r.error = "--frame-time: '" + args[i] + "' is outside " + FormatNumber(kMinFrameTime) + " to " +
+                  FormatNumber(kMaxFrameTime) + " seconds";
         return r;
       }
     } else if (a == "--seconds") {

@@ -2,6 +2,7 @@
 
 #include "content/audio/SoundBank.h"
 #include "content/icons/Flags.h"
+#include "content/scenes/SaveNoticePanel.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
@@ -96,6 +97,9 @@ void BuildStartScene(Engine& engine) {
   auto& list = resources.AddComponent<ListResourcesGame>();
   FillResources(engine, resources, list);
   list.textWaitAMoment = &captionText;
+
+  // Before the loader: its first save may already fail.
+  BuildSaveNotice(engine);
 
   GameObject& loaderObject = engine.CreateObject("LoadDataGame");
   loaderObject.AddComponent<LoadDataGame>().listResources = &resources;

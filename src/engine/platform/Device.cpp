@@ -15,6 +15,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/SmallFile.h"
 
 namespace qm {
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr size_t kIdBytes = 16;
 constexpr size_t kMaxOverrideLength = 64;
+// The file holds one identifier and a newline; a little room for a stray carriage return or space.
+constexpr size_t kMaxIdFileBytes = 64;
 
 constexpr std::array<std::string_view, 43> kLanguages = {
     "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
@@ -104,25 +107,20 @@ void WriteFileDurably(const fs::path& path, std::string_view contents) {
 Device::Device(std::string uniqueIdentifier, std::string systemLanguage, ScreenSize screen)
     : uniqueIdentifier_(std::move(uniqueIdentifier)), systemLanguage_(std::move(systemLanguage)), screen_(screen) {}
 
+void Device::CheckOverrides(const DeviceOverrides& overrides) {
+  if (overrides.uniqueIdentifier) ValidateDeviceIdOverride(*overrides.uniqueIdentifier);
+  if (overrides.systemLanguage && !IsKnownSystemLanguage(*overrides.systemLanguage)) {
+    std::string known;
+    for (std::string_view name : kLanguages) known += (known.empty() ? "" : ", ") + std::string(name);
+    throw PlatformError("unknown system language '" + *overrides.systemLanguage + "' (known: " + known + ")");
+  }
+}
+
 Device Device::Detect(const DataFolder& folder, const DeviceOverrides& overrides, const Environment& env) {
-  std::string id;
-  if (overrides.uniqueIdentifier) {
-    ValidateDeviceIdOverride(*overrides.uniqueIdentifier);
-    id = *overrides.uniqueIdentifier;
-  } else {
-    id = LoadOrCreateDeviceId(folder);
-  }
-  std::string language;
-  if (overrides.systemLanguage) {
-    if (!IsKnownSystemLanguage(*overrides.systemLanguage)) {
-      std::string known;
-      for (std::string_view name : kLanguages) known += (known.empty() ? "" : ", ") + std::string(name);
-      throw PlatformError("unknown system language '" + *overrides.systemLanguage + "' (known: " + known + ")");
-    }
-    language = *overrides.systemLanguage;
-  } else {
-    language = SystemLanguageFromEnvironment(env);
-  }
+  // Both overrides are checked before the identifier file may be created.
+  CheckOverrides(overrides);
+  std::string id = overrides.uniqueIdentifier ? *overrides.uniqueIdentifier : LoadOrCreateDeviceId(folder);
+  std::string language = overrides.systemLanguage ? *overrides.systemLanguage : SystemLanguageFromEnvironment(env);
   return Device(std::move(id), std::move(language));
 }
 
@@ -155,15 +153,16 @@ std::string NewRandomDeviceId() {
 std::string LoadOrCreateDeviceId(const DataFolder& folder) {
   const fs::path path = folder.File(Device::kIdFileName);
   std::error_code ec;
-  if (fs::exists(path, ec)) {
-    std::ifstream in(path);
-    std::string id;
-    if (!in || !std::getline(in, id)) throw PlatformError("cannot read device id file " + path.string());
+  if (fs::exists(path, ec) || fs::is_symlink(path, ec)) {
+    std::string error;
+    const std::optional<std::string> text = ReadSmallFile(path, kMaxIdFileBytes, error);
+    if (!text) throw PlatformError("device id file " + path.string() + " " + error);
+    const std::string_view id = std::string_view(*text).substr(0, text->find('\n'));
     if (!IsHexId(id)) {
       throw PlatformError("device id file " + path.string() +
                           " is malformed: expected 32 lowercase hex characters on one line");
     }
-    return id;
+    return std::string(id);
   }
   std::string id = NewRandomDeviceId();
   WriteFileDurably(path, id + "\n");

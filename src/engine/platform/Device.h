@@ -35,6 +35,8 @@ class Device {
   // language from the override or the locale. Throws PlatformError for a bad override or an
   // unreadable identifier file.
   static Device Detect(const DataFolder& folder, const DeviceOverrides& overrides, const Environment& env);
+  // Throws PlatformError for an override Detect would refuse; touches nothing.
+  static void CheckOverrides(const DeviceOverrides& overrides);
 
   const std::string& UniqueIdentifier() const { return uniqueIdentifier_; }
   const std::string& SystemLanguage() const { return systemLanguage_; }
@@ -50,7 +52,8 @@ class Device {
 // The install's identifier: 32 lowercase hex characters from the kernel's random source, kept in
 // the data folder so it stays the same across launches. It is never derived from the machine's own
 // identifiers. Throws PlatformError when the file exists but does not hold such an identifier (a
-// new one would silently invalidate every scrambled profile value) or cannot be written.
+// new one would silently invalidate every scrambled profile value), is not a small regular file,
+// or cannot be written.
 std::string LoadOrCreateDeviceId(const DataFolder& folder);
 
 // 32 fresh random lowercase hex characters.

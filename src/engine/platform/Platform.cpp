@@ -10,10 +10,15 @@ Platform* gCurrent = nullptr;
 
 std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options) {
   const Environment env = Environment::Process();
-  DataFolder folder = DataFolder::Open(DataFolder::Resolve(options.dataDir, env));
-  Device device = Device::Detect(folder, DeviceOverrides{options.deviceId, options.systemLanguage}, env);
+  // Everything the command line and the settings file can get wrong is checked first: a refused
+  // start leaves no data folder, lock or device id behind.
+  const std::filesystem::path dir = DataFolder::Resolve(options.dataDir, env);
+  const DeviceOverrides overrides{options.deviceId, options.systemLanguage};
+  Device::CheckOverrides(overrides);
   Clock clock = Clock::FromOption(options.now ? std::optional<std::string_view>(*options.now) : std::nullopt);
   Settings settings = Settings::Load(options.configFile, env);
+  DataFolder folder = DataFolder::Open(dir);
+  Device device = Device::Detect(folder, overrides, env);
   auto p = std::unique_ptr<Platform>(
       new Platform(std::move(folder), std::move(device), std::move(clock), std::move(settings), options.headless));
   p->MakeCurrent();

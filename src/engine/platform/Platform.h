@@ -27,7 +27,8 @@ struct PlatformOptions {
 class Platform {
  public:
   // Opens the data folder (locked for this process), the preferences, the device, the clock and the
-  // settings. Throws PlatformError with a message that names what is wrong.
+  // settings. Throws PlatformError with a message that names what is wrong; the overrides, the
+  // clock option and the settings file are checked before anything is created on disk.
   static std::unique_ptr<Platform> Open(const PlatformOptions& options);
   ~Platform();
 

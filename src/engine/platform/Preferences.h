@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +20,16 @@ class DataFolder;
 // Reads come from memory. Sets and deletes change memory at once and are written to the file by the
 // next Save, in one transaction that is on disk when Save returns (WAL journal, synchronous=FULL).
 // A crash at any moment therefore leaves exactly the state of the last completed Save. Closing the
-// store (destruction) saves what is pending, as an engine does when the game quits normally.
+// store (destruction) saves what is pending, as an engine does when the game quits normally. The
+// log is folded back into the file every few saves, so it stays near 64 KB.
+//
+// Only a file of this store is taken: a file that is not a SQLite database, or one that holds
+// another program's tables, is refused before anything is written to it (the store's files carry
+// their own application id in the header; files of earlier builds are told by their one table).
+//
+// A file that cannot be written (full disk, read-only file) is still read: the game starts with
+// the saved values and every Save fails, keeping its changes, until the file can be written again,
+// a read-only file included once it is writable.
 //
 // Values keep their kind: SetInt stores an integer, SetString a text, also across restarts. Reading
 // a key with the other kind's getter gives the caller's default (GetInt of a text "12" is the
@@ -28,8 +38,9 @@ class Preferences {
  public:
   static constexpr std::string_view kFileName = "prefs.sqlite";
 
-  // Opens (or creates) kFileName in the folder, which must stay open for the store's lifetime.
-  // Throws PlatformError naming the file when it cannot be opened or is not a readable database.
+  // Opens kFileName in the folder, which must stay open for the store's lifetime; an absent file
+  // is created by the first Save. Throws PlatformError naming the file when it cannot be opened or
+  // read, or is refused (see above); a refused file is left exactly as it was.
   explicit Preferences(const DataFolder& folder);
   ~Preferences();
   Preferences(const Preferences&) = delete;
@@ -63,13 +74,27 @@ class Preferences {
   using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
   using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
+  struct ConnectionCloser {
+    void operator()(sqlite3* db) const noexcept;
+  };
+
+  // Opens a new connection in place of the current one; throws PlatformError when it cannot.
+  void Connect();
+  // Takes the file the connection has opened as the store's.
+  void Adopt();
+  bool SwitchToWal(std::string& error);
+  // Whether the file can take a write now, reconnecting to a file that has become writable.
+  bool Writable();
+  void MakeLogFilesWritable() const;
   void LoadAll();
   void MarkDirty(std::string_view key);
   bool WritePending();
   const Value* Find(std::string_view key) const;
 
   std::filesystem::path path_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<sqlite3, ConnectionCloser> db_;
+  bool walPending_ = false;   // the file is not yet in WAL mode (could not be written so far)
+  bool markPending_ = false;  // the table or the application id is still to be written
   ValueMap values_;
   KeySet dirtyKeys_;
   bool deleteAllPending_ = false;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/SmallFile.h"
 #include "engine/platform/WebAddress.h"
 
 namespace qm {
@@ -158,14 +159,10 @@ Settings Settings::Load(const std::optional<fs::path>& explicitFile, const Envir
 }
 
 Settings Settings::LoadFile(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) throw PlatformError("settings file " + file.string() + " does not exist");
-  if (fs::is_directory(file, ec)) throw PlatformError("settings file " + file.string() + " is a folder");
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) throw PlatformError("cannot read settings file " + file.string());
-  return Parse(text.str(), file.string());
+  std::string error;
+  const std::optional<std::string> text = ReadSmallFile(file, kMaxFileBytes, error);
+  if (!text) throw PlatformError("settings file " + file.string() + " " + error);
+  return Parse(*text, file.string());
 }
 
 Settings Settings::Parse(std::string_view text, const std::string& sourceName) {

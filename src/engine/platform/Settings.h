@@ -58,7 +58,10 @@ class Settings {
   // Loads the located file; a default location without a file gives the defaults, while an
   // explicit file that does not exist is an error.
   static Settings Load(const std::optional<std::filesystem::path>& explicitFile, const Environment& env);
-  // Parses and checks one file, which must exist.
+  // A settings file is a dozen lines; anything past this is not one (or a device like /dev/zero).
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+
+  // Parses and checks one file, which must exist and be a regular file of at most kMaxFileBytes.
   static Settings LoadFile(const std::filesystem::path& file);
   // Parses and checks TOML text; `sourceName` names it in error messages.
   static Settings Parse(std::string_view text, const std::string& sourceName);

@@ -18,6 +18,7 @@ namespace qm::text {
 struct FontChoice {
   std::string_view family;
   FontWeight weight = FontWeight::Regular;
+  std::string_view package;  // the Debian package that installs the family
   friend constexpr bool operator==(const FontChoice&, const FontChoice&) = default;
 };
 
@@ -43,9 +44,12 @@ constexpr bool TagStartsWith(std::string_view tag, std::string_view prefix) {
   return tag.size() == prefix.size() || LowerTagChar(tag[prefix.size()]) == '-';
 }
 
-constexpr LanguageFonts FontPair(std::string_view family) {
-  return {{family, FontWeight::Bold}, {family, FontWeight::Regular}};
+constexpr LanguageFonts FontPair(std::string_view family, std::string_view package) {
+  return {{family, FontWeight::Bold, package}, {family, FontWeight::Regular, package}};
 }
+
+inline constexpr std::string_view kNotoCore = "fonts-noto-core";
+inline constexpr std::string_view kNotoCjk = "fonts-noto-cjk";
 
 }  // namespace detail
 
@@ -56,17 +60,17 @@ constexpr LanguageFonts FontPair(std::string_view family) {
 constexpr LanguageFonts DefaultFontsForLanguage(std::string_view languageTag) {
   using detail::TagStartsWith;
   for (std::string_view arabicScript : {"ar", "fa", "ur"}) {
-    if (TagStartsWith(languageTag, arabicScript)) return detail::FontPair("Noto Sans Arabic");
+    if (TagStartsWith(languageTag, arabicScript)) return detail::FontPair("Noto Sans Arabic", detail::kNotoCore);
   }
-  if (TagStartsWith(languageTag, "ja")) return detail::FontPair("Noto Sans CJK JP");
-  if (TagStartsWith(languageTag, "ko")) return detail::FontPair("Noto Sans CJK KR");
+  if (TagStartsWith(languageTag, "ja")) return detail::FontPair("Noto Sans CJK JP", detail::kNotoCjk);
+  if (TagStartsWith(languageTag, "ko")) return detail::FontPair("Noto Sans CJK KR", detail::kNotoCjk);
   if (TagStartsWith(languageTag, "zh")) {
     for (std::string_view traditional : {"zh-hant", "zh-tw", "zh-hk", "zh-mo"}) {
-      if (TagStartsWith(languageTag, traditional)) return detail::FontPair("Noto Sans CJK TC");
+      if (TagStartsWith(languageTag, traditional)) return detail::FontPair("Noto Sans CJK TC", detail::kNotoCjk);
     }
-    return detail::FontPair("Noto Sans CJK SC");
+    return detail::FontPair("Noto Sans CJK SC", detail::kNotoCjk);
   }
-  return detail::FontPair("Noto Sans");
+  return detail::FontPair("Noto Sans", detail::kNotoCore);
 }
 
 // The style name a font menu shows for a weight ("Regular", "Bold", ...), the inverse of

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/text/FontCheck.h"
+
 namespace qm {
 
 namespace {
@@ -34,6 +36,11 @@ ui::UiFont BodyFontOf(int indexLanguage) {
 ui::UiFont TitleFontOf(int indexLanguage) {
   const size_t i = Clamped(indexLanguage);
   return UiFontOf(Pick(AllLanguages::listFontLangA, AllLanguages::fontFacesA, i), static_cast<int>(i));
+}
+
+std::string CheckInterfaceFonts() {
+  text::FontLibrary fonts;
+  return text::CheckLanguageFonts(fonts, detail::kLanguageTags);
 }
 
 }  // namespace qm

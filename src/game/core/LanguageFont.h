@@ -2,6 +2,7 @@
 // The UI font of a language's font list entry: the face of AllLanguages::listFontLangA or
 // listFontLangB, with the language tag that picks the right letter forms when shaping (Japanese and
 // Chinese share code points but not glyphs).
+#include <string>
 #include <string_view>
 
 #include "engine/ui/UiTypes.h"
@@ -17,5 +18,9 @@ ui::UiFont UiFontOf(const FontFace& face, int indexLanguage);
 ui::UiFont BodyFontOf(int indexLanguage);
 // Font A (titles, buttons, numbers) of the language.
 ui::UiFont TitleFontOf(int indexLanguage);
+
+// Empty when the fonts of every interface language are installed, else the error that names the
+// missing families and the packages to install (text::CheckLanguageFonts).
+std::string CheckInterfaceFonts();
 
 }  // namespace qm

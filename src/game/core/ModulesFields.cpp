@@ -1,8 +1,10 @@
 #include "game/core/ModulesFields.h"
 
 #include <cmath>
+#include <iomanip>
 #include <limits>
 #include <optional>
+#include <sstream>
 #include <type_traits>
 #include <vector>
 
@@ -38,6 +40,58 @@ constexpr std::optional<ModulesFieldType> TypeOf() {
   else
     return std::nullopt;
 }
+
+// Counts and scores stay below a billion, so what a run adds to them cannot overflow an int.
+constexpr double kMaxCount = 999'999'999;
+
+struct FieldRange {
+  std::string_view name;
+  double lowest, highest;
+};
+
+constexpr FieldRange kRanges[] = {
+#define QM_RANGE(name, lowest, highest) {#name, static_cast<double>(lowest), static_cast<double>(highest)},
+#include "game/core/ModulesFieldRanges.inc"
+#undef QM_RANGE
+};
+
+constexpr const FieldRange* RangeOf(std::string_view name) {
+  for (const FieldRange& r : kRanges)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+template <class T>
+constexpr bool kIsNumber = std::is_same_v<T, int> || std::is_same_v<T, float>;
+
+// The names of the number fields a script may set, "" for every other row.
+constexpr std::string_view kNumberFields[] = {
+#define QM_FIELD(type, name, ...) kIsNumber<type> ? std::string_view(#name) : std::string_view(),
+#define QM_CONST(type, name, ...)
+#define QM_REF(type, name)
+#include "game/core/ModulesFieldList.inc"
+#undef QM_FIELD
+#undef QM_CONST
+#undef QM_REF
+};
+
+constexpr bool EveryNumberFieldHasARange() {
+  for (std::string_view name : kNumberFields)
+    if (!name.empty() && RangeOf(name) == nullptr) return false;
+  return true;
+}
+
+constexpr bool EveryRangeNamesANumberField() {
+  for (const FieldRange& r : kRanges) {
+    bool found = false;
+    for (std::string_view name : kNumberFields) found = found || name == r.name;
+    if (!found || !(r.lowest <= r.highest)) return false;
+  }
+  return true;
+}
+
+static_assert(EveryNumberFieldHasARange(), "every int and float QM_FIELD needs a QM_RANGE row");
+static_assert(EveryRangeNamesANumberField(), "a QM_RANGE row names no int or float QM_FIELD, or its ends are swapped");
 
 template <class T>
 void Add(std::vector<ModulesField>& out, std::string_view name, T& field, bool constant) {
@@ -124,23 +178,19 @@ bool Assign(const ModulesField& f, std::string_view value, bool apply) {
   }
 }
 
-// Integer fields whose every reader indexes a table with them: a value outside the table could
-// only crash the run, so a script may not set it.
-struct IntRange {
-  std::string_view name;
-  int min, max;
-};
-constexpr IntRange kRanges[] = {
-    {"indexLanguage", 0, static_cast<int>(kLanguageCount) - 1},
-};
+std::string FormatBound(double value) {
+  std::ostringstream text;
+  text << std::setprecision(10) << value;
+  return text.str();
+}
 
 std::string OutOfRange(const ModulesField& f, std::string_view value) {
-  if (f.type != ModulesFieldType::Int) return {};
-  const int v = *ParseInt32(value);
-  for (const IntRange& r : kRanges)
-    if (r.name == f.name && (v < r.min || v > r.max))
-      return "set: '" + std::string(f.name) + "' must be " + std::to_string(r.min) + " to " + std::to_string(r.max);
-  return {};
+  if (f.type != ModulesFieldType::Int && f.type != ModulesFieldType::Float) return {};
+  const FieldRange* range = RangeOf(f.name);
+  const double v = *ParseNumber(value);  // Assign has parsed it already
+  if (range != nullptr && v >= range->lowest && v <= range->highest) return {};
+  return "set: '" + std::string(f.name) + "' must be " + FormatBound(range ? range->lowest : 0) + " to " +
+         FormatBound(range ? range->highest : 0) + ", not " + std::string(value);
 }
 
 }  // namespace

@@ -136,8 +136,10 @@ void Modules::LoadDataSave() {
   clickRate = LoadIntOr(key::kSaveRateGame, "0");
   // The automatic language choice is written back only now that the other settings are loaded:
   // writing all settings keys before reading them would reset the player's volumes and the rest
-  // to their defaults.
+  // to their defaults. One write for all: a crash between "choice made" and the language itself
+  // would leave the device in English for good.
   if (language.saveSettings) {
+    SaveLoadData::Batch batch;
     SaveCheckLanguage();
     SaveSettingValue();
   }

@@ -37,8 +37,24 @@ std::string ShadowKey(std::string_view varName) {
   return k;
 }
 
+// Keys changed since the last durable write, listed by the event of that write (log runs only).
+std::vector<std::string>& UnwrittenKeys() {
+  static std::vector<std::string> keys;
+  return keys;
+}
+
 void ReportSave(std::string_view key) {
-  if (EventLog::enabled()) EventLog::Emit("save", {{"key", key}});
+  if (!EventLog::enabled()) return;
+  EventLog::Emit("save", {{"key", key}});
+  UnwrittenKeys().emplace_back(key);
+}
+
+void ReportWritten() {
+  if (!EventLog::enabled() || UnwrittenKeys().empty()) return;
+  Json keys = Json::MakeArray();
+  for (const std::string& key : UnwrittenKeys()) keys.Push(key);
+  EventLog::Emit("profile_written", {{"keys", std::move(keys)}});
+  UnwrittenKeys().clear();
 }
 
 // Shifts each alphabet character of the text by its key position (sign +1 or -1).
@@ -110,7 +126,23 @@ void SaveLoadData::ResetKey() {
 void SaveLoadData::Flush() {
   if (batchDepth_ > 0) return;
   Preferences& store = Store();
-  if (!store.Save()) log::Error("the profile could not be written (will retry): " + store.LastError());
+  if (store.Save()) {
+    failing_ = false;
+    ReportWritten();
+    return;
+  }
+  if (!failing_) {
+    failing_ = true;
+    ++failureRuns_;
+  }
+  log::Error("the profile could not be written (will retry): " + store.LastError());
+  if (EventLog::enabled()) EventLog::Emit("save_failed", {{"reason", store.LastError()}});
+}
+
+void SaveLoadData::ForgetFailures() {
+  failing_ = false;
+  failureRuns_ = 0;
+  UnwrittenKeys().clear();
 }
 
 SaveLoadData::Batch::Batch() { ++batchDepth_; }
@@ -141,7 +173,10 @@ void SaveLoadData::DeleteVar(std::string_view varName) {
   Preferences& store = Store();
   store.DeleteKey(varName);
   store.DeleteKey(ShadowKey(varName));
-  if (EventLog::enabled()) EventLog::Emit("delete", {{"key", varName}});
+  if (EventLog::enabled()) {
+    EventLog::Emit("delete", {{"key", varName}});
+    UnwrittenKeys().emplace_back(varName);
+  }
   Flush();
 }
 

@@ -73,12 +73,23 @@ class SaveLoadData {
   };
 
   // Writes pending changes to disk now (unless inside a Batch). A failed write is logged and kept
-  // pending, so the next flush retries it.
+  // pending, so the next flush retries it; the file keeps everything saved before. With the event
+  // log, a write lists its keys (`profile_written`) and a failure gives its reason (`save_failed`).
   static void Flush();
+
+  // Runs of failed writes so far: a failure after a successful write (or as the first write of the
+  // process) starts a new run. The in-game notice tells the player once per run.
+  static int FailureRuns() { return failureRuns_; }
+  // Whether the last flush failed.
+  static bool Failing() { return failing_; }
+  // Back to a process that has not failed yet (tests).
+  static void ForgetFailures();
 
  private:
   static Preferences& Store();
   static inline int batchDepth_ = 0;
+  static inline bool failing_ = false;
+  static inline int failureRuns_ = 0;
 };
 
 }  // namespace qm

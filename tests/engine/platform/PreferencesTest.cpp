@@ -6,12 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <climits>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "DiskConditions.h"
 #include "TempFolder.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlatformError.h"
@@ -134,19 +140,6 @@ TEST_F(PreferencesTest, CleanCloseSavesPendingChanges) {
   EXPECT_FALSE(prefs().HasUnsavedChanges());
 }
 
-TEST(PreferencesFile, NotADatabaseIsAClearError) {
-  test::TempFolder temp;
-  temp.WriteFile(std::string(Preferences::kFileName), std::string(4096, 'x'));
-  DataFolder folder = DataFolder::Open(temp.Path());
-  try {
-    Preferences prefs(folder);
-    FAIL() << "expected an error";
-  } catch (const PlatformError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find((temp / Preferences::kFileName).string()), std::string::npos) << message;
-  }
-}
-
 std::string IntegrityCheck(const fs::path& file) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
@@ -160,6 +153,220 @@ std::string IntegrityCheck(const fs::path& file) {
   }
   sqlite3_close(db);
   return result;
+}
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs SQL on a database file the way another program would.
+void RunSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// How many descriptors of this process have the file open (a leaked connection keeps one).
+int OpenDescriptorsOf(const fs::path& file) {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+    std::error_code linkError;
+    if (fs::read_symlink(entry.path(), linkError) == file) ++count;
+  }
+  return count;
+}
+
+struct RefusedFile {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* says;
+};
+
+TEST(PreferencesFile, ARefusedFileIsLeftAsItWasAndNothingStaysOpen) {
+  const RefusedFile cases[] = {
+      {"not a database", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << std::string(4096, 'x'); },
+       "is not a SQLite database"},
+      {"a short file", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << "SQLite"; },
+       "is not a SQLite database"},
+      {"another program's database",
+       [](const fs::path& f) {
+         RunSql(f, "CREATE TABLE scores (name TEXT, points INT); INSERT INTO scores VALUES ('a', 1)");
+       },
+       "another program"},
+      {"another program's database in WAL",
+       [](const fs::path& f) {
+         RunSql(f, "PRAGMA journal_mode=WAL; CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('keep me')");
+       },
+       "another program"},
+      {"another program's application id",
+       [](const fs::path& f) { RunSql(f, "PRAGMA application_id = 1234; CREATE TABLE prefs (key, value)"); },
+       "another program"},
+      {"a prefs table of another shape",
+       [](const fs::path& f) { RunSql(f, "CREATE TABLE prefs (id INTEGER PRIMARY KEY, payload BLOB)"); },
+       "another program"},
+      {"prefs beside other tables",
+       [](const fs::path& f) {
+         RunSql(f,
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                "CREATE TABLE accounts (id INT)");
+       },
+       "another program"},
+  };
+  for (const RefusedFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder temp;
+    const fs::path file = temp / Preferences::kFileName;
+    c.make(file);
+    const std::string before = ReadBytes(file);
+    DataFolder folder = DataFolder::Open(temp.Path());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      try {
+        Preferences prefs(folder);
+        ADD_FAILURE() << "the file was taken as a preference file";
+      } catch (const PlatformError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+      }
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(OpenDescriptorsOf(file), 0);
+  }
+}
+
+TEST(PreferencesFile, ProfilesOfEarlierBuildsAndEmptyDatabasesAreTaken) {
+  // Earlier builds made the table without marking the file as theirs.
+  test::TempFolder old;
+  RunSql(old / Preferences::kFileName,
+         "PRAGMA journal_mode=WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+         "INSERT INTO prefs VALUES ('SaveCoin', '250'), ('SaveTotalUseGame', 4)");
+  {
+    DataFolder folder = DataFolder::Open(old.Path());
+    Preferences prefs(folder);
+    EXPECT_EQ(prefs.GetString("SaveCoin"), "250");
+    EXPECT_EQ(prefs.GetInt("SaveTotalUseGame"), 4);
+    prefs.SetInt("SaveTotalUseGame", 5);
+    ASSERT_TRUE(prefs.Save()) << prefs.LastError();
+  }
+  // A database with no table at all holds nothing of anyone's.
+  test::TempFolder empty;
+  RunSql(empty / Preferences::kFileName, "PRAGMA user_version = 0");
+  for (const test::TempFolder* temp : {&old, &empty}) {
+    DataFolder folder = DataFolder::Open(temp->Path());
+    {
+      Preferences prefs(folder);
+      prefs.SetString("k", "v");
+      ASSERT_TRUE(prefs.Save()) << prefs.LastError();
+    }
+    Preferences again(folder);
+    EXPECT_EQ(again.GetString("k"), "v");
+  }
+}
+
+// About 8 KB of profile, as the game keeps.
+void FillProfile(Preferences& prefs) {
+  for (int i = 0; i < 40; ++i) prefs.SetString("Save" + std::to_string(i), std::string(200, 'a' + i % 26));
+}
+
+TEST(PreferencesFile, TheWriteAheadLogStaysSmall) {
+  test::TempFolder temp;
+  DataFolder folder = DataFolder::Open(temp.Path());
+  Preferences prefs(folder);
+  FillProfile(prefs);
+  ASSERT_TRUE(prefs.Save());
+  const fs::path wal = temp / (std::string(Preferences::kFileName) + "-wal");
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 600; ++i) {
+    prefs.SetInt("SaveCoin", i);
+    ASSERT_TRUE(prefs.Save()) << prefs.LastError();
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(wal, ec);
+    if (!ec) largest = std::max(largest, size);
+  }
+  EXPECT_LE(largest, 160u * 1024u);
+}
+
+TEST(PreferencesSmallDisk, EverySaveFitsOnASmallDisk) {
+  test::SmallDisk disk(512 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  DataFolder folder = DataFolder::Open(disk.Path());
+  Preferences prefs(folder);
+  FillProfile(prefs);
+  ASSERT_TRUE(prefs.Save()) << prefs.LastError();
+  int failed = 0;
+  for (int i = 0; i < 490; ++i) {
+    prefs.SetInt("SaveCoin", i);
+    if (!prefs.Save()) ++failed;
+  }
+  EXPECT_EQ(failed, 0) << prefs.LastError();
+}
+
+TEST(PreferencesSmallDisk, AFullDiskStillStartsAndLosesNothing) {
+  test::SmallDisk disk(512 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  {
+    DataFolder folder = DataFolder::Open(disk.Path());
+    Preferences prefs(folder);
+    FillProfile(prefs);
+    prefs.SetString("SaveCoin", "250");
+    ASSERT_TRUE(prefs.Save()) << prefs.LastError();
+  }
+  disk.Fill();
+  {
+    DataFolder folder = DataFolder::Open(disk.Path());
+    std::optional<Preferences> prefs;
+    ASSERT_NO_THROW(prefs.emplace(folder));
+    EXPECT_EQ(prefs->GetString("SaveCoin"), "250");
+    prefs->SetString("SaveCoin", "300");
+    for (int i = 0; i < 20; ++i) prefs->SetString("New" + std::to_string(i), std::string(2000, 'n'));
+    EXPECT_FALSE(prefs->Save());
+    EXPECT_NE(prefs->LastError().find(Preferences::kFileName), std::string::npos) << prefs->LastError();
+    EXPECT_TRUE(prefs->HasUnsavedChanges());
+    disk.Free();
+    EXPECT_TRUE(prefs->Save()) << prefs->LastError();
+  }
+  EXPECT_EQ(IntegrityCheck(disk.Path() / Preferences::kFileName), "ok");
+  DataFolder folder = DataFolder::Open(disk.Path());
+  Preferences prefs(folder);
+  EXPECT_EQ(prefs.GetString("SaveCoin"), "300");
+  EXPECT_EQ(prefs.GetString("Save3"), std::string(200, 'd'));
+  EXPECT_EQ(prefs.GetString("New19"), std::string(2000, 'n'));
+}
+
+TEST(PreferencesFile, AProfileMadeWritableAgainIsSavedAgain) {
+  test::TempFolder temp;
+  const fs::path file = temp / Preferences::kFileName;
+  {
+    DataFolder folder = DataFolder::Open(temp.Path());
+    Preferences prefs(folder);
+    prefs.SetString("SaveCoin", "250");
+    ASSERT_TRUE(prefs.Save());
+  }
+  test::PermissionsApply permissions;
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  {
+    DataFolder folder = DataFolder::Open(temp.Path());
+    Preferences prefs(folder);
+    EXPECT_EQ(prefs.GetString("SaveCoin"), "250");
+    prefs.SetString("SaveCoin", "300");
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_NE(prefs.LastError().find("read-only"), std::string::npos) << prefs.LastError();
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(prefs.Save()) << prefs.LastError();
+    prefs.SetString("SaveKey", "7");
+    EXPECT_TRUE(prefs.Save()) << prefs.LastError();
+  }
+  DataFolder folder = DataFolder::Open(temp.Path());
+  Preferences prefs(folder);
+  EXPECT_EQ(prefs.GetString("SaveCoin"), "300");
+  EXPECT_EQ(prefs.GetString("SaveKey"), "7");
 }
 
 constexpr int kFirstBatch = 300;

@@ -87,6 +87,19 @@ TEST_F(ModulesFieldsTest, BadSetsNameTheProblemAndChangeNothing) {
       {"mainCharacter", "x", "no field of Modules is named 'mainCharacter'"},
       {"indexLanguage", "11", "'indexLanguage' must be 0 to 10"},
       {"indexLanguage", "-1", "'indexLanguage' must be 0 to 10"},
+      // Values the runner's arithmetic cannot take: one more stumble step, 2 to the power of the
+      // revive count, a run's coins added on top, a speed that jumps the track.
+      {"distanceEnemy", "2147483647", "'distanceEnemy' must be 0 to 2, not 2147483647"},
+      {"distanceEnemy", "-1", "'distanceEnemy' must be 0 to 2"},
+      {"timeSaveMe", "31", "'timeSaveMe' must be 0 to 30"},
+      {"totalCoin", "2147483647", "'totalCoin' must be 0 to 999999999"},
+      {"totalKey", "-5", "'totalKey' must be 0 to 999999999"},
+      {"levelUpgradeMagnet", "11", "'levelUpgradeMagnet' must be 0 to 10"},
+      {"volumeAction", "2", "'volumeAction' must be 0 to 1"},
+      {"speedGame", "1e30", "'speedGame' must be 0 to 10"},
+      {"speedGame", "-0.5", "'speedGame' must be 0 to 10"},
+      {"requestTime", "0", "'requestTime' must be 0.01 to 60"},
+      {"timeFarEnemy", "2147483647", "'timeFarEnemy' must be 0 to 3600"},
   };
   for (const Case& c : cases) {
     const std::string problem = ModulesFields::Set(c.name, c.value);
@@ -96,6 +109,23 @@ TEST_F(ModulesFieldsTest, BadSetsNameTheProblemAndChangeNothing) {
   EXPECT_EQ(Modules::totalCoin, 0);
   EXPECT_FLOAT_EQ(Modules::speedGame, 0.78f);
   EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+}
+
+TEST_F(ModulesFieldsTest, EveryNumberFieldTakesItsDefaultAndTheEndsOfItsRange) {
+  // The defaults of a brand-new install must be settable, or a script could not put them back.
+  for (const ModulesField& f : ModulesFields::All()) {
+    if (f.constant || (f.type != ModulesFieldType::Int && f.type != ModulesFieldType::Float)) continue;
+    const std::string value = ModulesFields::Read(f).Dump();
+    EXPECT_EQ(ModulesFields::CheckSet(f.name, value), "") << f.name << " = " << value;
+  }
+  const struct {
+    const char* name;
+    const char* value;
+  } ends[] = {{"distanceEnemy", "0"},     {"distanceEnemy", "2"}, {"timeSaveMe", "30"},
+              {"totalCoin", "999999999"}, {"speedGame", "10"},    {"pointRunTerrain", "-1000000"}};
+  for (const auto& e : ends) EXPECT_EQ(ModulesFields::Set(e.name, e.value), "") << e.name << " " << e.value;
+  EXPECT_EQ(Modules::totalCoin, 999999999);
+  EXPECT_EQ(Modules::timeSaveMe, 30);
 }
 
 TEST_F(ModulesFieldsTest, ScriptSetIsCheckedBeforeTheRunAndOnlyHeadless) {

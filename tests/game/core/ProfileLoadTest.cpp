@@ -1,6 +1,8 @@
 // Reading the profile at start-up, through a real preference file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ProfileFixture.h"
 #include "game/core/Modules.h"
 #include "game/core/ProfileKeys.h"
@@ -200,6 +202,28 @@ TEST_F(ProfileLoad, AutomaticLanguageChoiceKeepsThePlayersOtherSettings) {
   Restart();
   Load();
   EXPECT_EQ(Modules::indexLanguage, 7);
+}
+
+TEST_F(ProfileLoad, AutomaticLanguageChoiceIsWrittenInOneTransaction) {
+  device.systemLanguage = "Korean";
+  Restart();
+  CaptureEvents();
+  Load();
+  ASSERT_EQ(Modules::indexLanguage, 8);
+  // A crash between two writes would keep "chosen" without the language: English for good.
+  const Json* write = nullptr;
+  for (const Json& e : events()) {
+    if (e["event"].AsString() != "profile_written") continue;
+    for (const Json& key : e["keys"].AsArray())
+      if (key.AsString() == "SaveCheckLanguage") write = &e;
+  }
+  ASSERT_NE(write, nullptr);
+  std::vector<std::string> keys;
+  for (const Json& key : (*write)["keys"].AsArray()) keys.push_back(key.AsString());
+  for (const char* settingsKey : {"SaveSetLanguage", "SaveSetVolumeBG", "SaveSetVolumeAT", "SaveReducedEffect",
+                                  "SaveSkyEffect", "SaveSensitivity", "SaveCountryEnemy", "SaveCurvedWorld"}) {
+    EXPECT_NE(std::find(keys.begin(), keys.end(), settingsKey), keys.end()) << settingsKey;
+  }
 }
 
 TEST_F(ProfileLoad, EverySaveOperationIsReadBackByTheLoad) {

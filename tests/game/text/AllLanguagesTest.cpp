@@ -131,6 +131,7 @@ TEST(AllLanguagesTable, HoldsEveryKeyTheGameReads) {
   const std::vector<std::string_view> keys = {
       "menuWaitMoment",
       "menuTapToPlay",
+      "menuSaveFailed",
       "menuGetFree",
       "menuOn",
       "menuOff",
