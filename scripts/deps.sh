@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, when any is missing.
-# Runs apt-get as root directly, otherwise through sudo.
+# Runs apt-get as root directly, otherwise through sudo. `deps.sh fuzz` adds what the fuzz
+# targets need (clang and its sanitizer runtimes), which the game and the tests do not.
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,10 @@ PACKAGES=(
   libpugixml-dev libcpp-httplib-dev libtomlplusplus-dev libbox2d-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = fuzz ]; then
+  # libclang-rt-dev follows Debian's default clang, whose libFuzzer and sanitizer runtimes it holds.
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

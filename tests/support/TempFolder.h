@@ -15,7 +15,7 @@ namespace qm::test {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-platform-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
