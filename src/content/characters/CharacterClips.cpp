@@ -984,11 +984,9 @@ std::vector<anim::ClipPtr> CharacterClips::All() const {
 }
 
 void AssignCharacterClips(HeroController& hero, const CharacterClips& clips) {
-#define QM_CLIP_ONE(field) hero.field = clips.field;
-#define QM_CLIP_LIST(field) hero.field = clips.field;
-  QM_CHARACTER_CLIP_FIELDS(QM_CLIP_ONE, QM_CLIP_LIST)
-#undef QM_CLIP_ONE
-#undef QM_CLIP_LIST
+#define QM_HERO_CLIP(field) hero.field = clips.field;
+#define QM_HERO_CLIPS(field) hero.field = clips.field;
+#include "game/runner/HeroControllerFieldList.inc"
 }
 
 CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig) {

@@ -19,44 +19,19 @@ class HeroController;
 
 namespace qm::content {
 
-// Every clip field in the runner's declaration order: ONE(field) for a single clip, LIST(field)
-// for a list of variants.
-#define QM_CHARACTER_CLIP_FIELDS(ONE, LIST)                                                                            \
-  ONE(aniRunNormal)                                                                                                    \
-  ONE(aniRunMagnet) ONE(aniRunSkis) ONE(aniRunSkisMagnet) ONE(aniRunRocket) ONE(aniRunRocketMagnet) ONE(aniRunJumper)  \
-      ONE(aniRunCable) ONE(aniRunCableMagnet) ONE(aniRunBonus) LIST(aniJumpPower) LIST(aniJumpMagnetPower)             \
-          LIST(aniJumpSkisPower) LIST(aniJumpSkisMagnetPower) LIST(aniJumpNormal) LIST(aniJumpMagnet)                  \
-              LIST(aniJumpSkis) LIST(aniJumpSkisMagnet) LIST(aniDownNormal) LIST(aniDownMagnet) LIST(aniDownSkis)      \
-                  LIST(aniDownSkisMagnet) ONE(aniLeftNormal) ONE(aniRightNormal) ONE(aniLeftMagnet)                    \
-                      ONE(aniRightMagnet) ONE(aniLeftRocket) ONE(aniRightRocket) ONE(aniLeftRocketMagnet)              \
-                          ONE(aniRightRocketMagnet) LIST(aniLeftCable) LIST(aniRightCable) LIST(aniLeftCableMagnet)    \
-                              LIST(aniRightCableMagnet) ONE(aniLeftSkis) ONE(aniRightSkis) ONE(aniLeftSkisMagnet)      \
-                                  ONE(aniRightSkisMagnet) ONE(aniLeftSkisWall) ONE(aniRightSkisWall)                   \
-                                      ONE(aniLeftSkisWallMagnet) ONE(aniRightSkisWallMagnet) ONE(aniFallNormal)        \
-                                          ONE(aniFallMagnet) ONE(aniFallSkis) ONE(aniFallSkisMagnet)                   \
-                                              ONE(aniFallRocket) ONE(aniFallJumper) ONE(aniFallCable) ONE(aniDieFront) \
-                                                  ONE(aniDieBack) ONE(aniDieBackScene) ONE(aniDieCatch) ONE(aniMoveUp) \
-                                                      ONE(aniMoveDown) ONE(aniDriver) ONE(aniIdleMenu)                 \
-                                                          ONE(aniActionMenu) ONE(aniOhNoMenu) ONE(aniSideLeft)         \
-                                                              ONE(aniSideRight) ONE(aniCallSkis)
-
 struct CharacterClips {
-#define QM_CLIP_ONE(field) anim::ClipPtr field;
-#define QM_CLIP_LIST(field) std::vector<anim::ClipPtr> field;
-  QM_CHARACTER_CLIP_FIELDS(QM_CLIP_ONE, QM_CLIP_LIST)
-#undef QM_CLIP_ONE
-#undef QM_CLIP_LIST
+#define QM_HERO_CLIP(field) anim::ClipPtr field;
+#define QM_HERO_CLIPS(field) std::vector<anim::ClipPtr> field;
+#include "game/runner/HeroControllerFieldList.inc"
 
   // Calls fn(fieldName, clip) for every clip, each variant of a list with its list's field name,
   // in declaration order.
   template <class Fn>
   void ForEach(Fn&& fn) const {
-#define QM_CLIP_ONE(field) fn(std::string_view(#field), field);
-#define QM_CLIP_LIST(field) \
+#define QM_HERO_CLIP(field) fn(std::string_view(#field), field);
+#define QM_HERO_CLIPS(field) \
   for (const anim::ClipPtr& clip : field) fn(std::string_view(#field), clip);
-    QM_CHARACTER_CLIP_FIELDS(QM_CLIP_ONE, QM_CLIP_LIST)
-#undef QM_CLIP_ONE
-#undef QM_CLIP_LIST
+#include "game/runner/HeroControllerFieldList.inc"
   }
   // Every clip once, in declaration order.
   std::vector<anim::ClipPtr> All() const;

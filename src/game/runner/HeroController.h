@@ -11,6 +11,7 @@
 // ended. Copies on the menu pages are display-only (SetupShowMenu): no body, no per-frame work.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -36,89 +37,23 @@ class HeroController : public ComponentOf<HeroController> {
   using Clip = anim::ClipPtr;
   using ClipList = std::vector<anim::ClipPtr>;
 
-  // ---- Identity and menu data (the character pages read these)
-  std::string idHero = "001";    // compared with Modules::codeHeroUse
-  std::string codeBody = "N01";  // finds the attachment records of boards and power-up models
-  float costHero = 10000.0f;
-  int noteHero = 0;
-  SpriteRef iconSale;
-  std::vector<Ref<GameObject>> listObjectHide;  // hidden when shown in the result scene
-  Ref<GameObject> modelIdelStun, modelIdelWin, modelIdelLose;
+  // Every scene field, declared once in HeroControllerFieldList.inc.
+#define QM_HERO_VALUE(type, name, ...) type name{__VA_ARGS__};
+#define QM_HERO_REF(type, name) Ref<type> name;
+#define QM_HERO_REFS(type, name) std::vector<Ref<type>> name;
+#define QM_HERO_CLIP(name) Clip name;
+#define QM_HERO_CLIPS(name) ClipList name;
+#define QM_HERO_DATA(type, name) type name;
+#include "game/runner/HeroControllerFieldList.inc"
 
-  // ---- Clips (any may be absent: asking for an absent clip plays nothing)
-  Ref<anim::ClipPlayer> aniHero;
-  Clip aniRunNormal, aniRunMagnet, aniRunSkis, aniRunSkisMagnet, aniRunRocket, aniRunRocketMagnet, aniRunJumper,
-      aniRunCable, aniRunCableMagnet, aniRunBonus;
-  ClipList aniJumpPower, aniJumpMagnetPower, aniJumpSkisPower, aniJumpSkisMagnetPower, aniJumpNormal, aniJumpMagnet,
-      aniJumpSkis, aniJumpSkisMagnet, aniDownNormal, aniDownMagnet, aniDownSkis, aniDownSkisMagnet;
-  Clip aniLeftNormal, aniRightNormal, aniLeftMagnet, aniRightMagnet, aniLeftRocket, aniRightRocket, aniLeftRocketMagnet,
-      aniRightRocketMagnet;
-  ClipList aniLeftCable, aniRightCable, aniLeftCableMagnet, aniRightCableMagnet;
-  Clip aniLeftSkis, aniRightSkis, aniLeftSkisMagnet, aniRightSkisMagnet, aniLeftSkisWall, aniRightSkisWall,
-      aniLeftSkisWallMagnet, aniRightSkisWallMagnet, aniFallNormal, aniFallMagnet, aniFallSkis, aniFallSkisMagnet,
-      aniFallRocket, aniFallJumper, aniFallCable, aniDieFront, aniDieBack, aniDieBackScene, aniDieCatch, aniMoveUp,
-      aniMoveDown, aniDriver, aniIdleMenu, aniActionMenu, aniOhNoMenu, aniSideLeft, aniSideRight, aniCallSkis;
-  float numSpeedAni = 3.0f;                         // base clip speed
-  float numSpeedAct = 2.0f;                         // action speed factor of the movement (lane change, rise, kicks)
-  TypeAniRun mesAniRunNow = TypeAniRun::runNormal;  // the kind of clip playing now
-  TypeAniRun typeAniRun = TypeAniRun::runNormal;    // the run mode (runNormal..runJumper)
-
-  // ---- Geometry and tuning
-  Ref<GameObject> pointCheckRay;  // ground and ceiling rays start here
-  Ref<GameObject> pointShowHero;  // where the menu pages place the character
-  float moveLeftRight = 5.0f;     // lane spacing: lane n stands at x = moveLeftRight * n
-  float speedMoveLeftRight = 1.0f;
-  float speedMoveBack = 1.0f;
-  float jumpNormalHeight = 5.0f, speedJumpNormal = 1.0f;   // above the take-off height
-  float jumpPowerHeight = 7.0f, speedJumpPower = 1.0f;     // sneakers, above the take-off height
-  float jumpRocketHeight = 20.0f, speedJumpRocket = 1.0f;  // jetpack, absolute
-  float jumpJumperHeight = 20.0f, speedJumpJumper = 1.0f;  // trampoline, absolute
-  float jumpCableHeight = 20.0f, speedJumpCable = 1.0f;    // hoverbike head start, absolute
-  float jumpBonusHeight = 10.0f, speedJumpBonus = 1.0f;    // into the bonus road, absolute
-  float balloonHeight = 100.0f, speedBalloonFly = 1.0f;
-  Ref<GameObject> mySkis;      // the hoverboard template chosen in the menu
-  Ref<GameObject> myCollider;  // the collider child, halved for the roll
-  float originScaleY = 1.0f, originScaleX = 1.0f, originPointY = 0.5f;
-
-  // ---- State of the movement cycle
-  HeroStatus statusHero{StatusHero::run};
-  int onlyShowMenu = 0;  // 0: the playing runner; 1 or more: a display copy
-  int addMoreMove = 0;   // the buffered swipe: 0 none, 1 left, 2 right, 3 up, 4 down
-  bool isDown = false;   // rolling
-  bool mesStartMove = false;
-  float speedMove = 1.0f;
-  bool doneMoveLeftRight = true;
-  bool stopMoveLeftRight = false;
-  int sightCheckMove = 1;
-  bool mesStartJump = false;
-  float speedJump = 1.0f;
-  bool doneJumpHero = true;
-  bool checkFalling = false;
-  float timeLerpJump = 100.0f;
-  float maxHeightJump = 100.0f;
-  float timeBeginJump = 0.0f;
-  float timeFallJumper = 2.0f, countTimeFallJumper = 0.0f;
-  float timeFallPower = 0.3f, countTimeFallPower = 0.0f;
-  float timeFallNormal = 0.2f, countTimeFallNormal = 0.0f;
-  bool hideMeshBonus = false, overBonusRoad = false;
-  bool mesStartBack = false;
-  float speedBack = 1.0f;
-  bool doneBackHero = true;
-  int sightCheckBack = 1;
-  int handleJumpSkisWall = 0;  // hoverboard wall ride: 0 none, 1 wall on the left, 2 on the right
-  Vec3 oldPointBefore{0.0f};   // the last settled lane position; a bounce back returns to its x
-  int numberLaneOld = 0;       // the lane the runner is settled in
-  int numberLaneNew = 0;       // the lane it moves to
-  TypeCollider typeCollider = TypeCollider::top;
-  int checkEnterExitCol = 0;  // instance id of what the runner last stood on
-  std::vector<Ref<Collider>> listCollCheck;
-  std::string valueChallenge;
-  int indexChallenge = -1;
-  Ref<GameObject> itemCamera;
-  Ref<GameObject> skisHide, skisNow;
-  Ref<GameObject> myHotAirBalloon;
-  float speedFlying = 1.0f, timeFlying = 0.0f, runTimeFlying = 0.0f;
-  bool isFlying = false, mesFlyBalloon = false;
+  // Calls one(name, clip) for every single clip field and list(name, clips) for every list of
+  // variants, in declaration order (the character clip sets and the test fixtures fill them so).
+  template <class One, class List>
+  void ForEachClipField(One&& one, List&& list) {
+#define QM_HERO_CLIP(name) one(std::string_view(#name), name);
+#define QM_HERO_CLIPS(name) list(std::string_view(#name), name);
+#include "game/runner/HeroControllerFieldList.inc"
+  }
 
   // ---- Lifecycle
   void Awake() override;
@@ -218,6 +153,10 @@ class HeroController : public ComponentOf<HeroController> {
   void GuideStep(int atStep);
   bool RayFrom(const Vec3& origin, const Vec3& direction, RaycastHit& hit);
   Vec3 RayOrigin() const;
+  // The take-off of a flight power-up in use (its kind for the log), or null when none is.
+  const char* TakeOffFlight();
+  // The camera follows a flight's climb to its height.
+  void ClimbFlight(float height, float dt);
   void SetPosition(const Vec3& p);
   void SetBodyMode(bool kinematic, bool gravity, bool interpolate);
   void PlaySound(const AudioClipRef& clip);

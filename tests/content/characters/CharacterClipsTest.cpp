@@ -44,20 +44,18 @@ TEST_F(CharacterClipsTest, EveryCharacterFillsEveryClipFieldWithUniquelyNamedCli
   for (int i = 0; i < kCharacterCount; ++i) {
     SCOPED_TRACE(CharacterProfiles()[i].name);
     const CharacterClips& c = CharacterClipsOf(i);
-#define QM_CHECK_ONE(field)         \
+#define QM_HERO_CLIP(field)         \
   ASSERT_TRUE(c.field) << #field;   \
   EXPECT_EQ(c.field->name, #field); \
   EXPECT_GT(c.field->length, 0.0f) << #field;
-#define QM_CHECK_LIST(field)                                                     \
+#define QM_HERO_CLIPS(field)                                                     \
   ASSERT_GE(c.field.size(), 2u) << #field;                                       \
   for (const anim::ClipPtr& clip : c.field) {                                    \
     ASSERT_TRUE(clip) << #field;                                                 \
     EXPECT_EQ(clip->name.rfind(std::string(#field) + ":", 0), 0u) << clip->name; \
     EXPECT_GT(clip->length, 0.0f) << clip->name;                                 \
   }
-    QM_CHARACTER_CLIP_FIELDS(QM_CHECK_ONE, QM_CHECK_LIST)
-#undef QM_CHECK_ONE
-#undef QM_CHECK_LIST
+#include "game/runner/HeroControllerFieldList.inc"
     std::set<std::string> names;
     for (const anim::ClipPtr& clip : c.All()) EXPECT_TRUE(names.insert(clip->name).second) << clip->name;
     // Every clip drives the whole body and the board bone.
@@ -77,9 +75,9 @@ TEST_F(CharacterClipsTest, TheFiguresPlayerHoldsEveryClipAndTheRunnerGetsThemFie
 
     auto& hero = figure.AddComponent<HeroController>();
     AssignCharacterClips(hero, c);
-#define QM_SAME(field) EXPECT_EQ(hero.field, c.field) << #field;
-    QM_CHARACTER_CLIP_FIELDS(QM_SAME, QM_SAME)
-#undef QM_SAME
+#define QM_HERO_CLIP(field) EXPECT_EQ(hero.field, c.field) << #field;
+#define QM_HERO_CLIPS(field) EXPECT_EQ(hero.field, c.field) << #field;
+#include "game/runner/HeroControllerFieldList.inc"
     EXPECT_EQ(hero.AllClips().size(), c.All().size());
   }
 }

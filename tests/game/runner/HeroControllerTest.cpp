@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "RunnerFixture.h"
 #include "engine/ui/Text.h"
@@ -497,6 +498,58 @@ TEST_F(Runner, StatusChangesAreLogged) {
   ASSERT_GE(changes.size(), 2u);
   EXPECT_EQ((*changes[0])["to"].AsString(), "jump");
   EXPECT_EQ((*changes.back())["to"].AsString(), "run");
+}
+
+// Gives an empty object handle a child of the runner to point at; component handles keep what the
+// fixture set.
+template <class Make>
+void FillHandle(Ref<GameObject>& ref, const char* name, Make& make) {
+  if (!ref) ref = make(name);
+}
+template <class T, class Make>
+void FillHandle(Ref<T>&, const char*, Make&) {}
+template <class Make>
+void FillHandle(std::vector<Ref<GameObject>>& list, const char* name, Make& make) {
+  list = {make(name)};
+}
+template <class T, class Make>
+void FillHandle(std::vector<Ref<T>>&, const char*, Make&) {}
+
+const GameObject* Target(const Ref<GameObject>& ref) { return ref.get(); }
+template <class T>
+const GameObject* Target(const Ref<T>& ref) {
+  return ref ? &ref->gameObject() : nullptr;
+}
+template <class T>
+const GameObject* Target(const std::vector<Ref<T>>& list) {
+  return list.empty() ? nullptr : Target(list.front());
+}
+bool Inside(const GameObject* o, const GameObject& root) {
+  for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+
+// Every handle field of the list points into the copy after a clone, and every value field is in
+// the dump: the field list is the only place a new field has to be added.
+TEST_F(Runner, ACloneRemapsEveryHandleFieldAndTheDumpHasEveryValueField) {
+  MakeRunner();
+  GameObject& root = hero->gameObject();
+  auto make = [&](const char* name) { return &engine.CreateObject(name, &root); };
+#define QM_HERO_REF(type, name) FillHandle(hero->name, #name, make);
+#define QM_HERO_REFS(type, name) FillHandle(hero->name, #name, make);
+#include "game/runner/HeroControllerFieldList.inc"
+  GameObject& copy = engine.Clone(root);
+  auto* cloned = copy.GetComponent<HeroController>();
+  ASSERT_NE(cloned, nullptr);
+#define QM_HERO_REF(type, name) \
+  if (Target(hero->name)) EXPECT_TRUE(Inside(Target(cloned->name), copy)) << #name;
+#define QM_HERO_REFS(type, name) \
+  if (Target(hero->name)) EXPECT_TRUE(Inside(Target(cloned->name), copy)) << #name;
+#include "game/runner/HeroControllerFieldList.inc"
+  const Json dump = cloned->DumpState();
+#define QM_HERO_VALUE(type, name, ...) EXPECT_FALSE(dump[#name].IsNull()) << #name;
+#include "game/runner/HeroControllerFieldList.inc"
 }
 
 }  // namespace

@@ -65,36 +65,10 @@ class RunnerWorld : public ::testing::Test {
 
   // Every clip field gets its own clip named after the field; lists get two variants.
   void GiveAllClips(HeroController& h, float length) {
-    auto one = [&](HeroController::Clip& c, const char* n) { c = TestClip(n, length); };
-    auto two = [&](HeroController::ClipList& l, const char* n) {
-      l = {TestClip(std::string(n) + "A", length), TestClip(std::string(n) + "B", length)};
-    };
-#define QM_ONE(f) one(h.f, #f);
-#define QM_TWO(f) two(h.f, #f);
-    QM_ONE(aniRunNormal)
-    QM_ONE(aniRunMagnet) QM_ONE(aniRunSkis) QM_ONE(aniRunSkisMagnet) QM_ONE(aniRunRocket) QM_ONE(aniRunRocketMagnet)
-        QM_ONE(aniRunJumper) QM_ONE(aniRunCable) QM_ONE(aniRunCableMagnet) QM_ONE(aniRunBonus) QM_TWO(aniJumpPower)
-            QM_TWO(aniJumpMagnetPower) QM_TWO(aniJumpSkisPower) QM_TWO(aniJumpSkisMagnetPower) QM_TWO(aniJumpNormal)
-                QM_TWO(aniJumpMagnet) QM_TWO(aniJumpSkis) QM_TWO(aniJumpSkisMagnet) QM_TWO(aniDownNormal)
-                    QM_TWO(aniDownMagnet) QM_TWO(aniDownSkis) QM_TWO(aniDownSkisMagnet) QM_ONE(aniLeftNormal)
-                        QM_ONE(aniRightNormal) QM_ONE(aniLeftMagnet) QM_ONE(aniRightMagnet) QM_ONE(aniLeftRocket)
-                            QM_ONE(aniRightRocket) QM_ONE(aniLeftRocketMagnet) QM_ONE(aniRightRocketMagnet)
-                                QM_TWO(aniLeftCable) QM_TWO(aniRightCable) QM_TWO(aniLeftCableMagnet)
-                                    QM_TWO(aniRightCableMagnet) QM_ONE(aniLeftSkis) QM_ONE(aniRightSkis)
-                                        QM_ONE(aniLeftSkisMagnet) QM_ONE(aniRightSkisMagnet) QM_ONE(aniLeftSkisWall)
-                                            QM_ONE(aniRightSkisWall) QM_ONE(aniLeftSkisWallMagnet)
-                                                QM_ONE(aniRightSkisWallMagnet) QM_ONE(aniFallNormal)
-                                                    QM_ONE(aniFallMagnet) QM_ONE(aniFallSkis) QM_ONE(aniFallSkisMagnet)
-                                                        QM_ONE(aniFallRocket) QM_ONE(aniFallJumper) QM_ONE(aniFallCable)
-                                                            QM_ONE(aniDieFront) QM_ONE(aniDieBack)
-                                                                QM_ONE(aniDieBackScene) QM_ONE(aniDieCatch)
-                                                                    QM_ONE(aniMoveUp) QM_ONE(aniMoveDown)
-                                                                        QM_ONE(aniDriver) QM_ONE(aniIdleMenu)
-                                                                            QM_ONE(aniActionMenu) QM_ONE(aniOhNoMenu)
-                                                                                QM_ONE(aniSideLeft) QM_ONE(aniSideRight)
-                                                                                    QM_ONE(aniCallSkis)
-#undef QM_ONE
-#undef QM_TWO
+    h.ForEachClipField([&](std::string_view n, HeroController::Clip& c) { c = TestClip(std::string(n), length); },
+                       [&](std::string_view n, HeroController::ClipList& l) {
+                         l = {TestClip(std::string(n) + "A", length), TestClip(std::string(n) + "B", length)};
+                       });
   }
 
   // The runner, standing on the ground at the centre lane. clipLength 0: no clips at all.

@@ -8,15 +8,13 @@
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/HeroTuning.h"
 #include "game/runner/RunCamera.h"
 #include "game/text/AllLanguages.h"
 
 namespace qm {
-namespace {
 
-constexpr float kNoCap = -1.0f;
-
-}  // namespace
+using namespace hero;
 
 // ---------------------------------------------------------------- playing clips
 
@@ -26,7 +24,7 @@ void HeroController::CallAniNew(const Clip& aniClip, TypeAniRun typeAni, bool lo
   if (!player || !aniClip) return;
   mesAniRunNow = typeAni;
   float speed = numSpeedAni * speedMore + speedAdd;
-  if (maxSpeed != kNoCap) speed = std::min(speed, maxSpeed);
+  if (maxSpeed != kNoSpeedCap) speed = std::min(speed, maxSpeed);
   anim::ClipPlayer::State* state = player->GetState(aniClip->name);
   if (!state) state = &player->AddClip(aniClip);
   state->speed = speed;
@@ -56,7 +54,7 @@ float HeroController::CallAniMenu(const Clip& aniClip, float speedAni, bool loop
 }
 
 void HeroController::PlayAction(TypeAniRun kind, float speedMore) {
-  CallAniNew(ClipOf(kind), kind, false, speedMore, 0.0f, kNoCap);
+  CallAniNew(ClipOf(kind), kind, false, speedMore, 0.0f, kNoSpeedCap);
 }
 
 void HeroController::PlayRunClip() {
@@ -198,57 +196,10 @@ HeroController::Clip HeroController::ClipOf(TypeAniRun kind) {
 }
 
 std::vector<HeroController::Clip> HeroController::AllClips() const {
-  std::vector<Clip> out = {aniRunNormal,
-                           aniRunMagnet,
-                           aniRunSkis,
-                           aniRunSkisMagnet,
-                           aniRunRocket,
-                           aniRunRocketMagnet,
-                           aniRunJumper,
-                           aniRunCable,
-                           aniRunCableMagnet,
-                           aniRunBonus,
-                           aniLeftNormal,
-                           aniRightNormal,
-                           aniLeftMagnet,
-                           aniRightMagnet,
-                           aniLeftRocket,
-                           aniRightRocket,
-                           aniLeftRocketMagnet,
-                           aniRightRocketMagnet,
-                           aniLeftSkis,
-                           aniRightSkis,
-                           aniLeftSkisMagnet,
-                           aniRightSkisMagnet,
-                           aniLeftSkisWall,
-                           aniRightSkisWall,
-                           aniLeftSkisWallMagnet,
-                           aniRightSkisWallMagnet,
-                           aniFallNormal,
-                           aniFallMagnet,
-                           aniFallSkis,
-                           aniFallSkisMagnet,
-                           aniFallRocket,
-                           aniFallJumper,
-                           aniFallCable,
-                           aniDieFront,
-                           aniDieBack,
-                           aniDieBackScene,
-                           aniDieCatch,
-                           aniMoveUp,
-                           aniMoveDown,
-                           aniDriver,
-                           aniIdleMenu,
-                           aniActionMenu,
-                           aniOhNoMenu,
-                           aniSideLeft,
-                           aniSideRight,
-                           aniCallSkis};
-  for (const ClipList* list :
-       {&aniJumpPower, &aniJumpMagnetPower, &aniJumpSkisPower, &aniJumpSkisMagnetPower, &aniJumpNormal, &aniJumpMagnet,
-        &aniJumpSkis, &aniJumpSkisMagnet, &aniDownNormal, &aniDownMagnet, &aniDownSkis, &aniDownSkisMagnet,
-        &aniLeftCable, &aniRightCable, &aniLeftCableMagnet, &aniRightCableMagnet})
-    out.insert(out.end(), list->begin(), list->end());
+  std::vector<Clip> out;
+#define QM_HERO_CLIP(name) out.push_back(name);
+#define QM_HERO_CLIPS(name) out.insert(out.end(), name.begin(), name.end());
+#include "game/runner/HeroControllerFieldList.inc"
   return out;
 }
 
@@ -431,10 +382,10 @@ void HeroController::SetAniCallSkis() {
     RemoveSpeedSlow();
     if (typeAniRun == T::runMagnet) {
       typeAniRun = T::runSkisMagnet;
-      CallAniNew(aniRunSkisMagnet, T::runSkisMagnet, false, 1.0f, 0.0f, kNoCap);
+      CallAniNew(aniRunSkisMagnet, T::runSkisMagnet, false, 1.0f, 0.0f, kNoSpeedCap);
     } else if (typeAniRun == T::runNormal) {
       typeAniRun = T::runSkis;
-      CallAniNew(aniRunSkis, T::runSkis, false, 1.0f, 0.0f, kNoCap);
+      CallAniNew(aniRunSkis, T::runSkis, false, 1.0f, 0.0f, kNoSpeedCap);
     }
     return;
   }
@@ -443,43 +394,6 @@ void HeroController::SetAniCallSkis() {
   else if (typeAniRun == T::runNormal)
     typeAniRun = T::runSkis;
   PlayAction(T::callSkis, 1.0f);
-}
-
-// ---------------------------------------------------------------- the hoverboard call
-
-void HeroController::UseSkis() {
-  if (!InPlay() || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1) return;
-  if (Modules::gameGuide == "YES" && Modules::stepGuide == 4) {
-    Modules::stepGuide = 5;
-    GameObject* panel = Modules::panelGameGuide.get();
-    ui::Text* text = nullptr;
-    if (panel)
-      if (GameObject* t = panel->FindChild("TextGuide")) text = t->GetComponent<ui::Text>();
-    if (Modules::totalHeadStart < 1) {
-      if (text) text->SetText(std::string(AllLanguages::playBeginMove[Modules::indexLanguage]));
-      Modules::gameGuide = "NO";
-      Modules::SaveGameGuide();
-      Invoke("RemoveGuide", 1.0f, [this] { RemoveGuide(); });
-    } else {
-      if (text) text->SetText(std::string(AllLanguages::playUseHoverbike[Modules::indexLanguage]));
-      Modules::allowUseHoverbike = true;
-      if (panel)
-        if (GameObject* icon = panel->FindChild("IconItemBuy"))
-          if (auto* image = icon->GetComponent<ui::Image>()) image->SetEnabled(true);
-    }
-    if (EventLog::enabled()) EventLog::Emit("guide_step", {{"step", Modules::stepGuide}});
-  }
-  if (Modules::gameGuide == "YES" && Modules::stepGuide != 5) return;
-  PlaySound(Modules::audioUpSkis);
-  Modules::useSkis = true;
-  Modules::totalSkis = Modules::totalSkis - 1;
-  Modules::SaveSkis();
-  if (GameObject* board = mySkis.get())
-    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, *board, "Skis", true);
-  if (EventLog::enabled())
-    EventLog::Emit("use_skis", {{"totalSkis", Modules::totalSkis}, {"boardModel", skisNow ? true : false}});
-  SetAniCallSkis();
-  ResetDown(false, false);
 }
 
 }  // namespace qm

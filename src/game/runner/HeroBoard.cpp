@@ -1,0 +1,49 @@
+// The runner's hoverboard: calling it with the double tap (and the guide's last step).
+#include "engine/core/EventLog.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
+#include "game/runner/HeroTuning.h"
+#include "game/text/AllLanguages.h"
+
+namespace qm {
+
+using namespace hero;
+
+void HeroController::UseSkis() {
+  if (!InPlay() || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1) return;
+  if (IsYes(Modules::gameGuide) && Modules::stepGuide == 4) {
+    Modules::stepGuide = 5;
+    GameObject* panel = Modules::panelGameGuide.get();
+    ui::Text* text = nullptr;
+    if (panel)
+      if (GameObject* t = panel->FindChild("TextGuide")) text = t->GetComponent<ui::Text>();
+    if (Modules::totalHeadStart < 1) {
+      if (text) text->SetText(std::string(AllLanguages::playBeginMove[Modules::indexLanguage]));
+      Modules::gameGuide = "NO";
+      Modules::SaveGameGuide();
+      Invoke("RemoveGuide", 1.0f, [this] { RemoveGuide(); });
+    } else {
+      if (text) text->SetText(std::string(AllLanguages::playUseHoverbike[Modules::indexLanguage]));
+      Modules::allowUseHoverbike = true;
+      if (panel)
+        if (GameObject* icon = panel->FindChild("IconItemBuy"))
+          if (auto* image = icon->GetComponent<ui::Image>()) image->SetEnabled(true);
+    }
+    if (EventLog::enabled()) EventLog::Emit("guide_step", {{"step", Modules::stepGuide}});
+  }
+  if (IsYes(Modules::gameGuide) && Modules::stepGuide != 5) return;
+  PlaySound(Modules::audioUpSkis);
+  Modules::useSkis = true;
+  Modules::totalSkis = Modules::totalSkis - 1;
+  Modules::SaveSkis();
+  if (GameObject* board = mySkis.get())
+    skisNow = Modules::SetModelUseItem(gameObject(), codeBody, *board, "Skis", true);
+  if (EventLog::enabled())
+    EventLog::Emit("use_skis", {{"totalSkis", Modules::totalSkis}, {"boardModel", skisNow ? true : false}});
+  SetAniCallSkis();
+  ResetDown(false, false);
+}
+
+}  // namespace qm
