@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "DiskConditions.h"
 #include "RunGame.h"
 
 namespace qm::test {
@@ -125,6 +126,41 @@ TEST_F(StartupScenario, SetIsRefusedOutsideHeadlessRuns) {
   const GameRun run = RunGame({"--data-dir", data.str(), "--script", script.string()});
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_NE(run.stderrText.find("script:1: 'set' works only with --headless"), std::string::npos) << run.stderrText;
+}
+
+// A phone whose storage is full: the game starts on the profile it has, tells the player once that
+// progress cannot be saved, plays on, and the profile is whole when space comes back.
+TEST(StartupOnAFullDisk, StartsTellsThePlayerOnceAndKeepsTheProfile) {
+  SmallDisk disk(1024 * 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Reason();
+  TempDir files;
+  const std::string settings = files.Write("settings.toml", "").string();
+  const std::string script = files.Write("s.txt", "15 dump\n15.1 quit\n").string();
+  const auto start = [&] {
+    return RunGame({"--headless", "--log-events", "--data-dir", (disk.Path() / "profile").string(), "--device-id",
+                    "a1b2c3d4e5", "--system-language", "German", "--now", "2026-03-14 09:00:00", "--config", settings,
+                    "--script", script});
+  };
+  ASSERT_EQ(start().exitStatus, 0);
+  disk.Fill();
+  const GameRun full = start();
+  ASSERT_EQ(full.exitStatus, 0) << full.stderrText;
+  EXPECT_TRUE(full.HasEvent("save_failed"));
+  const auto notices = full.Events("save_notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ((*notices[0])["language"].AsString(), "DE");
+  const Json* dump = full.FirstEvent("dump");
+  ASSERT_NE(dump, nullptr);
+  EXPECT_EQ((*dump)["engine"]["scene"].AsString(), "MainGame");
+  EXPECT_EQ((*dump)["modules"]["totalUseGame"].AsNumber(), 2);
+
+  disk.Free();
+  const GameRun after = start();
+  ASSERT_EQ(after.exitStatus, 0) << after.stderrText;
+  EXPECT_FALSE(after.HasEvent("save_notice"));
+  // The launch on the full disk could not be counted; the first one is still there.
+  EXPECT_EQ((*after.FirstEvent("dump"))["modules"]["totalUseGame"].AsNumber(), 2);
+  EXPECT_EQ((*after.FirstEvent("dump"))["modules"]["indexLanguage"].AsNumber(), 3);
 }
 
 }  // namespace
