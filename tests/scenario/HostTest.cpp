@@ -71,6 +71,7 @@ TEST(Host, ARefusedStartLeavesNothingOnDisk) {
     std::vector<std::string> args;
     std::vector<std::string> environment;
     const char* says;
+    bool headless = true;
   } cases[] = {
       {"unknown system language", {"--system-language", "Klingon"}, {}, "unknown system language 'Klingon'"},
       {"bad device id override", {"--device-id", "has space"}, {}, "device id override"},
@@ -80,11 +81,13 @@ TEST(Host, ARefusedStartLeavesNothingOnDisk) {
       {"script of a folder", {"--script", dir.str()}, {}, "is a folder"},
       {"script of a device", {"--script", "/dev/zero"}, {}, "script /dev/zero is not a regular file"},
       {"no fonts", {"--script", script}, {"FONTCONFIG_FILE=" + fontConfig.string()}, "fonts-noto-core"},
+      {"a window without a display", {}, {"SDL_VIDEODRIVER=offscreen"}, "no display to open a window on", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::filesystem::path data = dir.path() / "profile";
-    std::vector<std::string> args = {"--headless", "--seconds", "1", "--data-dir", data.string()};
+    std::vector<std::string> args = {"--seconds", "1", "--data-dir", data.string()};
+    if (c.headless) args.insert(args.begin(), "--headless");
     args.insert(args.end(), c.args.begin(), c.args.end());
     const GameRun run = RunGameWithEnvironment(args, c.environment);
     EXPECT_NE(run.exitStatus, 0);

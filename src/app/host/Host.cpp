@@ -87,7 +87,7 @@ void Host::Step(double frameSeconds) {
 }
 
 int Host::Run() {
-  // Everything that can refuse the command line is checked before the profile folder is touched.
+  // Everything that can refuse the start is checked before the profile folder is touched.
   content::RegisterContent(*engine_);
   if (!LoadScript()) return 2;
   if (const std::string missing = CheckInterfaceFonts(); !missing.empty()) {
@@ -101,8 +101,9 @@ int Host::Run() {
   if (!options_.systemLanguage.empty()) po.systemLanguage = options_.systemLanguage;
   if (!options_.now.empty()) po.now = options_.now;
   po.headless = options_.headless;
-  platform_ = Platform::Open(po);
+  // A window that cannot open refuses the start too, so it comes before the data folder.
   if (!OpenVideo()) return 1;
+  platform_ = Platform::Open(po);
   // Headless runs are silent; the null backend keeps the same playing state.
   engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioOutput::None : AudioOutput::Device));
   EventLog::Emit("start", {{"headless", options_.headless}, {"frameTime", options_.frameTime}});

@@ -161,5 +161,29 @@ TEST(SettingsFile, LoadsTheFileAtTheDefaultLocationAndNamesItInErrors) {
   }
 }
 
+TEST(SettingsFile, AFileThatIsNoSmallRegularFileIsRefused) {
+  test::TempFolder temp;
+  // Comments only: a valid file but for its size.
+  std::string huge;
+  while (huge.size() <= Settings::kMaxFileBytes) huge += "# " + std::string(60, 'c') + "\n";
+  const fs::path big = temp.WriteFile("big.toml", huge);
+  const struct {
+    fs::path file;
+    std::string error;
+  } cases[] = {
+      {big, "settings file " + big.string() + " is larger than 64 KB"},
+      {"/dev/zero", "settings file /dev/zero is not a regular file"},
+      {temp.Path(), "settings file " + temp.Path().string() + " is a folder"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Settings::LoadFile(c.file);
+      ADD_FAILURE() << "expected an error for " << c.file;
+    } catch (const PlatformError& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm
