@@ -87,6 +87,23 @@ TEST_F(StartupScenario, SecondStartSeesTheFirstLaunch) {
   EXPECT_TRUE((*nextDay.FirstEvent("dump"))["modules"]["newMissions"].AsBool());
 }
 
+TEST_F(StartupScenario, EveryStartSchedulesTheReturnReminderInThePlayersLanguage) {
+  // Saturday 09:00: four days on, at the schedule's 18:30, repeating at the same interval.
+  const GameRun run = Start("2026-03-14 09:00:00", "3 quit\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  const auto reminders = run.Events("reminder");
+  ASSERT_EQ(reminders.size(), 1u);
+  const Json& r = *reminders[0];
+  EXPECT_EQ(r["backend"].AsString(), "record");
+  EXPECT_TRUE(r["scheduled"].AsBool());
+  EXPECT_EQ(r["days"].AsNumber(), 4);
+  EXPECT_EQ(r["delay"].AsNumber(), 4 * 86400 + 9 * 3600 + 30 * 60);
+  EXPECT_EQ(r["repeat"].AsNumber(), r["delay"].AsNumber());
+  // After the profile has been read, so the reminder is worded in the player's language.
+  ASSERT_TRUE(run.HasEvent("profile_loaded"));
+  EXPECT_LE((*run.FirstEvent("profile_loaded"))["frame"].AsNumber(), r["frame"].AsNumber());
+}
+
 TEST_F(StartupScenario, ScriptSetsStateFieldsAndReportsPhaseChanges) {
   const GameRun run = Start("2026-03-14 09:00:00",
                             "2.5 set totalCoin 500\n2.5 set statusGame play\n2.6 set fbName \"Ann Lee\"\n"

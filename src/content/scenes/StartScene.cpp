@@ -11,6 +11,7 @@
 #include "game/core/LoadController.h"
 #include "game/core/LoadDataGame.h"
 #include "game/core/SplashManager.h"
+#include "game/services/CallNotifications.h"
 #include "game/text/AllLanguages.h"
 
 namespace qm::content {
@@ -62,6 +63,15 @@ void FillResources(Engine& engine, GameObject& object, ListResourcesGame& list) 
   }
 }
 
+// The reminder's week, entry 0 Monday: after school or work on weekdays, late morning at the
+// weekend; never at night.
+std::vector<DayOfWeek> ReminderWeek() {
+  return {
+      {"Monday", true, "18:30"}, {"Tuesday", true, "18:30"},  {"Wednesday", true, "18:30"}, {"Thursday", true, "18:30"},
+      {"Friday", true, "17:30"}, {"Saturday", true, "10:30"}, {"Sunday", true, "10:30"},
+  };
+}
+
 }  // namespace
 
 void BuildStartScene(Engine& engine) {
@@ -103,6 +113,10 @@ void BuildStartScene(Engine& engine) {
 
   GameObject& loaderObject = engine.CreateObject("LoadDataGame");
   loaderObject.AddComponent<LoadDataGame>().listResources = &resources;
+
+  // After the loader's Awake has read the language, so the reminder is worded in it.
+  GameObject& reminderObject = engine.CreateObject("CallNotifications");
+  reminderObject.AddComponent<CallNotifications>().dayOfWeek = ReminderWeek();
 
   GameObject& controllerObject = engine.CreateObject("LoadController");
   auto& controller = controllerObject.AddComponent<LoadController>();

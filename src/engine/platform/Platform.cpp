@@ -1,12 +1,27 @@
 #include "engine/platform/Platform.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformError.h"
 
 namespace qm {
 
 namespace {
 Platform* gCurrent = nullptr;
+
+std::unique_ptr<NotificationService> OpenNotifications(bool headless, const Environment& env,
+                                                       const DataFolder& folder) {
+  if (headless) return std::make_unique<RecordingNotifications>();
+  std::string why;
+  std::optional<SystemdNotifications::Programs> programs = SystemdNotifications::Detect(env, why);
+  if (!programs) {
+    log::Info("reminders are recorded only: " + why);
+    return std::make_unique<RecordingNotifications>();
+  }
+  return std::make_unique<SystemdNotifications>(
+      std::move(*programs), [](const std::vector<std::string>& argv) { return RunProgram(argv); }, SystemLocalNow,
+      folder.File("icons"));
 }
+}  // namespace
 
 std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options) {
   const Environment env = Environment::Process();
@@ -21,6 +36,7 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options) {
   Device device = Device::Detect(folder, overrides, env);
   auto p = std::unique_ptr<Platform>(
       new Platform(std::move(folder), std::move(device), std::move(clock), std::move(settings), options.headless));
+  p->notifications_ = OpenNotifications(options.headless, env, p->dataFolder_);
   p->MakeCurrent();
   return p;
 }

@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Notifications.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 
@@ -42,6 +43,9 @@ class Platform {
   Clock& clock() { return clock_; }
   Settings& settings() { return settings_; }
   Browser& browser() { return browser_; }
+  // Reminders: the user's systemd timers on a desktop with a user session, else recorded only
+  // (always recorded in headless runs).
+  NotificationService& notifications() { return *notifications_; }
 
  private:
   Platform(DataFolder folder, Device device, Clock clock, Settings settings, bool headless);
@@ -52,6 +56,7 @@ class Platform {
   Clock clock_;
   Settings settings_;
   Browser browser_;
+  std::unique_ptr<NotificationService> notifications_;
 };
 
 }  // namespace qm
