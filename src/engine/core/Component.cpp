@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <stdexcept>
+
 namespace qm {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), messages_(other.messages_) {}
@@ -27,17 +29,16 @@ void Component::SetEnabled(bool on) {
   }
 }
 
-void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
-  engine().ScheduleInvoke(*this, name, delay, -1.0, std::move(fn));
+void Component::ScheduleCall(const DelayedCallTarget& target, float delay, float every) {
+  if (!target.fits(*this))
+    throw std::logic_error("delayed call '" + std::string(target.name) + "' is not a method of the component on '" +
+                           gameObject().name() + "'");
+  engine().ScheduleInvoke(*this, target, delay, every);
 }
 
-void Component::InvokeRepeating(std::string_view name, float firstDelay, float every, std::function<void()> fn) {
-  engine().ScheduleInvoke(*this, name, firstDelay, every, std::move(fn));
-}
-
+void Component::CancelCalls(std::string_view name) { engine().CancelInvokes(*this, name, false); }
+bool Component::HasCall(std::string_view name) const { return engine().HasInvoke(*this, name, false); }
 void Component::CancelInvoke() { engine().CancelInvokes(*this, {}, true); }
-void Component::CancelInvoke(std::string_view name) { engine().CancelInvokes(*this, name, false); }
-bool Component::IsInvoking(std::string_view name) const { return engine().HasInvoke(*this, name, false); }
 bool Component::IsInvoking() const { return engine().HasInvoke(*this, {}, true); }
 
 int Component::StartCoroutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }

@@ -4,8 +4,10 @@
 // frame it takes part in, then FixedUpdate per physics step and Update / LateUpdate per frame;
 // OnDisable when it or its object is switched off, OnDestroy when it goes away.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -14,6 +16,7 @@
 
 namespace qm {
 
+class Component;
 class GameObject;
 class Transform;
 class Engine;
@@ -23,6 +26,38 @@ class Collider;
 
 // Argument of SendMessage and of animation events.
 using MessageArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+// The token of a delayed call: one method of a component class and the name it is known by in
+// logs and dumps. Declare it once per method, inside the class after the method, with
+//   QM_DELAYED_CALL(HeroController, UpdateFarEnemy);   // declares HeroController::kUpdateFarEnemy
+// The name is the method's own identifier, so the two cannot drift apart, and Invoke,
+// InvokeRepeating, CancelInvoke and IsInvoking all take the same token.
+template <class T>
+struct DelayedCall {
+  void (T::*method)();
+  std::string_view name;
+};
+#define QM_DELAYED_CALL(Class, method) \
+  static constexpr ::qm::DelayedCall<Class> k##method { &Class::method, #method }
+
+// A token with its class erased, as the engine keeps it (no allocation per scheduled call).
+struct DelayedCallTarget {
+  std::string_view name;
+  const void* token = nullptr;
+  void (*run)(Component& owner, const void* token) = nullptr;
+  // The owner's dynamic type must be the token's class (checked when the call is scheduled).
+  bool (*fits)(const Component& owner) = nullptr;
+
+  template <class T>
+  static DelayedCallTarget Of(const DelayedCall<T>& call) {
+    static_assert(std::is_base_of_v<Component, T>, "a delayed call runs a method of a component");
+    return {call.name, &call,
+            [](Component& owner, const void* token) {
+              (static_cast<T&>(owner).*static_cast<const DelayedCall<T>*>(token)->method)();
+            },
+            [](const Component& owner) { return dynamic_cast<const T*>(&owner) != nullptr; }};
+  }
+};
 
 class Component : public Object {
  public:
@@ -54,14 +89,32 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
 
-  // Delayed calls by name, in scaled game time. Calls due at the same time run in the order
-  // they were scheduled. They keep running while the object is hidden; destroying it ends them.
-  void Invoke(std::string_view name, float delay, std::function<void()> fn);
-  void InvokeRepeating(std::string_view name, float firstDelay, float every, std::function<void()> fn);
+  // Delayed calls, in scaled game time, named by a DelayedCall token of this component's class.
+  // Calls due at the same time run in the order they were scheduled. They keep running while the
+  // object is hidden; destroying it ends them.
+  template <class T>
+  void Invoke(const DelayedCall<T>& call, float delay) {
+    ScheduleCall(DelayedCallTarget::Of(call), delay, -1.0f);
+  }
+  template <class T>
+  void InvokeRepeating(const DelayedCall<T>& call, float firstDelay, float every) {
+    ScheduleCall(DelayedCallTarget::Of(call), firstDelay, every);
+  }
+  template <class T>
+  void CancelInvoke(const DelayedCall<T>& call) {
+    CancelCalls(call.name);
+  }
+  template <class T>
+  bool IsInvoking(const DelayedCall<T>& call) const {
+    return HasCall(call.name);
+  }
   void CancelInvoke();
-  void CancelInvoke(std::string_view name);
-  bool IsInvoking(std::string_view name) const;
   bool IsInvoking() const;
+  // Tokens live as long as the program; a temporary one would leave the engine holding a dangling one.
+  template <class T>
+  void Invoke(const DelayedCall<T>&&, float) = delete;
+  template <class T>
+  void InvokeRepeating(const DelayedCall<T>&&, float, float) = delete;
 
   // Resumable routines: run at once up to their first wait, stepped once per frame after Update,
   // stopped when the object is hidden or destroyed. Returns an id for StopCoroutine.
@@ -102,6 +155,9 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  void ScheduleCall(const DelayedCallTarget& target, float delay, float every);
+  void CancelCalls(std::string_view name);
+  bool HasCall(std::string_view name) const;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

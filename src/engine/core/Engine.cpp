@@ -451,24 +451,22 @@ void Engine::InsertInvocation(Invocation inv) {
   invocations_.insert(pos, std::move(inv));
 }
 
-void Engine::ScheduleInvoke(Component& owner, std::string_view name, double delay, double every,
-                            std::function<void()> fn) {
+void Engine::ScheduleInvoke(Component& owner, const DelayedCallTarget& target, double delay, double every) {
   if (delay < 0) delay = 0;
-  InsertInvocation(
-      Invocation{&owner, owner.lifeToken(), std::string(name), time_.time + delay, every, invokeSeq_++, std::move(fn)});
+  InsertInvocation(Invocation{&owner, owner.lifeToken(), target, time_.time + delay, every, invokeSeq_++});
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view name, bool allNames) {
   invocations_.erase(
       std::remove_if(invocations_.begin(), invocations_.end(),
-                     [&](const Invocation& i) { return i.owner == &owner && (allNames || i.name == name); }),
+                     [&](const Invocation& i) { return i.owner == &owner && (allNames || i.target.name == name); }),
       invocations_.end());
   if (firingOwner_ == &owner && (allNames || firingName_ == name)) firingCancelled_ = true;
 }
 
 bool Engine::HasInvoke(const Component& owner, std::string_view name, bool anyName) const {
   for (const Invocation& i : invocations_)
-    if (i.owner == &owner && (anyName || i.name == name)) return true;
+    if (i.owner == &owner && (anyName || i.target.name == name)) return true;
   return firingOwner_ == &owner && firingRepeats_ && !firingCancelled_ && (anyName || firingName_ == name);
 }
 
@@ -481,11 +479,12 @@ void Engine::RunInvokes() {
     invocations_.erase(invocations_.begin());
     if (inv.life.expired() || inv.owner->destroyPending_) continue;
     firingOwner_ = inv.owner;
-    firingName_ = inv.name;
+    firingName_ = inv.target.name;
     firingRepeats_ = inv.every >= 0;
     firingCancelled_ = false;
-    if (EventLog::enabled()) EventLog::Emit("invoke", {{"name", inv.name}, {"object", inv.owner->gameObject().name()}});
-    inv.fn();
+    if (EventLog::enabled())
+      EventLog::Emit("invoke", {{"name", std::string(inv.target.name)}, {"object", inv.owner->gameObject().name()}});
+    inv.target.run(*inv.owner, inv.target.token);
     const bool cancelled = firingCancelled_;
     firingOwner_ = nullptr;
     if (inv.every >= 0 && !cancelled && !inv.life.expired()) {

@@ -123,7 +123,7 @@ class Engine {
   }
 
   // Delayed calls and routines (Component forwards here).
-  void ScheduleInvoke(Component& owner, std::string_view name, double delay, double every, std::function<void()> fn);
+  void ScheduleInvoke(Component& owner, const DelayedCallTarget& target, double delay, double every);
   void CancelInvokes(const Component& owner, std::string_view name, bool allNames);
   bool HasInvoke(const Component& owner, std::string_view name, bool anyName) const;
   int StartRoutine(Component& owner, Routine routine);
@@ -145,11 +145,10 @@ class Engine {
   struct Invocation {
     Component* owner;
     std::weak_ptr<LifeToken> life;
-    std::string name;
+    DelayedCallTarget target;
     double due;
     double every;  // < 0: once
     unsigned long long seq;
-    std::function<void()> fn;
   };
   struct RunningRoutine {
     int id;
@@ -197,7 +196,7 @@ class Engine {
   std::vector<Ref<Component>> pendingAwake_;
   // The delayed call running right now, so a repeating call can cancel itself.
   const Component* firingOwner_ = nullptr;
-  std::string firingName_;
+  std::string_view firingName_;
   bool firingRepeats_ = false;
   bool firingCancelled_ = false;
   int currentRoutine_ = 0;

@@ -25,12 +25,12 @@ void LoadController::CallStart() {
   // The pools live for the whole process: the main scene's track is built from them.
   if (GameObject* p = poolTerrains.get()) engine().DontDestroyOnLoad(*p);
   if (GameObject* p = poolOthers.get()) engine().DontDestroyOnLoad(*p);
-  Invoke("StartPool", kStartDelay, [this] { StartPool(); });
+  Invoke(kStartPool, kStartDelay);
 }
 
 void LoadController::StartPool() {
   if (PoolBuilder* builder = BuilderOn(poolTerrains.get())) builder->CallStart();
-  Invoke("CheckProgress", kCheckEvery, [this] { CheckProgress(); });
+  Invoke(kCheckProgress, kCheckEvery);
 }
 
 void LoadController::CheckProgress() {
@@ -47,9 +47,9 @@ void LoadController::CheckProgress() {
       panel->SetActive(true);
       if (auto* effect = panel->GetComponent<RunEffectPanel>()) effect->CallClose();
     }
-    Invoke("LoadNextScene", kLeaveDelay, [this] { LoadNextScene(); });
+    Invoke(kLoadNextScene, kLeaveDelay);
   } else {
-    Invoke("CheckProgress", kCheckEvery, [this] { CheckProgress(); });
+    Invoke(kCheckProgress, kCheckEvery);
   }
 }
 

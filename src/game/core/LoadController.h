@@ -33,8 +33,11 @@ class LoadController : public ComponentOf<LoadController> {
 
  private:
   void StartPool();
+  QM_DELAYED_CALL(LoadController, StartPool);
   void CheckProgress();
+  QM_DELAYED_CALL(LoadController, CheckProgress);
   void LoadNextScene();
+  QM_DELAYED_CALL(LoadController, LoadNextScene);
 
   float progress_ = 0.0f;
 };

@@ -7,17 +7,17 @@ namespace qm {
 
 void TextLoading::CallStart() {
   originText = std::string(AllLanguages::topLoading[Modules::indexLanguage]);
-  CancelInvoke("UpdateText");
+  CancelInvoke(kUpdateText);
   numDots = 0;
-  Invoke("UpdateText", kFirstStep, [this] { UpdateText(); });
+  Invoke(kUpdateText, kFirstStep);
 }
 
-void TextLoading::OnDisable() { CancelInvoke("UpdateText"); }
+void TextLoading::OnDisable() { CancelInvoke(kUpdateText); }
 
 void TextLoading::UpdateText() {
   numDots = numDots >= kMaxDots ? 0 : numDots + 1;
   if (ui::Text* text = textLoading.get()) text->SetText(originText + std::string(static_cast<size_t>(numDots), '.'));
-  Invoke("UpdateText", kStep, [this] { UpdateText(); });
+  Invoke(kUpdateText, kStep);
 }
 
 }  // namespace qm

@@ -25,6 +25,7 @@ class TextLoading : public ComponentOf<TextLoading> {
 
  private:
   void UpdateText();
+  QM_DELAYED_CALL(TextLoading, UpdateText);
 };
 
 }  // namespace qm

@@ -9,7 +9,7 @@ void CallAniRandom::Start() { ScheduleNext(); }
 
 void CallAniRandom::ScheduleNext() {
   const float delay = engine().random().Range(timeRandom.x, timeRandom.y);
-  Invoke("PlayAnimation", delay, [this] { PlayAnimation(); });
+  Invoke(kPlayAnimation, delay);
 }
 
 void CallAniRandom::PlayAnimation() {

@@ -17,6 +17,7 @@ class CallAniRandom : public ComponentOf<CallAniRandom> {
 
   void Start() override;
   void PlayAnimation();
+  QM_DELAYED_CALL(CallAniRandom, PlayAnimation);
   void RemapRefs(RefRemapper& remap) override { remap(myAnimator); }
 
  private:

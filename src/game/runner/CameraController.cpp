@@ -12,9 +12,6 @@
 namespace qm {
 namespace {
 
-constexpr const char* kCheckDoneAnimation = "CheckDoneAnimation";
-constexpr const char* kStartAllowFollow = "StartAllowFollow";
-
 Json VecJson(const Vec3& v) { return Json::Array{Json(v.x), Json(v.y), Json(v.z)}; }
 
 bool SameRotation(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 0.999999f; }
@@ -43,9 +40,7 @@ void CameraController::OnDestroy() {
   CancelInvoke();
 }
 
-void CameraController::ScheduleCheck() {
-  Invoke(kCheckDoneAnimation, kPollSeconds, [this] { CheckDoneAnimation(); });
-}
+void CameraController::ScheduleCheck() { Invoke(kCheckDoneAnimation, kPollSeconds); }
 
 anim::Animator* CameraController::CameraAnimator() {
   if (anim::Animator* a = animatorCamera.get()) return a;
@@ -97,7 +92,7 @@ void CameraController::SetPointAngle(const Vec3& newPoint, const Vec3& newAngle,
   timeFollow_ = newTimeFollow;
   transform().SetPosition(newPoint);
   SetAngles(newAngle);
-  Invoke(kStartAllowFollow, timeStay, [this] { StartAllowFollow(); });
+  Invoke(kStartAllowFollow, timeStay);
 }
 
 void CameraController::LowerPitch(float degrees) {

@@ -65,8 +65,10 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   // new smoothing time.
   void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow);
   void StartAllowFollow() { allowFollow = true; }
+  QM_DELAYED_CALL(CameraController, StartAllowFollow);
   // Hands the view over once the animator is in "CameraMenuRun", otherwise looks again shortly.
   void CheckDoneAnimation();
+  QM_DELAYED_CALL(CameraController, CheckDoneAnimation);
 
   // Where following is heading this frame: the target's position plus the offset, lowered under
   // a ceiling. The target's position when there is nothing to follow.

@@ -23,7 +23,7 @@ void HeroController::UseSkis() {
       if (text) text->SetText(std::string(AllLanguages::playBeginMove[Modules::indexLanguage]));
       Modules::gameGuide = "NO";
       Modules::SaveGameGuide();
-      Invoke("RemoveGuide", 1.0f, [this] { RemoveGuide(); });
+      Invoke(kRemoveGuide, 1.0f);
     } else {
       if (text) text->SetText(std::string(AllLanguages::playUseHoverbike[Modules::indexLanguage]));
       Modules::allowUseHoverbike = true;

@@ -120,8 +120,8 @@ void HeroController::ReStart() {
   statusHero = StatusHero::run;
   CallAniNew(aniRunNormal, TypeAniRun::runNormal, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
   CancelInvoke();
-  Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [this] { UpdateFarEnemy(); });
-  InvokeRepeating("CheckCeintBlock", 0.5f, 0.5f, [this] { CheckCeintBlock(); });
+  Invoke(kUpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
+  InvokeRepeating(kCheckCeintBlock, 0.5f, 0.5f);
   LogEvent("hero_restart", {{"y", transform().position().y}});
 }
 

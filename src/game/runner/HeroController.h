@@ -79,6 +79,7 @@ class HeroController : public ComponentOf<HeroController> {
   float GetGroundNear();
   Vec3 GetOldPoint() const { return oldPointBefore; }
   void RemoveGuide();
+  QM_DELAYED_CALL(HeroController, RemoveGuide);
 
   // ---- The movement cycle
   void ResetStatus();
@@ -99,7 +100,9 @@ class HeroController : public ComponentOf<HeroController> {
   void SetRigibodyNormal();
   void RemoveSpeedSlow();
   void UpdateFarEnemy();
+  QM_DELAYED_CALL(HeroController, UpdateFarEnemy);
   void CheckCeintBlock();
+  QM_DELAYED_CALL(HeroController, CheckCeintBlock);
   void RunMoveHero();
   void RunJumpHero();
 

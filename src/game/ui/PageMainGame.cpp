@@ -115,7 +115,7 @@ void PageMainGame::InputButtonDown(Vec2 pointer) {
   const float d = glm::length(pointer - oldTap);
   if (d > DoubleTapRadius()) {
     oldTap = pointer;
-    Invoke("ResetDoubleTap", kDoubleTapWindow, [this] { ResetDoubleTap(); });
+    Invoke(kResetDoubleTap, kDoubleTapWindow);
   } else {
     SendDoubleTap("touch");
     oldTap = kNoTap;

@@ -53,6 +53,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   void InputButtonUp();
   // Ends the double-tap window.
   void ResetDoubleTap();
+  QM_DELAYED_CALL(PageMainGame, ResetDoubleTap);
 
   // ---- Gestures of the keyboard and gamepad bindings
   void OnSwipe(SwipeDirection direction) override;

@@ -17,9 +17,6 @@ namespace qm {
 
 namespace {
 
-constexpr const char* kUpdateSpeedMap = "UpdateSpeedMap";
-constexpr const char* kUpdateSpeedBack = "UpdateSpeedBack";
-
 void SetText(const Ref<GameObject>& object, std::string value) {
   if (!object) return;
   if (ui::Text* text = object->GetComponent<ui::Text>()) text->SetText(std::move(value));
@@ -165,7 +162,7 @@ void TerrainController::UpdateSpeedMap() {
     }
     Modules::speedGame += stepSpeedMove;
   }
-  Invoke(kUpdateSpeedMap, timeChangeSpeed, [this] { UpdateSpeedMap(); });
+  Invoke(kUpdateSpeedMap, timeChangeSpeed);
 }
 
 void TerrainController::HideChain() {
@@ -183,7 +180,7 @@ void TerrainController::FillChain(bool firstAtOnce) {
 }
 
 void TerrainController::ResetTerrain() {
-  CancelInvoke(kUpdateSpeedBack);
+  // The fly-past speed ramp is not built yet; nothing schedules it, so only the map ramp is cancelled.
   CancelInvoke(kUpdateSpeedMap);
   oldIndexScenesNow = -1;
   if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
@@ -197,7 +194,7 @@ void TerrainController::ResetTerrain() {
   HideChain();
   FillChain(true);
   shownScore_ = shownToBest_ = -1;
-  Invoke(kUpdateSpeedMap, timeChangeSpeed, [this] { UpdateSpeedMap(); });
+  Invoke(kUpdateSpeedMap, timeChangeSpeed);
 }
 
 void TerrainController::SetNewScene(int indexScene) {

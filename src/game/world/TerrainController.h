@@ -64,6 +64,7 @@ class TerrainController : public ComponentOf<TerrainController> {
   void AddNewTerrain(bool handleSafe);
   std::string GetListCodeTerrainNow() const;
   void UpdateSpeedMap();
+  QM_DELAYED_CALL(TerrainController, UpdateSpeedMap);
   void CreateEffectAvatar(const ui::Sprite* picture, const std::string& newName);
 
   // The shown score text of a score: rounded (halves to even), at least 7 digits.

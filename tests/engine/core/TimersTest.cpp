@@ -1,17 +1,47 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "Fixture.h"
 
 namespace qm::test {
 namespace {
 
-struct Timers : ComponentOf<Timers> {};
+// Each method notes its own name, so a test reads which calls ran and in what order.
+struct Timers : ComponentOf<Timers> {
+  std::vector<std::string>* fired = nullptr;
+  std::function<void()> onTick;
+  std::function<void()> onFirst;
+  void Note(const char* name) { fired->push_back(name); }
+
+  void A() { Note("A"); }
+  QM_DELAYED_CALL(Timers, A);
+  void B() { Note("B"); }
+  QM_DELAYED_CALL(Timers, B);
+  void C() { Note("C"); }
+  QM_DELAYED_CALL(Timers, C);
+  void Tick() { onTick(); }
+  QM_DELAYED_CALL(Timers, Tick);
+  void First() { onFirst(); }
+  QM_DELAYED_CALL(Timers, First);
+};
+
+struct Other : ComponentOf<Other> {
+  void Run() {}
+  QM_DELAYED_CALL(Other, Run);
+};
 
 class TimersFixture : public ::testing::Test {
  protected:
   Engine engine;
-  Timers& t = engine.CreateObject("T").AddComponent<Timers>();
   std::vector<std::string> fired;
+  Timers& t = MakeTimers();
+  Timers& MakeTimers() {
+    Timers& timers = engine.CreateObject("T").AddComponent<Timers>();
+    timers.fired = &fired;
+    return timers;
+  }
   void Run(double seconds, double frame = 0.02) {
     const int n = static_cast<int>(seconds / frame + 0.5);
     for (int i = 0; i < n; ++i) engine.Frame(frame);
@@ -19,41 +49,49 @@ class TimersFixture : public ::testing::Test {
 };
 
 TEST_F(TimersFixture, EqualTimesFireInSchedulingOrder) {
-  t.Invoke("b", 0.1f, [&] { fired.push_back("b"); });
-  t.Invoke("a", 0.1f, [&] { fired.push_back("a"); });
-  t.Invoke("c", 0.05f, [&] { fired.push_back("c"); });
+  t.Invoke(Timers::kB, 0.1f);
+  t.Invoke(Timers::kA, 0.1f);
+  t.Invoke(Timers::kC, 0.05f);
   Run(0.2);
-  EXPECT_EQ(fired, (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_EQ(fired, (std::vector<std::string>{"C", "B", "A"}));
 }
 
-TEST_F(TimersFixture, CancelByNameLeavesTheOthers) {
-  t.Invoke("keep", 0.1f, [&] { fired.push_back("keep"); });
-  t.Invoke("drop", 0.1f, [&] { fired.push_back("drop"); });
-  t.Invoke("drop", 0.2f, [&] { fired.push_back("drop2"); });
-  EXPECT_TRUE(t.IsInvoking("drop"));
-  t.CancelInvoke("drop");
-  EXPECT_FALSE(t.IsInvoking("drop"));
+TEST_F(TimersFixture, TheTokenCarriesTheMethodsOwnName) {
+  EXPECT_EQ(Timers::kTick.name, "Tick");
+  EXPECT_EQ(Timers::kTick.method, &Timers::Tick);
+}
+
+TEST_F(TimersFixture, CancelByTokenLeavesTheOthers) {
+  t.Invoke(Timers::kA, 0.1f);
+  t.Invoke(Timers::kB, 0.1f);
+  t.Invoke(Timers::kB, 0.2f);
+  EXPECT_TRUE(t.IsInvoking(Timers::kB));
+  EXPECT_FALSE(t.IsInvoking(Timers::kC));
+  t.CancelInvoke(Timers::kB);
+  EXPECT_FALSE(t.IsInvoking(Timers::kB));
   EXPECT_TRUE(t.IsInvoking());
   Run(0.3);
-  EXPECT_EQ(fired, (std::vector<std::string>{"keep"}));
+  EXPECT_EQ(fired, (std::vector<std::string>{"A"}));
   EXPECT_FALSE(t.IsInvoking());
 }
 
 TEST_F(TimersFixture, RepeatingCallRunsEveryIntervalUntilItCancelsItself) {
   int n = 0;
-  t.InvokeRepeating("tick", 0.1f, 0.1f, [&] {
-    EXPECT_TRUE(t.IsInvoking("tick"));
-    if (++n == 3) t.CancelInvoke("tick");
-  });
+  t.onTick = [&] {
+    EXPECT_TRUE(t.IsInvoking(Timers::kTick));
+    if (++n == 3) t.CancelInvoke(Timers::kTick);
+  };
+  t.InvokeRepeating(Timers::kTick, 0.1f, 0.1f);
   Run(1.0);
   EXPECT_EQ(n, 3);
-  EXPECT_FALSE(t.IsInvoking("tick"));
+  EXPECT_FALSE(t.IsInvoking(Timers::kTick));
 }
 
 TEST_F(TimersFixture, CallScheduledFromACallWithNoDelayRunsNextFrame) {
   int frameOfSecond = -1;
-  t.Invoke("first", 0.0f,
-           [&] { t.Invoke("second", 0.0f, [&] { frameOfSecond = static_cast<int>(engine.time().frameCount); }); });
+  t.onTick = [&] { frameOfSecond = static_cast<int>(engine.time().frameCount); };
+  t.onFirst = [&] { t.Invoke(Timers::kTick, 0.0f); };
+  t.Invoke(Timers::kFirst, 0.0f);
   engine.Frame(0.02);
   EXPECT_EQ(frameOfSecond, -1);
   engine.Frame(0.02);
@@ -61,7 +99,7 @@ TEST_F(TimersFixture, CallScheduledFromACallWithNoDelayRunsNextFrame) {
 }
 
 TEST_F(TimersFixture, TimeScaleZeroHaltsCallsAndRealTimeDoesNot) {
-  t.Invoke("later", 0.1f, [&] { fired.push_back("later"); });
+  t.Invoke(Timers::kA, 0.1f);
   engine.time().timeScale = 0.0f;
   Run(1.0);
   EXPECT_TRUE(fired.empty());
@@ -71,14 +109,35 @@ TEST_F(TimersFixture, TimeScaleZeroHaltsCallsAndRealTimeDoesNot) {
 }
 
 TEST_F(TimersFixture, CallsSurviveHidingButNotDestroying) {
-  t.Invoke("x", 0.1f, [&] { fired.push_back("x"); });
+  t.Invoke(Timers::kA, 0.1f);
   t.gameObject().SetActive(false);
   Run(0.2);
   EXPECT_EQ(fired.size(), 1u) << "a hidden object's delayed calls still run";
-  t.Invoke("y", 0.1f, [&] { fired.push_back("y"); });
+  t.Invoke(Timers::kB, 0.1f);
   engine.Destroy(t.gameObject());
   Run(0.2);
   EXPECT_EQ(fired.size(), 1u);
+}
+
+TEST_F(TimersFixture, ATokenOfAnotherClassIsRefusedWhenScheduled) {
+  try {
+    t.Invoke(Other::kRun, 0.1f);
+    FAIL() << "scheduled a method of another class";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("'Run'"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("'T'"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(t.IsInvoking());
+}
+
+TEST_F(TimersFixture, ACloneKeepsNoCallsAndRunsItsOwn) {
+  t.Invoke(Timers::kA, 0.1f);
+  Timers& copy = *engine.Clone(t.gameObject()).GetComponent<Timers>();
+  EXPECT_FALSE(copy.IsInvoking()) << "a copy starts without timers";
+  copy.Invoke(Timers::kB, 0.05f);
+  engine.Destroy(t.gameObject());
+  Run(0.2);
+  EXPECT_EQ(fired, (std::vector<std::string>{"B"}));
 }
 
 // ---- routines

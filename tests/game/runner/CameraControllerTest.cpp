@@ -54,7 +54,7 @@ class CameraFollow : public RunnerWorld {
 TEST_F(CameraFollow, PollsEveryTenthOfASecondUntilTheAnimatorReachesTheRunState) {
   RunSeconds(1.0, kDt);
   EXPECT_FALSE(camera->mesStartFollow);
-  EXPECT_TRUE(camera->IsInvoking("CheckDoneAnimation"));
+  EXPECT_TRUE(camera->IsInvoking(CameraController::kCheckDoneAnimation));
   const Vec3 menuPos = CamPos();
   target->transform().SetPosition({5.0f, 0.0f, 0.0f});
   RunSeconds(0.5, kDt);
@@ -69,7 +69,7 @@ TEST_F(CameraFollow, PollsEveryTenthOfASecondUntilTheAnimatorReachesTheRunState)
   EXPECT_EQ(camera->deltaPoint, kOffset);
   EXPECT_EQ(camera->originDeltaPoint, kOffset);
   EXPECT_EQ(camera->deltaAngle, kAngles);
-  EXPECT_FALSE(camera->IsInvoking("CheckDoneAnimation"));
+  EXPECT_FALSE(camera->IsInvoking(CameraController::kCheckDoneAnimation));
   EXPECT_EQ(Events("camera_follow").size(), 1u);
 
   Settle();

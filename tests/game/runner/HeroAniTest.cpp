@@ -414,7 +414,7 @@ TEST_F(HeroAni, DuringTheGuideTheBoardComesOnlyAtItsStep) {
   EXPECT_TRUE(Modules::useSkis);
   EXPECT_EQ(Modules::stepGuide, 5);
   EXPECT_EQ(Modules::gameGuide, "NO") << "no head start to show: the guide ends";
-  EXPECT_TRUE(hero->IsInvoking("RemoveGuide"));
+  EXPECT_TRUE(hero->IsInvoking(HeroController::kRemoveGuide));
 }
 
 TEST(CallAniRandom, FiresItsTriggerAtRandomDelaysWhileTheMainPageIsShown) {
@@ -433,7 +433,7 @@ TEST(CallAniRandom, FiresItsTriggerAtRandomDelaysWhileTheMainPageIsShown) {
   random.myAnimator = &animator;
   random.timeRandom = {1.0f, 2.0f};
   engine.Frame(0.01);
-  EXPECT_TRUE(random.IsInvoking("PlayAnimation"));
+  EXPECT_TRUE(random.IsInvoking(CallAniRandom::kPlayAnimation));
   int fired = 0;
   for (int i = 0; i < 500; ++i) {  // 5 s: between 2 and 5 calls
     engine.Frame(0.01);
@@ -447,7 +447,7 @@ TEST(CallAniRandom, FiresItsTriggerAtRandomDelaysWhileTheMainPageIsShown) {
   page.SetActive(false);
   for (int i = 0; i < 300; ++i) engine.Frame(0.01);
   EXPECT_FALSE(animator.IsTriggerSet("TriPlay")) << "the page is hidden";
-  EXPECT_TRUE(random.IsInvoking("PlayAnimation")) << "it keeps rescheduling";
+  EXPECT_TRUE(random.IsInvoking(CallAniRandom::kPlayAnimation)) << "it keeps rescheduling";
   Modules::ResetToDefaults();
 }
 

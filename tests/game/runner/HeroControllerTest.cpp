@@ -356,8 +356,8 @@ TEST_F(Runner, TheChaserFallsBackOneStepNeverPastTwo) {
 TEST_F(Runner, TheRunStartSchedulesTheChaserRecoveryAndTheCeilingCheck) {
   SetUpRun();
   Modules::distanceEnemy = 1;
-  EXPECT_TRUE(hero->IsInvoking("UpdateFarEnemy"));
-  EXPECT_TRUE(hero->IsInvoking("CheckCeintBlock"));
+  EXPECT_TRUE(hero->IsInvoking(HeroController::kUpdateFarEnemy));
+  EXPECT_TRUE(hero->IsInvoking(HeroController::kCheckCeintBlock));
   RunSeconds(4.6);
   EXPECT_EQ(Modules::distanceEnemy, 1);
   RunSeconds(0.2);

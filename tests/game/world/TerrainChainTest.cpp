@@ -145,7 +145,7 @@ TEST_F(TerrainChain, SpeedRampStepsInPlayClampsOnceAndKeepsWaitingOtherwise) {
   terrain->ResetTerrain();
   Frames(60);  // menu: the ramp only waits
   EXPECT_EQ(Modules::speedGame, 1.0f);
-  EXPECT_TRUE(terrain->IsInvoking("UpdateSpeedMap"));
+  EXPECT_TRUE(terrain->IsInvoking(TerrainController::kUpdateSpeedMap));
   Modules::statusGame = StatusGame::play;
   Frames(50);
   EXPECT_FLOAT_EQ(Modules::speedGame, 1.5f);
@@ -153,13 +153,13 @@ TEST_F(TerrainChain, SpeedRampStepsInPlayClampsOnceAndKeepsWaitingOtherwise) {
   EXPECT_FLOAT_EQ(Modules::speedGame, 2.0f);
   Frames(50);
   EXPECT_FLOAT_EQ(Modules::speedGame, 1.8f);
-  EXPECT_FALSE(terrain->IsInvoking("UpdateSpeedMap"));
+  EXPECT_FALSE(terrain->IsInvoking(TerrainController::kUpdateSpeedMap));
   // Paused (time scale 0): nothing is due at all.
   terrain->ResetTerrain();
   engine.time().timeScale = 0.0f;
   Frames(200);
   EXPECT_FLOAT_EQ(Modules::speedGame, 1.8f);
-  EXPECT_TRUE(terrain->IsInvoking("UpdateSpeedMap"));
+  EXPECT_TRUE(terrain->IsInvoking(TerrainController::kUpdateSpeedMap));
 }
 
 TEST_F(TerrainChain, SnapshotInABonusSceneStoresTheStartOfSceneZero) {
