@@ -307,6 +307,8 @@ bool Preferences::Writable() {
     MakeLogFilesWritable();
     try {
       Connect();
+      // Still the store's file (it may have been replaced meanwhile), and its table may be gone.
+      if (!HasOurTable(db_.get(), path_)) markPending_ = true;
       Adopt();
     } catch (const PlatformError& e) {
       lastError_ = "cannot save preferences: " + std::string(e.what());
