@@ -43,6 +43,8 @@ inline constexpr int kMaxCoinsPerEntry = 100;
 inline constexpr size_t kMaxSegments = 500;        // in all files together
 inline constexpr size_t kMaxSequenceLength = 500;  // codes one scene lists
 inline constexpr size_t kMaxScenes = 32;
+// Entries and coins the segment pool builds: every code a scene lists is built once for it.
+inline constexpr int kMaxPoolObjects = 10000;
 
 class TrackError : public std::runtime_error {
  public:

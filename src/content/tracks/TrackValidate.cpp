@@ -126,17 +126,32 @@ class RouteCheck {
   std::vector<Span> ramps_;
 };
 
+// What building the segment makes: an object per entry, one per coin of a coin entry.
+int BuiltObjects(const SegmentSpec& segment) {
+  int objects = 0;
+  for (const ContentSpec& c : segment.contents) objects += c.kind == ContentKind::Coins ? c.CoinCount() : 1;
+  return objects;
+}
+
 }  // namespace
 
 void ValidateTrackLibrary(const TrackLibrary& library, int chainLength) {
   if (library.NormalScenes().size() < 2)
     throw TrackError("tracks: at least two normal scenes are needed (a balloon flight switches to another one)");
   if (library.BonusScenes().empty()) throw TrackError("tracks: no bonus scene");
+  int poolObjects = 0;
   for (const SceneSpec& scene : library.scenes) {
-    for (size_t i = 0; i < scene.codes.size(); ++i)
-      if (!library.FindSegment(scene.codes[i]))
+    for (size_t i = 0; i < scene.codes.size(); ++i) {
+      const SegmentSpec* segment = library.FindSegment(scene.codes[i]);
+      if (!segment)
         Fail(scene.codePos[i],
              "scene " + scene.name + " lists segment '" + scene.codes[i] + "', which no file defines");
+      poolObjects += BuiltObjects(*segment);
+      if (poolObjects > kMaxPoolObjects)
+        Fail(scene.codePos[i], "with segment " + segment->code + " the segment pool would build " +
+                                   std::to_string(poolObjects) + " entries and coins, more than " +
+                                   std::to_string(kMaxPoolObjects));
+    }
     const size_t needed = scene.bonus ? static_cast<size_t>(chainLength) + 2 : static_cast<size_t>(chainLength);
     if (scene.codes.size() < needed)
       Fail(scene.pos, "scene " + scene.name + " has " + std::to_string(scene.codes.size()) + " segments; a " +

@@ -224,6 +224,25 @@ TEST(TrackLibrary, ScenesAndSequencesAreBoundedAcrossFiles) {
   EXPECT_EQ(ErrorOf(sequence), "test.track:502: scene a lists more than 500 segments");
 }
 
+TEST(TrackLibrary, WhatTheSegmentPoolBuildsIsBounded) {
+  // Every listing of a code is built once: 100 coins listed 101 times is more than the pool takes.
+  TrackLibrary lib;
+  ParseTrackText(lib, kPlainScene, "plain.track");
+  ParseTrackText(lib, kSecondScene, "other.track");
+  ParseTrackText(lib, kBonusScene, "road.track");
+  std::string heavy = "scene heavy normal\nsegment H\n  length 200\n  coins row lane=0 z=0..198 step=2\n";
+  for (int i = 0; i < 101; ++i) heavy += "sequence H\n";
+  ParseTrackText(lib, heavy, "heavy.track");
+  try {
+    ValidateTrackLibrary(lib, 4);
+    FAIL() << "no error";
+  } catch (const TrackError& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "heavy.track:105: with segment H the segment pool would build 10100 entries and coins, more than 10000");
+  }
+}
+
 TEST(TrackLibrary, OversizedFileIsRefusedBeforeItIsRead) {
   test::TempFolder folder;
   folder.WriteFile("10-big.track", std::string(kMaxTrackFileBytes + 1, '#'));
