@@ -3,7 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <iterator>
 #include <stdexcept>
+
+#include "engine/core/Log.h"
 
 namespace qm {
 
@@ -44,6 +47,17 @@ bool Component::IsInvoking() const { return engine().HasInvoke(*this, {}, true);
 int Component::StartCoroutine(Routine routine) { return engine().StartRoutine(*this, std::move(routine)); }
 void Component::StopCoroutine(int id) { engine().StopRoutine(id); }
 void Component::StopAllCoroutines() { engine().StopRoutines(*this); }
+
+const char* MessageArgTypeName(const MessageArg& arg) {
+  static constexpr const char* kNames[] = {"nothing", "int", "float", "bool", "string"};
+  static_assert(std::size(kNames) == std::variant_size_v<MessageArg>);
+  return kNames[arg.index()];
+}
+
+void Component::ReportMessageMismatch(std::string_view name, const char* expected, const char* sent) const {
+  log::Error("message '" + std::string(name) + "' to '" + (gameObject_ ? gameObject_->Path() : std::string("?")) +
+             "' was sent " + sent + ", but its handler takes " + expected + "; the handler did not run");
+}
 
 void Component::RegisterMessage(std::string name, MessageHandler handler) {
   for (auto& [n, h] : messages_) {

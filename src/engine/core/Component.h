@@ -26,6 +26,8 @@ class Collider;
 
 // Argument of SendMessage and of animation events.
 using MessageArg = std::variant<std::monostate, int, float, bool, std::string>;
+// "nothing", "int", "float", "bool" or "string".
+const char* MessageArgTypeName(const MessageArg& arg);
 
 // The token of a delayed call: one method of a component class and the name it is known by in
 // logs and dumps. Declare it once per method, inside the class after the method, with
@@ -130,14 +132,16 @@ class Component : public Object {
   void RegisterMessage(std::string name, void (T::*method)()) {
     RegisterMessage(std::move(name), [method](Component& c, const MessageArg&) { (static_cast<T&>(c).*method)(); });
   }
+  // A handler that takes an argument runs only for an argument of its type; any other is logged
+  // as an error naming the object, the message and both types, and the handler does not run.
   template <class T, class A>
   void RegisterMessage(std::string name, void (T::*method)(A)) {
-    RegisterMessage(std::move(name), [method](Component& c, const MessageArg& arg) {
-      using Arg = std::decay_t<A>;
+    using Arg = std::decay_t<A>;
+    RegisterMessage(name, [method, name](Component& c, const MessageArg& arg) {
       if (const Arg* v = std::get_if<Arg>(&arg))
         (static_cast<T&>(c).*method)(*v);
       else
-        (static_cast<T&>(c).*method)(Arg{});
+        c.ReportMessageMismatch(name, MessageArgTypeName(MessageArg(Arg{})), MessageArgTypeName(arg));
     });
   }
   // True when this component has a handler for the name (and ran it).
@@ -156,6 +160,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   void ScheduleCall(const DelayedCallTarget& target, float delay, float every);
+  void ReportMessageMismatch(std::string_view name, const char* expected, const char* sent) const;
   void CancelCalls(std::string_view name);
   bool HasCall(std::string_view name) const;
   GameObject* gameObject_ = nullptr;

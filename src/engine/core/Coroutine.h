@@ -10,6 +10,10 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <version>
+#if defined(__cpp_lib_source_location) && !defined(__clang__)
+#include <source_location>
+#endif
 
 namespace qm {
 
@@ -26,6 +30,16 @@ class Routine {
   struct promise_type {
     RoutineWait wait;
     std::exception_ptr error;
+    const char* name = "";  // the routine function's signature, for the log when it fails
+                            // The default argument is evaluated inside the routine function, so it names it.
+#if defined(__cpp_lib_source_location) && !defined(__clang__)
+    promise_type(std::source_location where = std::source_location::current()) : name(where.function_name()) {}
+#else
+    struct Site {
+      const char* function;
+    };
+    promise_type(Site where = Site{__builtin_FUNCTION()}) : name(where.function) {}
+#endif
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }

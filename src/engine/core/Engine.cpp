@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -77,7 +78,11 @@ void Engine::Frame(double realSeconds) {
   const double frameStart = time_.time;
   while (accumulator_ + 1e-9 >= fixed && fixed > 0) {
     if (steps >= maxStepsPerFrame) {
-      accumulator_ = 0;  // drop the backlog rather than spiral
+      // Drop the backlog rather than spiral, but move fixed time on with it: otherwise every later
+      // step reads time from before this frame, and calls scheduled there fall due too soon.
+      const double dropped = std::floor((accumulator_ + 1e-9) / fixed) * fixed;
+      time_.fixedTime += dropped;
+      accumulator_ = std::max(0.0, accumulator_ - dropped);
       break;
     }
     accumulator_ -= fixed;
@@ -333,12 +338,21 @@ void Engine::DestroyNow(GameObject& object) {
   }
 }
 
+namespace {
+// Depth first like GameObject::FindDescendant, but a hidden object and everything under it is
+// passed over, so a shown namesake further on is still found.
+GameObject* FindShown(GameObject& object, std::string_view name) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (object.name() == name) return &object;
+  for (Transform* child : object.transform().children())
+    if (GameObject* found = FindShown(child->gameObject(), name)) return found;
+  return nullptr;
+}
+}  // namespace
+
 GameObject* Engine::Find(std::string_view name) const {
-  for (GameObject* r : roots_) {
-    if (!r->activeInHierarchy()) continue;
-    if (r->name() == name) return r;
-    if (GameObject* g = r->FindDescendant(name); g && g->activeInHierarchy()) return g;
-  }
+  for (GameObject* r : roots_)
+    if (GameObject* found = FindShown(*r, name)) return found;
   return nullptr;
 }
 
@@ -442,6 +456,25 @@ void Engine::LoadSceneNow(std::string_view name) {
   if (onSceneLoaded) onSceneLoaded(activeScene_);
 }
 
+// ---------------------------------------------------------------- failures
+
+// A delayed call or a routine that throws is logged and dropped; the frame and the game go on.
+void Engine::ReportFailure(std::string_view kind, std::string_view name, const Component& owner,
+                           const std::exception_ptr& error) {
+  std::string what = "unknown exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  const std::string object = owner.gameObject().Path();
+  log::Error(std::string(kind) + " '" + std::string(name) + "' on '" + object + "' failed: " + what);
+  if (EventLog::enabled())
+    EventLog::Emit("call_failed",
+                   {{"kind", std::string(kind)}, {"name", std::string(name)}, {"object", object}, {"error", what}});
+}
+
 // ---------------------------------------------------------------- delayed calls
 
 void Engine::InsertInvocation(Invocation inv) {
@@ -484,7 +517,13 @@ void Engine::RunInvokes() {
     firingCancelled_ = false;
     if (EventLog::enabled())
       EventLog::Emit("invoke", {{"name", std::string(inv.target.name)}, {"object", inv.owner->gameObject().name()}});
-    inv.target.run(*inv.owner, inv.target.token);
+    try {
+      inv.target.run(*inv.owner, inv.target.token);
+    } catch (...) {
+      // Like a routine that throws, a failing repeating call ends.
+      firingCancelled_ = true;
+      ReportFailure("delayed call", inv.target.name, *inv.owner, std::current_exception());
+    }
     const bool cancelled = firingCancelled_;
     firingOwner_ = nullptr;
     if (inv.every >= 0 && !cancelled && !inv.life.expired()) {
@@ -506,6 +545,8 @@ int Engine::StartRoutine(Component& owner, Routine routine) {
   if (!ResumeRoutine(r)) {
     for (auto& e : routines_)
       if (e.id == id) e.handle = {};
+    // Finished at once: it never counts as running.
+    if (!routines_.empty() && routines_.back().id == id) routines_.pop_back();
   }
   return id;
 }
@@ -521,15 +562,8 @@ bool Engine::ResumeRoutine(RunningRoutine& r) {
   for (auto& e : routines_)
     if (e.id == r.id && e.handle) stillListed = true;
   if (r.handle.done() || !stillListed) {
-    if (r.handle.promise().error) {
-      try {
-        std::rethrow_exception(r.handle.promise().error);
-      } catch (const std::exception& e) {
-        log::Error(std::string("routine failed: ") + e.what());
-      } catch (...) {
-        log::Error("routine failed");
-      }
-    }
+    if (r.handle.promise().error && !r.life.expired())
+      ReportFailure("routine", r.handle.promise().name, *r.owner, r.handle.promise().error);
     r.handle.destroy();
     return false;
   }

@@ -7,6 +7,7 @@
 // then each system's FixedStep, which simulates and runs contact callbacks); Update; due delayed
 // calls and routines; LateUpdate; each system's LateFrame and Render; deferred destroys; a
 // pending scene load.
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -174,6 +175,8 @@ class Engine {
   void AwakeTree(GameObject& root);
   void AwakeComponent(Component& c);
   void InsertInvocation(Invocation inv);
+  void ReportFailure(std::string_view kind, std::string_view name, const Component& owner,
+                     const std::exception_ptr& error);
 
   Time time_;
   Random random_;

@@ -3,6 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "Fixture.h"
+#include "engine/core/Log.h"
 
 namespace qm::test {
 namespace {
@@ -73,6 +74,25 @@ TEST(Lookup, ChildDescendantPathAndComponents) {
   EXPECT_EQ(engine.Find("Deep"), nullptr) << "Find sees shown objects only";
 }
 
+TEST(Hierarchy, FindPassesOverHiddenNamesakesToAShownOne) {
+  Engine engine;
+  GameObject& first = engine.CreateObject("First");
+  GameObject& hiddenChild = engine.CreateObject("Panel", &first);
+  GameObject& hiddenParent = engine.CreateObject("Hidden", &first);
+  engine.CreateObject("Panel", &hiddenParent);
+  GameObject& shownChild = engine.CreateObject("Panel", &first);
+  GameObject& hiddenRoot = engine.CreateObject("Panel");
+  GameObject& shownRoot = engine.CreateObject("Panel");
+  hiddenChild.SetActive(false);
+  hiddenParent.SetActive(false);
+  EXPECT_EQ(engine.Find("Panel"), &shownChild) << "a hidden sibling and a child of a hidden parent come first";
+  shownChild.SetActive(false);
+  hiddenRoot.SetActive(false);
+  EXPECT_EQ(engine.Find("Panel"), &shownRoot) << "and in a later root";
+  shownRoot.SetActive(false);
+  EXPECT_EQ(engine.Find("Panel"), nullptr);
+}
+
 struct Receiver : ComponentOf<Receiver> {
   int hits = 0;
   std::string last;
@@ -93,6 +113,30 @@ TEST(Messages, SendMessageReachesRegisteredHandlersByName) {
   EXPECT_FALSE(g.SendMessage("Nobody"));
   EXPECT_EQ(r.hits, 1);
   EXPECT_EQ(r.last, "hello");
+}
+
+TEST(Messages, AnArgumentOfTheWrongTypeIsAnErrorAndTheHandlerDoesNotRun) {
+  struct Case {
+    MessageArg arg;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {MessageArg{}, "nothing"}, {MessageArg{3}, "int"}, {MessageArg{1.5f}, "float"}, {MessageArg{true}, "bool"}};
+  Engine engine;
+  GameObject& parent = engine.CreateObject("Menu");
+  GameObject& g = engine.CreateObject("G", &parent);
+  auto& r = g.AddComponent<Receiver>();
+  for (const Case& c : cases) {
+    log::Capture log;
+    EXPECT_TRUE(g.SendMessage("Say", c.arg)) << "the message has a receiver";
+    EXPECT_EQ(r.last, "") << c.sent;
+    EXPECT_EQ(log.Count({"error", "'Say'", "'Menu/G'", std::string("sent ") + c.sent, "takes string"}), 1u)
+        << testing::PrintToString(log.lines());
+  }
+  log::Capture log;
+  EXPECT_TRUE(g.SendMessage("Hit", MessageArg{7}));
+  EXPECT_EQ(r.hits, 1) << "a handler without a parameter ignores the argument";
+  EXPECT_TRUE(log.lines().empty());
 }
 
 struct Linker : ComponentOf<Linker> {

@@ -32,6 +32,47 @@ TEST(Lifecycle, PhysicsStepsFollowScaledTime) {
   EXPECT_NEAR(engine.time().time, 1.0, 1e-9);
 }
 
+TEST(Lifecycle, ASlowFrameRunsAtMostTheStepCapAndDropsTheRest) {
+  Journal j;
+  Engine engine;
+  engine.CreateObject("A").AddComponent<Recorder>(&j, "a");
+  engine.Frame(0.3);  // fifteen steps due
+  EXPECT_EQ(Count(j, "a.FixedUpdate"), engine.maxStepsPerFrame);
+  EXPECT_NEAR(engine.time().time, 0.3, 1e-9);
+  EXPECT_NEAR(engine.time().fixedTime, 0.3, 1e-6) << "fixed time moves on with the dropped steps";
+  j.Clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(Count(j, "a.FixedUpdate"), 1) << "the backlog is not caught up later";
+  EXPECT_NEAR(engine.time().fixedTime, 0.32, 1e-6);
+}
+
+// Schedules a call from its first physics step after the slow frame and notes when it ran.
+struct StepScheduler : ComponentOf<StepScheduler> {
+  bool armed = false;
+  double stepTime = -1;
+  double firedAt = -1;
+  void FixedUpdate() override {
+    if (!armed) return;
+    armed = false;
+    stepTime = engine().time().time;
+    Invoke(kFire, 0.1f);
+  }
+  void Fire() { firedAt = engine().time().time; }
+  QM_DELAYED_CALL(StepScheduler, Fire);
+};
+
+TEST(Lifecycle, ACallScheduledInAStepAfterDroppedStepsIsNotDueInTheSameFrame) {
+  Engine engine;
+  auto& s = engine.CreateObject("S").AddComponent<StepScheduler>();
+  engine.Frame(0.3);
+  s.armed = true;
+  engine.Frame(0.02);
+  EXPECT_NEAR(s.stepTime, 0.32, 1e-6) << "time inside the step is this frame's";
+  EXPECT_LT(s.firedAt, 0) << "a 0.1 s call must not fire in the frame that scheduled it";
+  for (int i = 0; i < 5; ++i) engine.Frame(0.02);
+  EXPECT_NEAR(s.firedAt, 0.42, 1e-6);
+}
+
 TEST(Lifecycle, InactiveObjectsWakeWhenShownAndChildrenFollowParents) {
   Journal j;
   Engine engine;

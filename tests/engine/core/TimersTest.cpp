@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Fixture.h"
+#include "engine/core/Log.h"
 
 namespace qm::test {
 namespace {
@@ -25,6 +26,11 @@ struct Timers : ComponentOf<Timers> {
   QM_DELAYED_CALL(Timers, Tick);
   void First() { onFirst(); }
   QM_DELAYED_CALL(Timers, First);
+  void Fails() {
+    Note("Fails");
+    throw std::runtime_error("no track here");
+  }
+  QM_DELAYED_CALL(Timers, Fails);
 };
 
 struct Other : ComponentOf<Other> {
@@ -140,6 +146,17 @@ TEST_F(TimersFixture, ACloneKeepsNoCallsAndRunsItsOwn) {
   EXPECT_EQ(fired, (std::vector<std::string>{"B"}));
 }
 
+TEST_F(TimersFixture, AThrowingCallIsLoggedWithObjectAndNameAndTheGameGoesOn) {
+  log::Capture log;
+  t.InvokeRepeating(Timers::kFails, 0.05f, 0.05f);
+  t.Invoke(Timers::kA, 0.05f);
+  Run(0.3);
+  EXPECT_EQ(fired, (std::vector<std::string>{"Fails", "A"}))
+      << "the call after it still runs; the failing one repeats no more";
+  EXPECT_EQ(log.Count({"error", "delayed call 'Fails'", "'T'", "no track here"}), 1u);
+  EXPECT_FALSE(t.IsInvoking());
+}
+
 // ---- routines
 
 Routine Waits(Engine& e, std::vector<std::string>& log) {
@@ -230,6 +247,63 @@ TEST_F(TimersFixture, RoutineMayStopItself) {
   Run(0.1);
   EXPECT_EQ(steps, 2);
   EXPECT_EQ(engine.runningRoutines(), 0u);
+}
+
+Routine Throws(int& steps) {
+  ++steps;
+  co_await NextFrame();
+  throw std::runtime_error("lost the board");
+}
+
+TEST_F(TimersFixture, AThrowingRoutineIsLoggedLikeAThrowingCall) {
+  log::Capture log;
+  int steps = 0;
+  t.StartCoroutine(Throws(steps));
+  t.Invoke(Timers::kA, 0.05f);
+  Run(0.2);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(engine.runningRoutines(), 0u);
+  EXPECT_EQ(fired, (std::vector<std::string>{"A"})) << "the frame goes on";
+  EXPECT_EQ(log.Count({"error", "routine", "Throws", "'T'", "lost the board"}), 1u)
+      << testing::PrintToString(log.lines());
+}
+
+Routine ThrowsAtOnce() {
+  throw std::runtime_error("before any wait");
+  co_return;
+}
+
+Routine FinishesAtOnce(int& steps) {
+  ++steps;
+  co_return;
+}
+
+TEST_F(TimersFixture, ARoutineThatEndsBeforeItsFirstWaitNeverRuns) {
+  log::Capture log;
+  int steps = 0;
+  t.StartCoroutine(FinishesAtOnce(steps));
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(engine.runningRoutines(), 0u);
+  t.StartCoroutine(ThrowsAtOnce());
+  EXPECT_EQ(engine.runningRoutines(), 0u);
+  EXPECT_EQ(log.Count({"routine", "ThrowsAtOnce", "before any wait"}), 1u);
+  Run(0.1);
+  EXPECT_EQ(steps, 1);
+}
+
+TEST_F(TimersFixture, ARoutineWhoseOwnerIsDestroyedEndsWithoutRunningAgain) {
+  int ticks = 0;
+  Timers& other = engine.CreateObject("Other").AddComponent<Timers>();
+  other.StartCoroutine(Forever(ticks));
+  t.StartCoroutine(Forever(ticks));
+  Run(0.04);
+  const int before = ticks;
+  engine.Destroy(other.gameObject());
+  engine.Frame(0.02);
+  EXPECT_EQ(ticks, before + 2) << "the owner answers until the end of the frame it is destroyed in";
+  Run(0.1);
+  EXPECT_EQ(ticks, before + 2 + 5) << "only the survivor's routine goes on";
+  EXPECT_EQ(engine.runningRoutines(), 1u);
 }
 
 }  // namespace
