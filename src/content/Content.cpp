@@ -8,11 +8,13 @@
 #include "content/scenes/StartScene.h"
 #include "content/tracks/TrackBuilder.h"
 #include "game/core/ModulesFields.h"
+#include "game/services/ADSController.h"
 
 namespace qm::content {
 
 void RegisterContent(Engine& engine) {
   ModulesFields::RegisterScriptCommands();
+  ADSController::RegisterScriptCommands();
   tracks::RegisterTracks(engine);
   RegisterRunnerTemplates(engine);
   engine.RegisterScene(kStartScene, BuildStartScene);

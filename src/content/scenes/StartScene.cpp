@@ -11,6 +11,7 @@
 #include "game/core/LoadController.h"
 #include "game/core/LoadDataGame.h"
 #include "game/core/SplashManager.h"
+#include "game/services/ADSController.h"
 #include "game/services/CallNotifications.h"
 #include "game/text/AllLanguages.h"
 
@@ -110,6 +111,11 @@ void BuildStartScene(Engine& engine) {
 
   // Before the loader: its first save may already fail.
   BuildSaveNotice(engine);
+
+  // The ad scheduler and its ad screen serve every scene of the process.
+  GameObject& ads = engine.CreateObject("ADSController");
+  engine.DontDestroyOnLoad(ads);
+  ads.AddComponent<ADSController>();
 
   GameObject& loaderObject = engine.CreateObject("LoadDataGame");
   loaderObject.AddComponent<LoadDataGame>().listResources = &resources;

@@ -39,7 +39,23 @@ std::string ScramblingKey(const SettingValue& value) {
   return {};
 }
 
-const std::array<SettingKey, 6> kKeys = {{
+std::string AdsProvider(const SettingValue& value) {
+  const std::string& name = std::get<std::string>(value);
+  if (name != "house" && name != "none") return "must be \"house\" (the game's own ads) or \"none\" (no ads)";
+  return {};
+}
+
+// Ad unit identifiers reach the ad provider as they are: printable ASCII, no spaces.
+std::string AdUnit(const SettingValue& value) {
+  const std::string& text = std::get<std::string>(value);
+  const auto printable = [](unsigned char c) { return c > ' ' && c < 0x7f; };
+  if (text.empty() || text.size() > 200 || !std::all_of(text.begin(), text.end(), printable)) {
+    return "must be 1 to 200 printable ASCII characters without spaces";
+  }
+  return {};
+}
+
+const std::array<SettingKey, 10> kKeys = {{
     {setting::kScoreServer, SettingType::String, std::string_view("http://127.0.0.1:8765"),
      "base address of the score server (leaderboards, missions, challenges)", HttpAddress},
     {setting::kGeocodingServer, SettingType::String, std::string_view("http://127.0.0.1:8765"),
@@ -52,6 +68,13 @@ const std::array<SettingKey, 6> kKeys = {{
      "privacy policy page opened in the browser", HttpAddress},
     {setting::kKhoaBiMat, SettingType::String, std::string_view("Qm7rSh"),
      "initial profile scrambling key (replaced by the device id before the profile is read)", ScramblingKey},
+    {setting::kAdsProvider, SettingType::String, std::string_view("house"),
+     "who shows the ads: house (the game's own, drawn by the game, no network) or none", AdsProvider},
+    {setting::kAdUnitInterstitial, SettingType::String, std::string_view("house-interstitial"),
+     "ad unit of the interstitial shown between runs", AdUnit},
+    {setting::kAdUnitRewardedVideo, SettingType::String, std::string_view("house-rewarded-video"),
+     "ad unit of the rewarded video that pays free keys, hoverboards and double coins", AdUnit},
+    {setting::kAdUnitBanner, SettingType::String, std::string_view("house-banner"), "ad unit of the banner", AdUnit},
 }};
 
 const char* TypeName(SettingType type) {

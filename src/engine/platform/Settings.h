@@ -37,6 +37,10 @@ inline constexpr std::string_view kLinkChange = "linkChange";
 inline constexpr std::string_view kLinkStoreGame = "linkStoreGame";
 inline constexpr std::string_view kPrivacyPolicy = "privacyPolicy";
 inline constexpr std::string_view kKhoaBiMat = "khoaBiMat";
+inline constexpr std::string_view kAdsProvider = "adsProvider";
+inline constexpr std::string_view kAdUnitInterstitial = "adUnitInterstitial";
+inline constexpr std::string_view kAdUnitRewardedVideo = "adUnitRewardedVideo";
+inline constexpr std::string_view kAdUnitBanner = "adUnitBanner";
 }  // namespace setting
 
 // The game's settings file (TOML, one "key = value" per setting at the top level). An absent file

@@ -259,6 +259,14 @@ TEST(AllLanguagesTable, HoldsEveryKeyTheGameReads) {
       "otherTapOpen",
       "notifiTitle",
       "notifiContent",
+      "adsLabel",
+      "adsClose",
+      "adsSkip",
+      "adsWatchToEnd",
+      "adsRewardEarned",
+      "adsPromoHero",
+      "adsPromoBoard",
+      "adsPromoChallenge",
   };
   for (std::string_view key : keys) EXPECT_NE(AllLanguages::Find(key), nullptr) << key;
 
