@@ -56,6 +56,31 @@ class Modules {
   // Applies valueSensitivity to the main page's swipe distances (pageMainGame).
   static void UpdateValueSensitivity();
 
+  // ---- The life of a run (RunLifecycle.cpp)
+
+  // Clears the run counters and power-ups and hides the run's overlays: the phase is menu again.
+  static void ResetGame();
+  // A paid revive: 2^timeSaveMe keys; false (and nothing changes) when the player has too few.
+  static bool HandleReborn();
+  static void RebornGame();
+  // The price of the next revive in keys.
+  static int RevivePrice();
+  // The end of a run: banks the coins, keeps a better score, saves the track position, then the
+  // result (for now: back to the menu through the main page's reset).
+  static void HandleGameOver();
+  // One interstitial every timeShowInterstitial game overs.
+  static void CheckShowAds();
+  // Saves the track position the next run continues from.
+  static void UpdateIndexRunTerrain();
+
+  // ---- In-run feedback (Feedback.cpp)
+
+  // A one-shot sound on a free source of audioSource; coin sounds (typeCoin) climb in pitch while
+  // they follow each other within 0.5 s and are thinned to at most ten a second.
+  static void PlayAudioClipFree(const AudioClipRef& audio, bool typeCoin);
+  // Shows the object and restarts its particle system, if it has one.
+  static void PlayParticles(GameObject* holder);
+
   // ---- Model helpers
 
   // Depth first over the descendants, children in order, each tested before its own children.

@@ -60,7 +60,7 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   void ResetPointAngle();
   void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
   void UpdateDeltaPoint(const Vec3& addMore) { deltaPoint += addMore; }
-  void SetObjectFollow(GameObject* newObject) { objectFollow = newObject; }
+  void SetObjectFollow(GameObject* newObject) override { objectFollow = newObject; }
   // Holds the camera at newPoint / newAngle for timeStay seconds, then follows again with the
   // new smoothing time.
   void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow);

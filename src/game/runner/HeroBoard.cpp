@@ -46,4 +46,22 @@ void HeroController::UseSkis() {
   ResetDown(false, false);
 }
 
+void HeroController::RebornSkis() {
+  Modules::PlayParticles(Modules::parSkisCollider.get());
+  PlaySound(Modules::audioParColSkis);
+  ClearWayAround(Modules::rangeReborn * Modules::speedGame);
+  // The board's timer panel ends the board; without one the board ends here.
+  RemoveSkisItem(true);
+  Modules::distanceEnemy = 2;
+  statusHero = StatusHero::run;
+  LogEvent("board_absorbed", {{"totalSkis", Modules::totalSkis}});
+}
+
+void HeroController::RemoveSkisItem(bool setAni) {
+  Modules::useSkis = false;
+  if (GameObject* runner = Modules::mainCharacter.get()) Modules::RemoveModelUseItem(*runner, "Skis");
+  skisNow.reset();
+  if (setAni) SetAniRemoveSkis();
+}
+
 }  // namespace qm

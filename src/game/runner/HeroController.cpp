@@ -77,10 +77,28 @@ void HeroController::Update() {
   ReturnRunBasic();
   RunMoveHero();
   RunJumpHero();
+  RunBackHero();
+  HoldOnTrackLine();
   if (Rigidbody* b = body_.get(); b && b->IsSleeping()) b->WakeUp();
   if (Modules::statusGame == StatusGame::play) {
     const Vec3 p = transform().position();
     if (p.y < kPlayAreaFloor || p.x > kPlayAreaHalfWidth || p.x < -kPlayAreaHalfWidth) EndRunOutOfBounds();
+  }
+}
+
+void HeroController::FixedUpdate() {
+  if (onlyShowMenu >= 1) return;
+  HoldOnTrackLine();
+}
+
+// The track comes toward the runner, never the other way: whatever a moving segment or obstacle
+// pushed along z is taken back, position and velocity, before the next step and before drawing.
+void HeroController::HoldOnTrackLine() {
+  const Vec3 p = transform().position();
+  if (p.z != 0.0f) SetPosition({p.x, p.y, 0.0f});
+  if (Rigidbody* b = body_.get(); b && b->velocity().z != 0.0f) {
+    const Vec3 v = b->velocity();
+    b->SetVelocity({v.x, v.y, 0.0f});
   }
 }
 
@@ -188,21 +206,15 @@ bool HeroController::RayFrom(const Vec3& origin, const Vec3& direction, RaycastH
 
 void HeroController::SetPosition(const Vec3& p) { transform().SetPosition(p); }
 
-void HeroController::PlaySound(const AudioClipRef& clip) {
-  if (!clip || Modules::volumeAction != 1) return;
-  if (AudioSource* source = FirstFreeSource(Modules::audioSource)) {
-    source->SetClip(clip);
-    source->SetPitch(1.0f);
-    source->SetLoop(false);
-    source->Play();
-  }
-}
+void HeroController::PlaySound(const AudioClipRef& clip) { Modules::PlayAudioClipFree(clip, false); }
 
 void HeroController::EndRunOutOfBounds() {
   const Vec3 p = transform().position();
   LogEvent("out_of_bounds", {{"x", p.x}, {"y", p.y}});
   Modules::startViewOnline = false;
   Modules::statusGame = StatusGame::over;
+  CancelInvoke();
+  Modules::HandleGameOver();  // no revive offer: the run is over at once
 }
 
 RunCamera* HeroController::Camera() {

@@ -26,9 +26,11 @@
 #include "game/runner/StatusHero.h"
 #include "game/runner/TypeAniRun.h"
 #include "game/runner/TypeCollider.h"
+#include "game/world/TypeFalling.h"
 
 namespace qm {
 
+class BarrierInformation;
 class RunCamera;
 struct RaycastHit;
 
@@ -59,6 +61,7 @@ class HeroController : public ComponentOf<HeroController> {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void FixedUpdate() override;
   void OnCollisionEnter(const Collision& collision) override;
   void OnCollisionExit(const Collision& collision) override;
   void RemapRefs(RefRemapper& remap) override;
@@ -75,6 +78,36 @@ class HeroController : public ComponentOf<HeroController> {
   void MoveDown(bool checkMoreMove);
   // Calls the hoverboard (the double tap).
   void UseSkis();
+  // ---- Contacts, stumbles and crashes
+  // The class of a contact by the side it touches and the obstacle's kind (BarrierInformation).
+  TypeCollider ClassifyContact(const Collision& collision) const;
+  // A stumble: the chaser comes one step closer; at distance 0 it catches the runner.
+  void ColliderObjectSlowSpeed();
+  // A fatal crash of that kind: the clip, the phase `over`, the save-me offer after its delay.
+  void ColliderWithBarrier(TypeFalling typeDie);
+  void BackHero(float timeMore);
+  void HandleBackHero(float timeMore);
+  void GetCollWhenBack();
+  void RunBackHero();
+  void SetDoneBackHero();
+  // Opens the save-me dialog if the run is still over; without a dialog the run ends at once.
+  void ShowBoxSaveMe();
+  void SetBackObjectFollow();
+  // The online race is over: the runner stands in its idle pose and nothing more happens.
+  void SetStopGame();
+  // Resets and hides every obstacle and pickup within the radius, except those that must stay.
+  void ClearWayAround(float radius);
+  void DestroyBalloon();
+
+  // ---- Pickups and power-ups
+  // Takes every power-up model off the runner and the multiplier's share back (before a revive).
+  void ResetItemUse();
+
+  // ---- The board
+  // The board absorbs a fatal contact: the way around is cleared and the board is gone.
+  void RebornSkis();
+  void RemoveSkisItem(bool setAni);
+
   // Height of the walkable ground under the centre lane (the track generator places the runner by it).
   float GetGroundNear();
   Vec3 GetOldPoint() const { return oldPointBefore; }
@@ -160,6 +193,10 @@ class HeroController : public ComponentOf<HeroController> {
   const char* TakeOffFlight();
   // The camera follows a flight's climb to its height.
   void ClimbFlight(float height, float dt);
+  const char* ActOnContact(GameObject& other, const BarrierInformation* barrier);
+  const char* ActOnGround(GameObject& other);
+  const char* ActOnSide(const BarrierInformation* barrier);
+  void HoldOnTrackLine();
   void SetPosition(const Vec3& p);
   void SetBodyMode(bool kinematic, bool gravity, bool interpolate);
   void PlaySound(const AudioClipRef& clip);
@@ -169,6 +206,7 @@ class HeroController : public ComponentOf<HeroController> {
 
   Ref<Rigidbody> body_;
   Ref<Component> camera_;
+  std::vector<Collider*> overlapScratch_;  // reused by the sphere queries: no allocation per contact
   bool apexReached_ = false;
 };
 

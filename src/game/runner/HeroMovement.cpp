@@ -353,7 +353,8 @@ bool HeroController::SetFallingAfterAction(bool addFore, bool checkDown) {
 bool HeroController::CheckNearGround(float heightCheck) {
   const Vec3 origin = RayOrigin();
   RaycastHit hit;
-  if (!RayFrom(origin, kRayDown, hit)) return true;
+  // Nothing below at all is no ground: a runner pushed off the track falls instead of running on air.
+  if (!RayFrom(origin, kRayDown, hit)) return false;
   if (const auto* trap = hit.gameObject ? hit.gameObject->GetComponent<GroundTrap>() : nullptr)
     return !trap->GetStatusTrap();
   return std::fabs(hit.point.y - origin.y) <= heightCheck;

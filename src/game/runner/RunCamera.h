@@ -5,6 +5,8 @@
 
 namespace qm {
 
+class GameObject;
+
 class RunCamera {
  public:
   virtual ~RunCamera() = default;
@@ -12,6 +14,8 @@ class RunCamera {
   virtual void ResetTimeFollow() = 0;
   virtual float timeFollow() const = 0;
   virtual void SetTimeFollow(float value) = 0;
+  // What the camera follows (the runner, or a gate that holds it for a moment).
+  virtual void SetObjectFollow(GameObject* newObject) = 0;
   // Lowers the camera's pitch (Euler x) by up to `degrees`, never below 0, keeping its other angles.
   virtual void LowerPitch(float degrees) = 0;
 };

@@ -4,8 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Text.h"
 #include "game/core/Modules.h"
+#include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
+#include "game/world/TerrainController.h"
 
 namespace qm {
 namespace {
@@ -95,6 +99,28 @@ void PageMainGame::SetupCharacterPlay() {
     hero->SetupShowMenu(0);
     hero->ReStart();
   }
+}
+
+void PageMainGame::ResetGame() {
+  if (GameObject* text = Modules::textCoinPlay.get())
+    if (auto* t = text->GetComponent<ui::Text>()) t->SetText("0");
+  Modules::ResetGame();
+  if (auto* track = engine().FindObjectOfType<TerrainController>(true)) track->ResetTerrain();
+  if (auto* camera = engine().FindObjectOfType<CameraController>(true)) camera->CallStart();
+  PlaceCharacterInMenu();
+  lastPhase_ = Modules::statusGame;
+  if (EventLog::enabled()) EventLog::Emit("menu_reset", {{"pointHeroTerrain", Modules::pointHeroTerrain}});
+}
+
+// The runner of this scene stays; it is put back where the menu shows it, without its power-ups.
+void PageMainGame::PlaceCharacterInMenu() {
+  HeroController* hero = Runner();
+  if (!hero) return;
+  hero->CancelInvoke();
+  hero->ResetItemUse();
+  hero->transform().SetPosition({0.0f, Modules::pointHeroTerrain + kMenuHeightAboveTrack, 0.0f});
+  if (Rigidbody* body = hero->body()) body->SetVelocity(Vec3(0.0f));
+  hero->CallAniMenu(hero->aniActionMenu, 1.0f, true);
 }
 
 void PageMainGame::ApplySwipeOffset(int offset) {

@@ -23,6 +23,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   static constexpr Vec2 kNoTap{-1000.0f, -1000.0f};
   static constexpr float kDoubleTapWindow = 0.25f;  // seconds of game time
   static constexpr float kDoubleTapRadius = 10.0f;  // reference pixels
+  static constexpr float kMenuHeightAboveTrack = 0.3f;
 
   // ---- Swipe state
   Vec2 startPos{0.0f, 0.0f};                           // where the current press began (screen pixels)
@@ -61,6 +62,9 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
 
   // Puts the runner into its start-of-run state (a playing runner, not a display copy).
   void SetupCharacterPlay();
+  // Returns the world to the menu: the run counters cleared, the track rebuilt at the saved
+  // position, the camera on its menu view and the runner standing in its menu pose.
+  void ResetGame();
 
   // SwipeDistanceOwner: the sensitivity offset on top of the scene's distances.
   void ApplySwipeOffset(int offset) override;
@@ -73,6 +77,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   float DoubleTapRadius() const;
 
  private:
+  void PlaceCharacterInMenu();
   void SendSwipe(SwipeDirection direction, bool checkMoreMove, const char* source);
   void SendDoubleTap(const char* source);
   void BindTouchArea();

@@ -71,12 +71,11 @@ void BarrierController::CheckHorn(float z) {
   const Vec3 him = runner->transform().position();
   if (std::abs(him.y - me.y) >= kHornHeight || std::abs(him.x - me.x) >= kHornSide) return;
   if (engine().random().Range(0, 100) >= percentPlay) return;
-  ++hornsPlayed;
-  // The one-shot sound goes through the game's feedback helper once it exists; the lights and the
-  // event below are what the player and the tests see until then.
   if (listLights) listLights->SetActive(true);
-  if (EventLog::enabled())
-    EventLog::Emit("barrier_horn", {{"object", gameObject().name()}, {"z", z}, {"sound", audioHorn != nullptr}});
+  if (!audioHorn) return;  // lights only: an obstacle without a horn sounds none
+  ++hornsPlayed;
+  Modules::PlayAudioClipFree(audioHorn, false);
+  if (EventLog::enabled()) EventLog::Emit("barrier_horn", {{"object", gameObject().name()}, {"z", z}});
 }
 
 }  // namespace qm

@@ -414,11 +414,11 @@ TEST_F(Runner, GroundNearGivesUpAfterSixObstacles) {
   EXPECT_FLOAT_EQ(hero->GetGroundNear(), 1.0f) << "the sixth ray reaches the track";
 }
 
-TEST_F(Runner, NearGroundMeansWithinTheDistanceOrNothingBelowAtAll) {
+TEST_F(Runner, NearGroundMeansWithinTheDistanceAndNothingBelowIsNoGround) {
   MakeRunner();
   rigidbody->useGravity = false;
   hero->transform().SetPosition({0.0f, 20.0f, 0.0f});
-  EXPECT_TRUE(hero->CheckNearGround(5.5f)) << "no hit counts as ground";
+  EXPECT_FALSE(hero->CheckNearGround(5.5f)) << "nothing below: the runner falls";
   Box("Low", {0.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});
   EXPECT_FALSE(hero->CheckNearGround(5.5f));
   hero->transform().SetPosition({0.0f, 4.5f, 0.0f});  // ray point at 5.5 above the top

@@ -1,4 +1,6 @@
 #include "TrackFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/EventLog.h"
 
 namespace qm::test {
 namespace {
@@ -25,6 +27,9 @@ class Barrier : public TrackFixture {
     alternative->SetActive(false);
     lights = &engine.CreateObject("Lights", obstacle);
     barrier->listLights = lights;
+    barrier->audioHorn = std::make_shared<AudioClip>("TrainHorn", 1, 22050, std::vector<int16_t>(2205, 1000));
+    GameObject& sounds = engine.CreateObject("Sounds");
+    Modules::audioSource = {&sounds.AddComponent<AudioSource>()};
     runner = &engine.CreateObject("Runner");
     Modules::mainCharacter = runner;
     Modules::statusGame = StatusGame::play;
@@ -193,6 +198,29 @@ TEST_F(Barrier, HornIsCheckedOncePerPlacement) {
   engine.Frame(0.02);
   EXPECT_TRUE(barrier->statusPlay);
   EXPECT_EQ(barrier->hornsPlayed, 1);
+}
+
+TEST_F(Barrier, AnObstacleWithoutAHornShowsItsLightsButSoundsAndLogsNothing) {
+  barrier->audioHorn = nullptr;
+  std::vector<std::string> lines;
+  EventLog::SetEnabled(true);
+  EventLog::SetSink([&](const std::string& line) { lines.push_back(line); });
+  PlaceAt(70.0f);
+  barrier->CallStart();
+  engine.Frame(0.02);
+  EventLog::SetSink(nullptr);
+  EventLog::SetEnabled(false);
+  EXPECT_TRUE(lights->activeSelf());
+  EXPECT_EQ(barrier->hornsPlayed, 0);
+  for (const std::string& line : lines) EXPECT_EQ(line.find("barrier_horn"), std::string::npos) << line;
+}
+
+TEST_F(Barrier, TheHornPlaysThroughTheSharedOneShotSources) {
+  PlaceAt(70.0f);
+  barrier->CallStart();
+  engine.Frame(0.02);
+  EXPECT_EQ(barrier->hornsPlayed, 1);
+  EXPECT_TRUE(Modules::audioSource[0]->isPlaying());
 }
 
 TEST_F(Barrier, HornNeedsTheRunnerStrictlyWithinReach) {

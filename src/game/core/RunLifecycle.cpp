@@ -1,0 +1,196 @@
+// The life of a run in the global state: the reset before every run, the paid revive, and the game
+// over that banks the run's coins and best score and saves the track position.
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/Modules.h"
+#include "game/runner/HeroController.h"
+#include "game/ui/PageMainGame.h"
+#include "game/world/TerrainController.h"
+
+namespace qm {
+
+namespace {
+
+constexpr float kResetSpeedGame = 0.78f;
+constexpr float kFirstCoinPitch = 0.95f;
+constexpr int kDistanceEnemyAfterRevive = 2;
+
+void Hide(const Ref<GameObject>& object) {
+  if (GameObject* o = object.get()) o->SetActive(false);
+}
+
+void DestroyChildren(const Ref<GameObject>& parent) {
+  GameObject* p = parent.get();
+  if (!p) return;
+  Engine& engine = Engine::Current();
+  for (Transform* child : p->transform().children()) engine.Destroy(child->gameObject());
+}
+
+void SetText(const Ref<GameObject>& object, const std::string& text) {
+  if (GameObject* o = object.get())
+    if (auto* t = o->GetComponent<ui::Text>()) t->SetText(text);
+}
+
+void ClearPowerUpFlags() {
+  Modules::useSkis = Modules::usePower = Modules::useMagnet = Modules::useRocket = false;
+  Modules::useJumper = Modules::useXPoint = Modules::useCable = Modules::useBonus = false;
+}
+
+HeroController* Runner() {
+  GameObject* runner = Modules::mainCharacter.get();
+  return runner ? runner->GetComponent<HeroController>() : nullptr;
+}
+
+TerrainController* Track() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->FindObjectOfType<TerrainController>(true) : nullptr;
+}
+
+// The guide overlay back at its first step.
+void ResetGuide() {
+  Modules::stepGuide = 0;
+  GameObject* panel = Modules::panelGameGuide.get();
+  if (!panel) return;
+  for (Transform* child : panel->transform().children()) child->gameObject().SetActive(true);
+  if (GameObject* text = panel->FindChild("TextGuide"))
+    if (auto* t = text->GetComponent<ui::Text>())
+      t->SetText(std::string(AllLanguages::playSwipeLeft[Modules::indexLanguage]));
+  if (GameObject* arrow = panel->FindChild("ArrowGuide")) arrow->transform().SetLocalEulerAngles(Vec3(0.0f));
+  if (GameObject* icon = panel->FindChild("IconItemBuy"))
+    if (auto* image = icon->GetComponent<ui::Image>()) image->SetEnabled(false);
+}
+
+void Emit(std::string_view type, Json fields) {
+  if (EventLog::enabled()) EventLog::Emit(type, std::move(fields));
+}
+
+}  // namespace
+
+void Modules::PlayParticles(GameObject* holder) {
+  if (!holder) return;
+  holder->SetActive(true);
+  if (auto* particles = holder->GetComponent<ParticleSystem>()) {
+    particles->Stop();
+    particles->Play();
+  }
+}
+
+int Modules::RevivePrice() { return 1 << std::min(timeSaveMe, 30); }
+
+void Modules::ResetGame() {
+  statusGame = StatusGame::menu;
+  startBonusRoad = false;
+  speedGame = kResetSpeedGame;
+  speedAddMoreUse = 1.0f;
+  coinPlayer = 0;
+  scorePlayer = 0.0f;
+  xPointPlayer = 1;
+  numberXpoint = 1;
+  ClearPowerUpFlags();
+  allowUseHoverbike = true;
+  distanceEnemy = 1;
+  timeSaveMe = 0;
+  totalMysteryBox = 0;
+  pitchCoin = kFirstCoinPitch;
+  oldTime = 0.0f;
+  showScorePlay = runGameOverEffect = getPointFirst = false;
+  for (const Ref<GameObject>* panel :
+       {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus, &panelTextEffectBonus,
+        &panelTextEffectWinLose, &parentResultOnline})
+    Hide(*panel);
+  if (gameGuide == "YES") ResetGuide();
+  DestroyChildren(containButtonBuy);
+  DestroyChildren(containMesItems);
+  SetText(textXPointPlay, "x" + std::to_string(xPointPlayer));
+  startViewOnline = false;
+}
+
+void Modules::RebornGame() {
+  statusGame = StatusGame::play;
+  speedAddMoreUse = 1.0f;
+  ClearPowerUpFlags();
+  distanceEnemy = kDistanceEnemyAfterRevive;
+  timeSaveMe = timeSaveMe + 1;
+  Hide(panelCrackGlass);
+  runGameOverEffect = getPointFirst = false;
+}
+
+bool Modules::HandleReborn() {
+  const int price = RevivePrice();
+  if (totalKey < price) {
+    Emit("revive", {{"price", price}, {"paid", false}, {"totalKey", totalKey}});
+    return false;
+  }
+  totalKey -= price;
+  SaveKey();
+  HeroController* hero = Runner();
+  if (hero) hero->ResetItemUse();
+  RebornGame();
+  if (hero) hero->ReStart();
+  PlayParticles(parReborn.get());
+  PlayAudioClipFree(audioParReborn, false);
+  if (hero) hero->ClearWayAround(rangeReborn * speedGame);
+  // The chaser restarts here once it exists; the runner is running again.
+  if (hero) hero->statusHero = StatusHero::run;
+  Emit("revive", {{"price", price}, {"paid", true}, {"totalKey", totalKey}, {"timeSaveMe", timeSaveMe}});
+  return true;
+}
+
+void Modules::HandleGameOver() {
+  CheckShowAds();
+  UpdateIndexRunTerrain();
+  showScorePlay = true;
+  const int banked = coinPlayer;
+  totalCoin += coinPlayer;
+  SaveCoin();
+  const bool newBest = scorePlayer > totalScore;
+  if (newBest) {
+    totalScore = scorePlayer;
+    SaveScore();
+  }
+  const char* next = newBest ? "highScore" : totalMysteryBox >= 1 ? "openBox" : "leaderboard";
+  if (!newBest && totalMysteryBox >= 1) nextPageOpenBox = "ShowAchievement";
+  Emit("game_over", {{"coins", banked},
+                     {"totalCoin", totalCoin},
+                     {"score", scorePlayer},
+                     {"newBest", newBest},
+                     {"totalScore", totalScore},
+                     {"next", next}});
+  // The result pages come later; until then the run goes back to the menu through the main page.
+  if (auto* page = dynamic_cast<PageMainGame*>(pageMainGame.get())) page->ResetGame();
+}
+
+void Modules::CheckShowAds() {
+  if (runTimeShowInterstitial >= timeShowInterstitial - 1) {
+    // The ad scheduler shows the interstitial once it exists; the count is kept already.
+    runTimeShowInterstitial = 0;
+    Emit("interstitial_due", {});
+  } else {
+    runTimeShowInterstitial = runTimeShowInterstitial + 1;
+  }
+}
+
+void Modules::UpdateIndexRunTerrain() {
+  TerrainController* track = Track();
+  if (!track) return;
+  const Vec4 point = track->GetPointRunTerrain();
+  if (RoundToEven(point.y) < 0) return;
+  indexTypeTerrain = RoundToEven(point.x);
+  indexRunTerrain = RoundToEven(point.y);
+  pointRunTerrain = point.z;
+  pointHeroTerrain = point.w;
+  listCodeTerrain = track->listCodeTerrain;
+  SaveIndexTypeTerrain();
+  SaveIndexRunTerrain();
+  SavePointRunTerrain();
+  SavePointHeroTerrain();
+  SaveCodeRunTerrain();
+}
+
+}  // namespace qm
