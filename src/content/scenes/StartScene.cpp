@@ -1,5 +1,7 @@
 #include "content/scenes/StartScene.h"
 
+#include "content/scenes/PickupPools.h"
+
 #include "content/audio/SoundBank.h"
 #include "content/icons/Flags.h"
 #include "content/scenes/SaveNoticePanel.h"
@@ -80,6 +82,7 @@ void BuildStartScene(Engine& engine) {
   GameObject& poolTerrains = engine.CreateObject("PoolTerrains");
   tracks::AddTerrainPool(poolTerrains, tracks::SharedTrackLibrary());
   GameObject& poolOthers = engine.CreateObject("PoolOthers");
+  AddPickupPools(engine, poolOthers);
 
   // Interface: background, title, waiting caption, progress bar, transition panel.
   GameObject& canvas = MakeCanvas(engine, "StartCanvas", 0);

@@ -13,6 +13,7 @@
 #include "game/world/BarrierController.h"
 #include "game/world/BarrierInformation.h"
 #include "game/world/CreatePoolTerrains.h"
+#include "game/world/ItemInformation.h"
 #include "game/world/TerrainController.h"
 #include "game/world/TerrainInformation.h"
 
@@ -27,6 +28,9 @@ TrackLibrary& Library() {
 
 // The free height under a roll board.
 constexpr float kRollClearance = 1.6f;
+// Pickup triggers: a coin is taken by brushing it, a bigger pickup a little farther off.
+constexpr float kCoinRadius = 0.6f;
+constexpr float kPickupRadius = 0.8f;
 
 std::string ObjectName(const ContentSpec& c) {
   std::string name(ContentKindName(c.kind));
@@ -143,11 +147,28 @@ GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentS
   return *o;
 }
 
+// A pickup is a trigger the runner passes through; its visible part is its "Model" child.
+ItemInformation& MakeCollectable(GameObject& o, TypeItems item, const ContentSpec& c, Collider& trigger) {
+  trigger.SetTrigger(true);
+  auto& info = o.AddComponent<ItemInformation>();
+  info.typeItem = item;
+  info.percentShow = c.percentShow;
+  info.heightItem = c.high;
+  info.meshShow = o.FindChild("Model");
+  return info;
+}
+
 GameObject& BuildPickup(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent,
                         TypeItems item, float z) {
   GameObject& o = engine.CreateObject("Pickup-" + std::string(c.form.empty() ? "marker" : c.form), &parent);
   o.transform().SetLocalPosition({c.x, c.y + 1.0f, LocalZ(seg, z)});
   models::AddPickup(engine.CreateObject("Model", &o), item);
+  // Tunnel markers are a thin wall across the whole track: the runner passes them in any lane.
+  const bool marker = item == TypeItems::startTunner || item == TypeItems::endTunner;
+  Collider& trigger = marker
+                          ? static_cast<Collider&>(o.AddComponent<BoxCollider>(Vec3(kTrackWidth, kTunnelHeight, 0.5f)))
+                          : o.AddComponent<SphereCollider>(kPickupRadius);
+  MakeCollectable(o, item, c, trigger);
   return o;
 }
 
@@ -169,6 +190,7 @@ GameObject& BuildCoins(Engine& engine, const SegmentSpec& seg, const ContentSpec
     GameObject& coin = engine.CreateObject("Coin" + std::to_string(i), &group);
     coin.transform().SetLocalPosition(points[i]);
     models::AddCoin(engine.CreateObject("Model", &coin));
+    MakeCollectable(coin, TypeItems::coin, c, coin.AddComponent<SphereCollider>(kCoinRadius));
   }
   return group;
 }
@@ -280,7 +302,10 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
   for (auto& [owner, object] : owners) {
     for (auto& [id, alt] : alternatives)
       if (id == owner->alt)
-        if (auto* bc = object->GetComponent<BarrierController>()) bc->objectOther = alt;
+        if (auto* bc = object->GetComponent<BarrierController>())
+          bc->objectOther = alt;
+        else if (auto* item = object->GetComponent<ItemInformation>())
+          item->objectOther = alt;
   }
   return root;
 }

@@ -46,4 +46,12 @@ void Modules::PlayAudioClipFree(const AudioClipRef& audio, bool typeCoin) {
   source->Play();
 }
 
+void Modules::SetAllowHoverbike(bool valueSet) {
+  if (allowUseHoverbike == valueSet) return;
+  // The head-start button reads the flag when pressed; its lock icon follows it once the in-run
+  // consumable buttons exist.
+  allowUseHoverbike = valueSet;
+  if (EventLog::enabled()) EventLog::Emit("allow_hoverbike", {{"allowed", valueSet}});
+}
+
 }  // namespace qm

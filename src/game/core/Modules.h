@@ -78,6 +78,8 @@ class Modules {
   // A one-shot sound on a free source of audioSource; coin sounds (typeCoin) climb in pitch while
   // they follow each other within 0.5 s and are thinned to at most ten a second.
   static void PlayAudioClipFree(const AudioClipRef& audio, bool typeCoin);
+  // Locks (false) or unlocks the head start; nothing happens when the flag already has the value.
+  static void SetAllowHoverbike(bool valueSet);
   // Shows the object and restarts its particle system, if it has one.
   static void PlayParticles(GameObject* holder);
 

@@ -11,6 +11,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/ui/PageMainGame.h"
+#include "game/world/HighItemsController.h"
 #include "game/world/TerrainController.h"
 
 namespace qm {
@@ -108,6 +109,8 @@ void Modules::ResetGame() {
   DestroyChildren(containButtonBuy);
   DestroyChildren(containMesItems);
   SetText(textXPointPlay, "x" + std::to_string(xPointPlayer));
+  if (GameObject* pool = poolOthers.get())
+    if (auto* trail = pool->GetComponent<HighItemsController>()) trail->ResetAllItems();
   startViewOnline = false;
 }
 

@@ -14,6 +14,7 @@
 #include "game/runner/RunCamera.h"
 #include "game/world/BarrierController.h"
 #include "game/world/BarrierInformation.h"
+#include "game/world/ItemInformation.h"
 
 namespace qm {
 
@@ -151,7 +152,7 @@ const char* HeroController::ActOnGround(GameObject& other) {
     HandleOnTerrain();
     PlayAction(TypeAniRun::balloonDown, kActionClipSpeed);
     if (GameObject* balloon = myHotAirBalloon.get()) balloon->transform().SetParent(&other.transform(), true);
-    Invoke("DestroyBalloon", kBalloonDestroyDelay, [this] { DestroyBalloon(); });
+    Invoke(kDestroyBalloon, kBalloonDestroyDelay);
     return "balloon_landing";
   }
   HandleOnTerrain();
@@ -212,7 +213,7 @@ void HeroController::ColliderObjectSlowSpeed() {
   bool caught = false;
   if (Modules::distanceEnemy != 0) {
     if (!InFlight()) Modules::speedAddMoreUse = Modules::speedSlowCollider;
-    Invoke("UpdateFarEnemy", static_cast<float>(Modules::timeFarEnemy), [this] { UpdateFarEnemy(); });
+    Invoke(kUpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
   } else if (Modules::useSkis) {
     RemoveSkisItem(true);  // the board is lost instead of the run
     Modules::distanceEnemy = 2;
@@ -295,8 +296,16 @@ void HeroController::SetDoneBackHero() {
 
 void HeroController::ClearWayAround(float radius) {
   PhysicsWorld::Of(engine()).OverlapSphere(transform().position(), radius, overlapScratch_);
-  int obstacles = 0;
+  int obstacles = 0, pickups = 0;
   for (Collider* c : overlapScratch_) {
+    if (auto* item = c->gameObject().GetComponent<ItemInformation>()) {
+      const TypeItems kind = item->typeItem;
+      if (kind == TypeItems::nextGate || kind == TypeItems::startTunner || kind == TypeItems::endTunner) continue;
+      item->ResetItem();
+      c->gameObject().SetActive(false);
+      ++pickups;
+      continue;
+    }
     const auto* info = c->gameObject().GetComponent<BarrierInformation>();
     if (!info || info->neverDestroy) continue;
     GameObject* parent = info->parentBarrier ? info->parentBarrier.get() : &c->gameObject();
@@ -304,7 +313,7 @@ void HeroController::ClearWayAround(float radius) {
     parent->SetActive(false);
     ++obstacles;
   }
-  LogEvent("way_cleared", {{"radius", radius}, {"obstacles", obstacles}});
+  LogEvent("way_cleared", {{"radius", radius}, {"obstacles", obstacles}, {"pickups", pickups}});
 }
 
 void HeroController::DestroyBalloon() {
@@ -332,7 +341,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(false);
   Modules::statusGame = StatusGame::over;
   LogEvent("crash", {{"kind", TypeFallingName(typeDie)}, {"delay", row.delay}});
-  Invoke("ShowBoxSaveMe", row.delay, [this] { ShowBoxSaveMe(); });
+  Invoke(kShowBoxSaveMe, row.delay);
 }
 
 void HeroController::ShowBoxSaveMe() {

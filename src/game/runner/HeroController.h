@@ -23,6 +23,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/ResourceRefs.h"
+#include "game/core/TypeItems.h"
 #include "game/runner/StatusHero.h"
 #include "game/runner/TypeAniRun.h"
 #include "game/runner/TypeCollider.h"
@@ -92,14 +93,20 @@ class HeroController : public ComponentOf<HeroController> {
   void SetDoneBackHero();
   // Opens the save-me dialog if the run is still over; without a dialog the run ends at once.
   void ShowBoxSaveMe();
+  QM_DELAYED_CALL(HeroController, ShowBoxSaveMe);
   void SetBackObjectFollow();
   // The online race is over: the runner stands in its idle pose and nothing more happens.
   void SetStopGame();
   // Resets and hides every obstacle and pickup within the radius, except those that must stay.
   void ClearWayAround(float radius);
   void DestroyBalloon();
+  QM_DELAYED_CALL(HeroController, DestroyBalloon);
 
   // ---- Pickups and power-ups
+  void OnTriggerEnter(Collider& other) override;
+  // Applies an item: a pickup's (useBuy false) or a bought consumable's. False when its effect is
+  // not one of those this runner applies yet.
+  bool RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
   // Takes every power-up model off the runner and the multiplier's share back (before a revive).
   void ResetItemUse();
 

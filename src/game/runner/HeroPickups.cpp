@@ -1,8 +1,15 @@
 // The runner's pickups and the power-up models it carries.
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroTuning.h"
+#include "game/world/HighItemsController.h"
+#include "game/world/ItemInformation.h"
 
 namespace qm {
 
@@ -13,7 +20,115 @@ namespace {
 // Every model a power-up attaches to the runner, by the name it is attached under.
 constexpr const char* kPowerUpModels[] = {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"};
 
+HighItemsController* Effects() {
+  GameObject* pool = Modules::poolOthers.get();
+  return pool ? pool->GetComponent<HighItemsController>() : nullptr;
+}
+
+void ShowNumber(const Ref<GameObject>& object, int value) {
+  if (GameObject* o = object.get())
+    if (auto* t = o->GetComponent<ui::Text>()) t->SetText(std::to_string(value));
+}
+
+const char* ItemName(TypeItems kind) {
+  static constexpr const char* kNames[kTypeItemsCount] = {
+      "coin",       "key",          "sneaker",   "magnet",     "jetpack",     "trampoline", "xpoint",
+      "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike",   "balloon",    "missions",
+      "challenge",  "nextGate",     "roadBonus", "boxBonus",   "startTunner", "endTunner"};
+  const int i = static_cast<int>(kind);
+  return i >= 0 && i < kTypeItemsCount ? kNames[i] : "unknown";
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- collecting
+
+void HeroController::OnTriggerEnter(Collider& other) {
+  if (onlyShowMenu >= 1 || !InPlay()) return;
+  GameObject& g = other.gameObject();
+  ItemInformation* item = g.GetComponent<ItemInformation>();
+  if (!item) return;
+  const TypeItems kind = item->typeItem;
+  switch (kind) {
+    case TypeItems::trampoline:
+    case TypeItems::roadBonus: {
+      const Vec3 at = g.transform().position();
+      SetPosition({at.x, at.y, 0.0f});
+      break;
+    }
+    case TypeItems::challenge:
+      valueChallenge = item->valueText;
+      indexChallenge = item->indexText;
+      break;
+    case TypeItems::startTunner:
+    case TypeItems::endTunner:
+      Modules::SetAllowHoverbike(kind == TypeItems::endTunner);
+      return;
+    case TypeItems::coin:
+      // A coin still waiting to be revealed cannot be taken.
+      if (g.transform().children().empty() || !g.transform().children().front()->gameObject().activeSelf()) return;
+      break;
+    default:
+      break;
+  }
+  HighItemsController* effects = Effects();
+  if (effects) {
+    if (kind == TypeItems::coin)
+      effects->PlayEffectEatCoins(g.transform().position());
+    else
+      effects->PlayEffectEatItems(g.transform().position());
+  }
+  item->ResetItem();
+  if (kind != TypeItems::trampoline && kind != TypeItems::roadBonus) g.SetActive(false);
+  RunFunctionItem(kind, g.transform().position().x, false);
+}
+
+bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
+  (void)pointXItems;
+  bool applied = true;
+  int value = 1;
+  switch (codeItem) {
+    case TypeItems::coin:
+      Modules::coinPlayer = Modules::coinPlayer + 1;
+      ShowNumber(Modules::textCoinPlay, Modules::coinPlayer);
+      value = Modules::coinPlayer;
+      break;
+    case TypeItems::key:
+      Modules::totalKey = Modules::totalKey + 1;
+      value = Modules::totalKey;
+      break;
+    case TypeItems::hoverboard:
+      Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard);
+      value = Modules::totalSkis;
+      break;
+    case TypeItems::scoreBooster:
+      if (useBuy) {
+        applied = false;  // the bought booster comes with the in-run buttons
+      } else {
+        Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
+        value = Modules::totalScoreBooster;
+      }
+      break;
+    case TypeItems::headStart:
+      Modules::totalHeadStart = std::min(Modules::totalHeadStart + 1, Modules::maxHeadstart);
+      value = Modules::totalHeadStart;
+      break;
+    case TypeItems::mysteryBox:
+      Modules::totalMysteryBox = Modules::totalMysteryBox + 1;
+      value = Modules::totalMysteryBox;
+      break;
+    case TypeItems::nextGate:
+      break;
+    default:
+      // Power-ups, flights, missions, challenges and the bonus road apply with the power-up rules.
+      applied = false;
+      break;
+  }
+  LogEvent("pickup", {{"kind", ItemName(codeItem)}, {"value", value}, {"applied", applied}});
+  return applied;
+}
+
+// ---------------------------------------------------------------- power-up models
 
 void HeroController::ResetItemUse() {
   if (GameObject* runner = Modules::mainCharacter.get())

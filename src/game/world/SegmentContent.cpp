@@ -1,14 +1,14 @@
 #include "game/world/SegmentContent.h"
 
 #include "game/world/BarrierController.h"
+#include "game/world/ItemInformation.h"
 
 namespace qm {
 
 namespace {
-// Pickups decide their own visibility once ItemInformation exists; until then a pickup entry
-// simply stays shown at its laid-out place.
-void StartPickup(GameObject&) {}
-bool IsPickup(const GameObject&) { return false; }
+void StartPickup(GameObject& pickup) {
+  if (ItemInformation* item = pickup.GetComponent<ItemInformation>()) item->CallStart();
+}
 }  // namespace
 
 bool IsContentEntry(const GameObject& object) {

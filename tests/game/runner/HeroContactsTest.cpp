@@ -286,7 +286,7 @@ TEST_F(Contacts, EveryCrashKindHasItsStateClipAndDelayBeforeTheSaveMeOffer) {
     EXPECT_EQ(Modules::statusGame, StatusGame::over);
     EXPECT_EQ(hero->statusHero, c.status);
     EXPECT_EQ(player->playingClip(), c.clip);
-    EXPECT_FALSE(hero->IsInvoking("UpdateFarEnemy")) << "the crash cancels the chaser's fall back";
+    EXPECT_FALSE(hero->IsInvoking(HeroController::kUpdateFarEnemy)) << "the crash cancels the chaser's fall back";
     RunSeconds(c.delay - 0.1);
     EXPECT_EQ(Count("save_me"), 0);
     RunSeconds(0.2);
@@ -423,7 +423,7 @@ TEST_F(Contacts, StoppingTheRunFreezesTheRunnerInItsIdlePose) {
   EXPECT_EQ(Modules::statusGame, StatusGame::stop);
   EXPECT_EQ(hero->statusHero, StatusHero::fallB);
   EXPECT_EQ(player->playingClip(), "aniIdleMenu");
-  EXPECT_FALSE(hero->IsInvoking("UpdateFarEnemy"));
+  EXPECT_FALSE(hero->IsInvoking(HeroController::kUpdateFarEnemy));
 }
 
 }  // namespace

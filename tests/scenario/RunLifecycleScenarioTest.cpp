@@ -1,0 +1,88 @@
+// A whole run through the real headless game: swipes steer the runner over a seeded track, it
+// collects coins, crashes into an oncoming train, and the game over banks the run in the profile.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "RunGame.h"
+
+namespace qm::test {
+namespace {
+
+// The plain value of a profile key in the preference file (the scrambled shadow sits beside it).
+std::optional<std::string> StoredValue(const std::filesystem::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::string> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+class RunLifecycleScenario : public ::testing::Test {
+ protected:
+  GameRun Play(const std::string& steps, double until) {
+    const std::string script = "4.5 set gameGuide NO\n5 set statusGame 2\n" + steps + std::to_string(until) + " quit\n";
+    const auto file = data.Write("script.txt", script);
+    return RunGame({"--headless", "--log-events", "--seed", "7", "--data-dir", (data.path() / "profile").string(),
+                    "--script", file.string()});
+  }
+  TempDir data;
+};
+
+// With seed 7 the runner takes the ramp onto the roofs in the middle lane, drops back to the track,
+// changes to the right lane, jumps a barrier and meets the oncoming train there.
+TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedInTheProfile) {
+  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n", 26.0);
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  const auto coins = run.Events("pickup");
+  ASSERT_GE(coins.size(), 10u);
+  const auto crashes = run.Events("crash");
+  ASSERT_EQ(crashes.size(), 1u);
+  const auto contacts = run.Events("contact");
+  bool hitTrain = false;
+  for (const Json* c : contacts)
+    hitTrain = hitTrain || ((*c)["object"].AsString() == "train-oncoming" && (*c)["outcome"].AsString() == "crash");
+  EXPECT_TRUE(hitTrain);
+  EXPECT_FALSE(run.Events("coin_sound").empty());
+  const auto over = run.Events("game_over");
+  ASSERT_EQ(over.size(), 1u);
+  const int banked = static_cast<int>((*over[0])["coins"].AsNumber());
+  EXPECT_EQ(banked, static_cast<int>(coins.size()));
+  EXPECT_TRUE((*over[0])["newBest"].AsBool());
+  EXPECT_GT((*over[0])["t"].AsNumber(), (*crashes[0])["t"].AsNumber() + 0.9) << "the crash plays before the end";
+  ASSERT_TRUE(run.HasEvent("menu_reset"));
+
+  const auto prefs = data.path() / "profile" / "prefs.sqlite";
+  EXPECT_EQ(StoredValue(prefs, "SaveCoin"), std::to_string(banked));
+  const double score = (*over[0])["score"].AsNumber();
+  EXPECT_EQ(StoredValue(prefs, "SaveScore"), std::to_string(static_cast<long>(std::nearbyint(score))));
+  EXPECT_TRUE(StoredValue(prefs, "SaveIndexRunTerrain").has_value()) << "the track position is saved";
+}
+
+// The next run starts from the saved track position and a second game over adds its coins.
+TEST_F(RunLifecycleScenario, AfterTheMenuResetANewRunBanksOnTopOfTheFirst) {
+  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n27 set statusGame 2\n", 60.0);
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  const auto over = run.Events("game_over");
+  ASSERT_EQ(over.size(), 2u);
+  const int first = static_cast<int>((*over[0])["coins"].AsNumber());
+  const int second = static_cast<int>((*over[1])["coins"].AsNumber());
+  EXPECT_EQ((*over[1])["totalCoin"].AsNumber(), first + second);
+  const auto prefs = data.path() / "profile" / "prefs.sqlite";
+  EXPECT_EQ(StoredValue(prefs, "SaveCoin"), std::to_string(first + second));
+  const auto restarts = run.Events("hero_restart");
+  ASSERT_EQ(restarts.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qm::test
