@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
+#include "game/services/ADSController.h"
 #include "game/ui/PageMainGame.h"
 #include "game/world/HighItemsController.h"
 #include "game/world/TerrainController.h"
@@ -171,9 +172,9 @@ void Modules::HandleGameOver() {
 
 void Modules::CheckShowAds() {
   if (runTimeShowInterstitial >= timeShowInterstitial - 1) {
-    // The ad scheduler shows the interstitial once it exists; the count is kept already.
     runTimeShowInterstitial = 0;
     Emit("interstitial_due", {});
+    if (ADSController* ads = ADSController::Instance) ads->ShowInterstitial();
   } else {
     runTimeShowInterstitial = runTimeShowInterstitial + 1;
   }

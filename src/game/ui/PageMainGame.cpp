@@ -9,6 +9,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/HeroController.h"
+#include "game/services/ADSController.h"
 #include "game/world/TerrainController.h"
 
 namespace qm {
@@ -102,6 +103,7 @@ void PageMainGame::SetupCharacterPlay() {
 }
 
 void PageMainGame::ResetGame() {
+  if (ADSController* ads = ADSController::Instance) ads->RequestInterstitial(false);
   if (GameObject* text = Modules::textCoinPlay.get())
     if (auto* t = text->GetComponent<ui::Text>()) t->SetText("0");
   Modules::ResetGame();
