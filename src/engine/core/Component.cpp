@@ -25,6 +25,7 @@ void Component::SetEnabled(bool on) {
   if (!gameObject_ || !awoken_) return;
   if (on && gameObject_->activeInHierarchy() && !enableCalled_) {
     enableCalled_ = true;
+    engine().QueueStart(*this);
     OnEnable();
   } else if (!on && enableCalled_) {
     enableCalled_ = false;

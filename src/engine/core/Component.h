@@ -169,6 +169,10 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
+  bool startQueued_ = false;
+  size_t registryIndex_ = 0;  // slot in the engine's component list
+  int pendingCalls_ = 0;      // delayed calls waiting, so most destroys skip the search
+  int runningRoutines_ = 0;
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 

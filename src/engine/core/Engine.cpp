@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
@@ -47,7 +48,8 @@ Engine::~Engine() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   invocations_.clear();
-  while (!roots_.empty()) DestroyNow(*roots_.back());
+  // Last root first; callbacks may make new ones.
+  while (!roots_.empty()) DestroyTrees(std::vector<GameObject*>(roots_.rbegin(), roots_.rend()));
   systems_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }
@@ -98,14 +100,7 @@ void Engine::Frame(double realSeconds) {
   ForEachLiveComponent([](Component& c) { c.Update(); });
   RunInvokes();
   RunRoutines();
-  for (size_t i = 0; i < delayedDestroys_.size();) {
-    if (time_.time + 1e-9 >= delayedDestroys_[i].due) {
-      if (GameObject* g = delayedDestroys_[i].object.get()) Destroy(*g);
-      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
-    } else {
-      ++i;
-    }
-  }
+  RunDelayedDestroys();
   ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
   for (auto& s : systems_) s->LateFrame();
   for (auto& s : systems_) s->Render();
@@ -116,6 +111,20 @@ void Engine::Frame(double realSeconds) {
     LoadSceneNow(name);
   }
   CompactComponents();
+}
+
+void Engine::RunDelayedDestroys() {
+  size_t kept = 0;
+  for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+    DelayedDestroy& d = delayedDestroys_[i];
+    if (time_.time + 1e-9 < d.due) {
+      if (kept != i) delayedDestroys_[kept] = std::move(d);
+      ++kept;
+    } else if (GameObject* g = d.object.get()) {
+      Destroy(*g);
+    }
+  }
+  delayedDestroys_.resize(kept);
 }
 
 void Engine::FixedStep() {
@@ -139,20 +148,48 @@ void Engine::ForEachLiveComponent(Fn&& fn) {
   }
 }
 
+// Components wait here from their OnEnable until their Start, so a frame does not walk the whole
+// component list to find the few that have not started.
+void Engine::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  startQueue_.emplace_back(&c);
+}
+
 void Engine::RunStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->awoken_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy()) {
+  // A Start may enable or create components; they start in this same call.
+  while (!startQueue_.empty()) {
+    startBatch_.swap(startQueue_);
+    // Creation order, as the component list has it.
+    std::sort(startBatch_.begin(), startBatch_.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      const Component* ca = a.get();
+      const Component* cb = b.get();
+      return ca && (!cb || ca->registryIndex_ < cb->registryIndex_);
+    });
+    for (Ref<Component>& ref : startBatch_) {
+      Component* c = ref.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      // One that was switched off again waits for its next OnEnable.
+      if (c->started_ || !c->awoken_ || !c->enabled_ || c->destroyPending_ || !c->gameObject_->activeInHierarchy())
+        continue;
       c->started_ = true;
       c->Start();
     }
+    startBatch_.clear();
   }
 }
 
 void Engine::CompactComponents() {
   if (!componentsHaveHoles_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
   componentsHaveHoles_ = false;
+}
+
+void Engine::UnlistComponent(Component& c) {
+  components_[c.registryIndex_] = nullptr;
+  componentsHaveHoles_ = true;
 }
 
 // ---------------------------------------------------------------- objects
@@ -170,6 +207,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Engine::RegisterComponent(Component& c) {
+  c.registryIndex_ = components_.size();
   components_.push_back(&c);
   if (buildDepth_ > 0) {
     pendingAwake_.emplace_back(&c);
@@ -183,6 +221,7 @@ void Engine::AwakeComponent(Component& c) {
   c.Awake();
   if (c.enabled_ && !c.enableCalled_ && !c.destroyPending_ && c.gameObject_->activeInHierarchy()) {
     c.enableCalled_ = true;
+    QueueStart(c);
     c.OnEnable();
   }
 }
@@ -195,6 +234,7 @@ void Engine::NotifyActivated(GameObject& object) {
       if (buildDepth_ == 0) AwakeComponent(c);
     } else if (c.enabled_ && !c.enableCalled_) {
       c.enableCalled_ = true;
+      QueueStart(c);
       c.OnEnable();
     }
   }
@@ -261,45 +301,55 @@ void Engine::FinishDestroys() {
   while (!destroyQueue_.empty()) {
     std::vector<Ref<GameObject>> queue;
     queue.swap(destroyQueue_);
+    std::vector<GameObject*> tops;
+    std::unordered_set<const GameObject*> listed;
     for (auto& ref : queue) {
       GameObject* g = ref.get();
       if (!g) continue;
       if (g->destroyPending_) {
-        // A child queued with its parent is already gone; only the topmost doomed object is removed.
+        // A child queued with its parent goes with it; only the topmost doomed object is listed.
         GameObject* top = g;
         while (top->parentObject() && top->parentObject()->destroyPending_) top = top->parentObject();
-        DestroyNow(*top);
+        if (listed.insert(top).second) tops.push_back(top);
         continue;
       }
-      // Single components marked for removal.
-      for (size_t i = 0; i < g->components_.size();) {
-        Component& c = *g->components_[i];
-        if (!c.destroyPending_) {
-          ++i;
-          continue;
-        }
-        if (c.enableCalled_) {
-          c.enableCalled_ = false;
-          c.OnDisable();
-        }
-        if (c.awoken_) c.OnDestroy();
-        CancelInvokes(c, {}, true);
-        StopRoutines(c);
-        std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
-        componentsHaveHoles_ = true;
-        g->components_.erase(g->components_.begin() + static_cast<long>(i));
-      }
+      RemovePendingComponents(*g);
     }
+    if (!tops.empty()) DestroyTrees(tops);
   }
 }
 
-void Engine::DestroyNow(GameObject& object) {
-  // Collect the subtree, parents before children.
-  std::vector<GameObject*> subtree{&object};
-  for (size_t i = 0; i < subtree.size(); ++i)
-    for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
-  for (GameObject* g : subtree) g->destroyPending_ = true;
-  for (GameObject* g : subtree) {
+void Engine::RemovePendingComponents(GameObject& g) {
+  for (size_t i = 0; i < g.components_.size();) {
+    Component& c = *g.components_[i];
+    if (!c.destroyPending_) {
+      ++i;
+      continue;
+    }
+    if (c.enableCalled_) {
+      c.enableCalled_ = false;
+      c.OnDisable();
+    }
+    if (c.awoken_) c.OnDestroy();
+    CancelInvokes(c, {}, true);
+    StopRoutines(c);
+    UnlistComponent(c);
+    g.components_.erase(g.components_.begin() + static_cast<long>(i));
+  }
+}
+
+void Engine::DestroyNow(GameObject& object) { DestroyTrees({&object}); }
+
+// Every step is one pass over the doomed objects (and the child lists they leave), so destroying
+// many objects at once costs what destroying them one by one would, not its square.
+void Engine::DestroyTrees(const std::vector<GameObject*>& candidates) {
+  const std::vector<GameObject*> tops = OutermostOf(candidates);
+  // Parents before children.
+  std::vector<GameObject*> doomed(tops.begin(), tops.end());
+  for (size_t i = 0; i < doomed.size(); ++i)
+    for (Transform* c : doomed[i]->transform().children()) doomed.push_back(&c->gameObject());
+  for (GameObject* g : doomed) g->destroyPending_ = true;
+  for (GameObject* g : doomed) {
     for (auto& c : g->components_) {
       if (c->enableCalled_) {
         c->enableCalled_ = false;
@@ -307,7 +357,7 @@ void Engine::DestroyNow(GameObject& object) {
       }
     }
   }
-  for (GameObject* g : subtree) {
+  for (GameObject* g : doomed) {
     for (auto& c : g->components_) {
       if (c->awoken_) c->OnDestroy();
       CancelInvokes(*c, {}, true);
@@ -316,26 +366,61 @@ void Engine::DestroyNow(GameObject& object) {
     for (auto& s : systems_) s->ObjectDestroyed(*g);
   }
   if (logObjectEvents && EventLog::enabled())
-    EventLog::Emit("object_destroyed", {{"name", object.name()}, {"id", object.instanceId()}});
-  object.transform().DetachFromParent();
-  // Delete children first so no transform points at a freed parent.
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    GameObject* g = *it;
-    for (auto& c : g->components_) {
-      std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
-      componentsHaveHoles_ = true;
-    }
-    const size_t idx = g->registryIndex_;
-    std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
-    if (idx + 1 != objects_.size()) {
-      objects_[idx] = std::move(objects_.back());
-      objects_[idx]->registryIndex_ = idx;
-    }
-    objects_.pop_back();
-    for (auto& c : owned->components_) c->EndLife();
-    owned->EndLife();
-    owned.reset();
+    for (GameObject* top : tops) EventLog::Emit("object_destroyed", {{"name", top->name()}, {"id", top->instanceId()}});
+  DetachAll(tops);
+  // Children first, so no transform points at a freed parent.
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) DeleteObject(**it);
+}
+
+// Drops the objects that lie under another of them (a child moved under a doomed parent after it
+// was destroyed is queued on its own, but goes with the parent).
+std::vector<GameObject*> Engine::OutermostOf(const std::vector<GameObject*>& objects) {
+  if (objects.size() == 1) return objects;
+  const std::unordered_set<const GameObject*> all(objects.begin(), objects.end());
+  std::vector<GameObject*> outermost;
+  for (GameObject* g : objects) {
+    bool under = false;
+    for (const GameObject* p = g->parentObject(); p && !under; p = p->parentObject()) under = all.count(p) != 0;
+    if (!under) outermost.push_back(g);
   }
+  return outermost;
+}
+
+void Engine::DetachAll(const std::vector<GameObject*>& tops) {
+  if (tops.size() == 1) {
+    tops.front()->transform().DetachFromParent();
+    return;
+  }
+  const std::unordered_set<const Transform*> leaving = [&] {
+    std::unordered_set<const Transform*> set;
+    for (GameObject* g : tops) set.insert(&g->transform());
+    return set;
+  }();
+  const auto leaves = [&](const Transform* t) { return leaving.count(t) != 0; };
+  std::unordered_set<Transform*> parents;
+  bool fromRoots = false;
+  for (GameObject* g : tops) {
+    if (Transform* p = g->transform().parent_)
+      parents.insert(p);
+    else
+      fromRoots = true;
+    g->transform().parent_ = nullptr;
+  }
+  for (Transform* p : parents) std::erase_if(p->children_, leaves);
+  if (fromRoots) std::erase_if(roots_, [&](const GameObject* g) { return leaves(&g->transform()); });
+}
+
+void Engine::DeleteObject(GameObject& g) {
+  for (auto& c : g.components_) UnlistComponent(*c);
+  const size_t idx = g.registryIndex_;
+  std::unique_ptr<GameObject> owned = std::move(objects_[idx]);
+  if (idx + 1 != objects_.size()) {
+    objects_[idx] = std::move(objects_.back());
+    objects_[idx]->registryIndex_ = idx;
+  }
+  objects_.pop_back();
+  for (auto& c : owned->components_) c->EndLife();
+  owned->EndLife();
 }
 
 namespace {
@@ -446,7 +531,7 @@ void Engine::LoadSceneNow(std::string_view name) {
   std::vector<GameObject*> doomed;
   for (GameObject* r : roots_)
     if (!r->survivesSceneLoad_) doomed.push_back(r);
-  for (GameObject* g : doomed) DestroyNow(*g);
+  if (!doomed.empty()) DestroyTrees(doomed);
   activeScene_ = std::string(name);
   {
     BuildScope scope(*this);
@@ -477,11 +562,20 @@ void Engine::ReportFailure(std::string_view kind, std::string_view name, const C
 
 // ---------------------------------------------------------------- delayed calls
 
+namespace {
+// Heap order: the earliest due on top, equal due times in scheduling order.
+struct LaterDue {
+  template <class I>
+  bool operator()(const I& a, const I& b) const {
+    return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+  }
+};
+}  // namespace
+
 void Engine::InsertInvocation(Invocation inv) {
-  auto pos = std::upper_bound(
-      invocations_.begin(), invocations_.end(), inv,
-      [](const Invocation& a, const Invocation& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); });
-  invocations_.insert(pos, std::move(inv));
+  ++inv.owner->pendingCalls_;
+  invocations_.push_back(std::move(inv));
+  std::push_heap(invocations_.begin(), invocations_.end(), LaterDue{});
 }
 
 void Engine::ScheduleInvoke(Component& owner, const DelayedCallTarget& target, double delay, double every) {
@@ -490,26 +584,38 @@ void Engine::ScheduleInvoke(Component& owner, const DelayedCallTarget& target, d
 }
 
 void Engine::CancelInvokes(const Component& owner, std::string_view name, bool allNames) {
-  invocations_.erase(
-      std::remove_if(invocations_.begin(), invocations_.end(),
-                     [&](const Invocation& i) { return i.owner == &owner && (allNames || i.target.name == name); }),
-      invocations_.end());
   if (firingOwner_ == &owner && (allNames || firingName_ == name)) firingCancelled_ = true;
+  if (owner.pendingCalls_ == 0) return;
+  const auto doomed = [&](const Invocation& i) { return i.owner == &owner && (allNames || i.target.name == name); };
+  const auto kept = std::remove_if(invocations_.begin(), invocations_.end(), doomed);
+  const_cast<Component&>(owner).pendingCalls_ -= static_cast<int>(invocations_.end() - kept);
+  invocations_.erase(kept, invocations_.end());
+  std::make_heap(invocations_.begin(), invocations_.end(), LaterDue{});
 }
 
 bool Engine::HasInvoke(const Component& owner, std::string_view name, bool anyName) const {
+  if (firingOwner_ == &owner && firingRepeats_ && !firingCancelled_ && (anyName || firingName_ == name)) return true;
+  if (owner.pendingCalls_ == 0) return false;
+  if (anyName) return true;
   for (const Invocation& i : invocations_)
-    if (i.owner == &owner && (anyName || i.target.name == name)) return true;
-  return firingOwner_ == &owner && firingRepeats_ && !firingCancelled_ && (anyName || firingName_ == name);
+    if (i.owner == &owner && i.target.name == name) return true;
+  return false;
+}
+
+Engine::Invocation Engine::PopInvocation() {
+  std::pop_heap(invocations_.begin(), invocations_.end(), LaterDue{});
+  Invocation inv = std::move(invocations_.back());
+  invocations_.pop_back();
+  if (!inv.life.expired()) --inv.owner->pendingCalls_;
+  return inv;
 }
 
 void Engine::RunInvokes() {
   const unsigned long long limit = invokeSeq_;
   while (!invocations_.empty()) {
-    Invocation& front = invocations_.front();
-    if (front.due > time_.time + 1e-9 || front.seq >= limit) break;
-    Invocation inv = std::move(front);
-    invocations_.erase(invocations_.begin());
+    const Invocation& top = invocations_.front();
+    if (top.due > time_.time + 1e-9 || top.seq >= limit) break;
+    Invocation inv = PopInvocation();
     if (inv.life.expired() || inv.owner->destroyPending_) continue;
     firingOwner_ = inv.owner;
     firingName_ = inv.target.name;
@@ -535,71 +641,75 @@ void Engine::RunInvokes() {
 }
 
 // ---------------------------------------------------------------- routines
+// routines_ is in id order (ids only grow and ended entries are swept at the end of RunRoutines),
+// so an id is found by binary search and an index stays valid until the sweep.
 
 int Engine::StartRoutine(Component& owner, Routine routine) {
   if (!routine.valid()) return 0;
   const int id = nextRoutineId_++;
   routines_.push_back(RunningRoutine{id, &owner, owner.lifeToken(), routine.Release()});
+  ++owner.runningRoutines_;
   // Like the usual engines, a routine runs at once up to its first wait.
-  RunningRoutine r = routines_.back();
-  if (!ResumeRoutine(r)) {
-    for (auto& e : routines_)
-      if (e.id == id) e.handle = {};
-    // Finished at once: it never counts as running.
-    if (!routines_.empty() && routines_.back().id == id) routines_.pop_back();
-  }
+  const size_t index = routines_.size() - 1;
+  ResumeRoutine(index);
+  // Finished at once: it never counts as running.
+  if (!routines_[index].handle && index + 1 == routines_.size()) routines_.pop_back();
   return id;
 }
 
-// Resumes one routine; returns false when it has finished and its frame was destroyed.
-bool Engine::ResumeRoutine(RunningRoutine& r) {
+Engine::RunningRoutine* Engine::FindRoutine(int id) {
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const RunningRoutine& r, int wanted) { return r.id < wanted; });
+  return it != routines_.end() && it->id == id ? &*it : nullptr;
+}
+
+// Takes the routine off the list; its frame is destroyed now, or by ResumeRoutine when the
+// routine stopped itself and is still running.
+void Engine::EndRoutine(RunningRoutine& r) {
+  if (!r.handle) return;
+  Routine::Handle h = std::exchange(r.handle, {});
+  if (!r.life.expired()) --r.owner->runningRoutines_;
+  if (r.id != currentRoutine_) h.destroy();
+}
+
+void Engine::ResumeRoutine(size_t index) {
+  Routine::Handle h = routines_[index].handle;
+  const int id = routines_[index].id;
   const int previous = currentRoutine_;
-  currentRoutine_ = r.id;
-  r.handle.resume();
+  currentRoutine_ = id;
+  h.resume();
   currentRoutine_ = previous;
-  // Stopped from inside itself?
-  bool stillListed = false;
-  for (auto& e : routines_)
-    if (e.id == r.id && e.handle) stillListed = true;
-  if (r.handle.done() || !stillListed) {
-    if (r.handle.promise().error && !r.life.expired())
-      ReportFailure("routine", r.handle.promise().name, *r.owner, r.handle.promise().error);
-    r.handle.destroy();
-    return false;
-  }
-  return true;
+  // The list may have grown meanwhile; the index still holds this routine.
+  RunningRoutine& r = routines_[index];
+  const bool stoppedItself = !r.handle;
+  if (!stoppedItself && !h.done()) return;
+  if (h.promise().error && !r.life.expired()) ReportFailure("routine", h.promise().name, *r.owner, h.promise().error);
+  if (stoppedItself)
+    h.destroy();  // EndRoutine left the running frame to us
+  else
+    EndRoutine(r);
 }
 
 void Engine::StopRoutine(int id) {
-  for (auto& r : routines_) {
-    if (r.id != id || !r.handle) continue;
-    Routine::Handle h = r.handle;
-    r.handle = {};
-    // A routine that stops itself is destroyed when it suspends.
-    if (id != currentRoutine_) h.destroy();
-  }
+  if (RunningRoutine* r = FindRoutine(id)) EndRoutine(*r);
 }
 
 void Engine::StopRoutines(const Component& owner) {
-  for (auto& r : routines_)
-    if (r.owner == &owner && r.handle) StopRoutine(r.id);
+  if (owner.runningRoutines_ == 0) return;
+  for (RunningRoutine& r : routines_)
+    if (r.owner == &owner && r.handle) EndRoutine(r);
 }
 
 void Engine::RunRoutines() {
   const size_t count = routines_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (!routines_[i].handle) continue;
-    RunningRoutine r = routines_[i];
+    RunningRoutine& r = routines_[i];
+    if (!r.handle) continue;
     if (r.life.expired()) {
-      routines_[i].handle = {};
-      r.handle.destroy();
+      EndRoutine(r);
       continue;
     }
-    if (!RoutineWaitOver(r.handle.promise().wait)) continue;
-    if (!ResumeRoutine(r)) {
-      for (auto& e : routines_)
-        if (e.id == r.id) e.handle = {};
-    }
+    if (RoutineWaitOver(r.handle.promise().wait)) ResumeRoutine(i);
   }
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RunningRoutine& r) { return !r.handle; }),
                   routines_.end());

@@ -136,6 +136,8 @@ class Engine {
   void NotifyActivated(GameObject& object);
   void NotifyDeactivated(GameObject& object);
   void RegisterComponent(Component& c);
+  // Called when a component's OnEnable runs: it starts before its first frame.
+  void QueueStart(Component& c);
 
   // Logs object creation and destruction events (costly; off unless a test asks).
   bool logObjectEvents = false;
@@ -167,11 +169,21 @@ class Engine {
   template <class Fn>
   void ForEachLiveComponent(Fn&& fn);
   void RunInvokes();
+  void RunDelayedDestroys();
   void RunRoutines();
-  bool ResumeRoutine(RunningRoutine& r);
+  void ResumeRoutine(size_t index);
+  RunningRoutine* FindRoutine(int id);
+  void EndRoutine(RunningRoutine& r);
+  Invocation PopInvocation();
   void FinishDestroys();
   void DestroyNow(GameObject& object);
+  void DestroyTrees(const std::vector<GameObject*>& candidates);
+  static std::vector<GameObject*> OutermostOf(const std::vector<GameObject*>& objects);
+  void DetachAll(const std::vector<GameObject*>& tops);
+  void DeleteObject(GameObject& object);
+  void RemovePendingComponents(GameObject& object);
   void CompactComponents();
+  void UnlistComponent(Component& c);
   void AwakeTree(GameObject& root);
   void AwakeComponent(Component& c);
   void InsertInvocation(Invocation inv);
@@ -184,7 +196,9 @@ class Engine {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // in creation order; null once destroyed
   bool componentsHaveHoles_ = false;
-  std::vector<Invocation> invocations_;  // sorted by (due, seq)
+  std::vector<Ref<Component>> startQueue_;  // enabled, not yet started
+  std::vector<Ref<Component>> startBatch_;  // the part of it RunStarts is working through
+  std::vector<Invocation> invocations_;     // a heap, earliest (due, seq) first
   unsigned long long invokeSeq_ = 0;
   std::vector<RunningRoutine> routines_;
   int nextRoutineId_ = 1;

@@ -171,5 +171,92 @@ TEST(Lifecycle, ComponentDestroyRemovesOnlyThatComponent) {
   EXPECT_EQ(Count(j, "b.Update"), 2);
 }
 
+TEST(Lifecycle, AComponentSwitchedOffBeforeItsFirstFrameStartsWhenSwitchedOnAgain) {
+  Journal j;
+  Engine engine;
+  GameObject& g = engine.CreateObject("A");
+  auto& rec = g.AddComponent<Recorder>(&j, "a");
+  rec.SetEnabled(false);
+  engine.Frame(0.02);
+  EXPECT_EQ(Count(j, "a.Start"), 0);
+  g.SetActive(false);
+  rec.SetEnabled(true);
+  engine.Frame(0.02);
+  EXPECT_EQ(Count(j, "a.Start"), 0) << "hidden: still waiting";
+  g.SetActive(true);
+  engine.Frame(0.02);
+  EXPECT_EQ(Count(j, "a.Start"), 1);
+  g.SetActive(false);
+  g.SetActive(true);
+  engine.Frame(0.02);
+  EXPECT_EQ(Count(j, "a.Start"), 1) << "Start runs once";
+}
+
+// Adds a component to a new object in its own Start.
+struct Spawner : ComponentOf<Spawner> {
+  Journal* journal = nullptr;
+  void Start() override { engine().CreateObject("Spawned").AddComponent<Recorder>(journal, "spawned"); }
+};
+
+TEST(Lifecycle, StartsRunInCreationOrderAndOnesMadeInAStartRunInTheSameFrame) {
+  Journal j;
+  Engine engine;
+  GameObject& late = engine.CreateObject("Late");
+  late.SetActive(false);
+  auto& first = late.AddComponent<Recorder>(&j, "first");
+  engine.CreateObject("Second").AddComponent<Recorder>(&j, "second");
+  late.SetActive(true);  // enabled after the second, created before it
+  engine.CreateObject("S").AddComponent<Spawner>().journal = &j;
+  j.Clear();
+  engine.Frame(0.02);
+  const std::vector<std::string> starts = [&] {
+    std::vector<std::string> out;
+    for (const auto& e : j.entries)
+      if (e.ends_with(".Start")) out.push_back(e);
+    return out;
+  }();
+  EXPECT_EQ(starts, (std::vector<std::string>{"first.Start", "second.Start", "spawned.Start"}));
+  EXPECT_TRUE(first.started());
+}
+
+TEST(Lifecycle, DestroyingManySiblingsAtOnceKeepsTheOthersInOrder) {
+  Journal j;
+  Engine engine;
+  GameObject& parent = engine.CreateObject("P");
+  std::vector<GameObject*> children;
+  for (int i = 0; i < 6; ++i) children.push_back(&engine.CreateObject("C" + std::to_string(i), &parent));
+  GameObject& rootA = engine.CreateObject("RootA");
+  engine.CreateObject("RootB");
+  children[1]->AddComponent<Recorder>(&j, "c1");
+  engine.Destroy(*children[1]);
+  engine.Destroy(*children[4]);
+  engine.Destroy(*children[1]);  // twice is once
+  engine.Destroy(rootA);
+  engine.Frame(0.02);
+  std::vector<std::string> left;
+  for (Transform* t : parent.transform().children()) left.push_back(t->gameObject().name());
+  EXPECT_EQ(left, (std::vector<std::string>{"C0", "C2", "C3", "C5"}));
+  std::vector<std::string> roots;
+  for (GameObject* r : engine.roots()) roots.push_back(r->name());
+  EXPECT_EQ(roots, (std::vector<std::string>{"P", "RootB"}));
+  EXPECT_EQ(Count(j, "c1.OnDestroy"), 1);
+  EXPECT_EQ(engine.objectCount(), 6u);
+}
+
+TEST(Lifecycle, AnObjectMovedUnderADoomedParentAndDestroyedItselfGoesOnce) {
+  Journal j;
+  Engine engine;
+  GameObject& doomed = engine.CreateObject("Doomed");
+  GameObject& mover = engine.CreateObject("Mover");
+  GameObject& leaf = engine.CreateObject("Leaf", &mover);
+  leaf.AddComponent<Recorder>(&j, "leaf");
+  engine.Destroy(doomed);
+  mover.transform().SetParent(&doomed.transform(), false);  // not doomed itself
+  engine.Destroy(leaf);
+  engine.Frame(0.02);
+  EXPECT_EQ(Count(j, "leaf.OnDestroy"), 1);
+  EXPECT_EQ(engine.objectCount(), 0u) << "the mover went with its new parent";
+}
+
 }  // namespace
 }  // namespace qm::test
