@@ -3,12 +3,15 @@
 #include "content/scenes/PickupPools.h"
 
 #include "content/audio/SoundBank.h"
+#include "content/icons/AppIcon.h"
 #include "content/icons/Flags.h"
 #include "content/scenes/SaveNoticePanel.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "game/core/ListResourcesGame.h"
 #include "game/core/LoadController.h"
 #include "game/core/LoadDataGame.h"
@@ -75,6 +78,18 @@ std::vector<DayOfWeek> ReminderWeek() {
   };
 }
 
+// The desktop shows the reminder with the game's icon, which the reminder backend reads from a
+// folder of its own.
+void ProvideReminderIcon() {
+  Platform* platform = Platform::CurrentOrNull();
+  const auto folder = platform ? platform->notifications().IconFolder() : std::nullopt;
+  if (!folder) return;
+  std::string error;
+  if (!EnsureAppIcon(*folder, std::string(CallNotifications::kLargeIcon), &error)) {
+    log::Warning("the reminder goes without the game's icon: " + error);
+  }
+}
+
 }  // namespace
 
 void BuildStartScene(Engine& engine) {
@@ -124,6 +139,7 @@ void BuildStartScene(Engine& engine) {
   loaderObject.AddComponent<LoadDataGame>().listResources = &resources;
 
   // After the loader's Awake has read the language, so the reminder is worded in it.
+  ProvideReminderIcon();
   GameObject& reminderObject = engine.CreateObject("CallNotifications");
   reminderObject.AddComponent<CallNotifications>().dayOfWeek = ReminderWeek();
 

@@ -64,6 +64,8 @@ class NotificationService {
 
   // An empty text when the reminder may be scheduled, else what is wrong with it.
   static std::string Check(const Reminder& reminder);
+  // Where the backend looks for the reminders' icons (NAME.png), if it shows any.
+  virtual std::optional<std::filesystem::path> IconFolder() const { return std::nullopt; }
 
  protected:
   virtual NotificationResult Schedule(const Reminder& reminder) = 0;
@@ -111,6 +113,7 @@ class SystemdNotifications : public NotificationService {
   static std::optional<Programs> Detect(const Environment& env, std::string& why);
 
   std::string_view Name() const override { return "systemd"; }
+  std::optional<std::filesystem::path> IconFolder() const override { return iconFolder_; }
   NotificationResult Cancel(int id, bool* wasPending = nullptr) override;
 
   static std::string UnitName(int id);  // "quillmarsh-reminder-ID"
