@@ -136,6 +136,25 @@ TEST_F(AdsTest, ALoadedInterstitialShowsAtGameOverAndClosesAfterTwoSeconds) {
   EXPECT_EQ(counter->shows[AdKind::Interstitial], 1);
 }
 
+TEST_F(AdsTest, GameOversTwoAndFourShowTheInterstitial) {
+  std::vector<int> shownAt;
+  for (int gameOver = 1; gameOver <= 4; ++gameOver) {
+    ads->RequestInterstitial(false);  // the main page's reset before the run
+    Run(0.6);
+    ASSERT_EQ(ads->interstitialState, AdsState::Loaded) << gameOver;
+    const int before = counter->shows[AdKind::Interstitial];
+    Modules::CheckShowAds();
+    if (counter->shows[AdKind::Interstitial] > before) shownAt.push_back(gameOver);
+    if (house->IsShowing()) {
+      Run(HouseAdProvider::kCloseAfterSeconds);
+      ASSERT_TRUE(CloseButton().Click());
+      Run(0.05);
+    }
+  }
+  EXPECT_EQ(shownAt, (std::vector<int>{2, 4}));
+  EXPECT_EQ(counter->loads[AdKind::Interstitial], 2);  // a preload waits until a game over shows it
+}
+
 TEST_F(AdsTest, AutoShowShowsTheInterstitialAsSoonAsItLoads) {
   ads->RequestInterstitial(true);
   EXPECT_TRUE(ads->interstitialAutoShow);
