@@ -1,0 +1,2 @@
+// The engine knows nothing of the game.
+#include "game/core/Modules.h"

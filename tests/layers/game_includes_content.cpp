@@ -1,0 +1,2 @@
+// A game file may not see the content layer above it.
+#include "content/Content.h"

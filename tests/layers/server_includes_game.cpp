@@ -1,0 +1,2 @@
+// The score server stands apart from the game.
+#include "game/core/Modules.h"
