@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "content/DemoScene.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Window.h"
+#include "tests/demo/DemoScene.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void BM_RenderDemoFrame(benchmark::State& state) {
     qm::Engine engine;
     auto& renderer = engine.AddSystem(std::make_unique<qm::GlRenderer>(engine, *window));
     renderer.presentFrames = false;
-    qm::content::AddDemoScene(engine);
+    qm::demo::AddDemoScene(engine);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);  // warm up: shader variants, buffers
     glFinish();
     for (auto _ : state) {

@@ -11,7 +11,6 @@
 #include <stb/stb_image_write.h>
 
 #include "../engine/ui/SoftwareCanvas.h"
-#include "content/DemoPage.h"
 #include "engine/core/Script.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/demo/DemoPage.h"
 
 namespace qm::test {
 namespace {
@@ -47,7 +47,7 @@ TEST_P(DemoPageTest, ShowsEveryLanguageAndTheControlsWork) {
   ui::UiSystem& ui = ui::UiSystem::Of(engine);
   ui.SetTarget(&canvas);
   canvas.rasterize = false;  // only the frames that are looked at are filled in
-  content::RegisterDemoPage(engine);
+  demo::RegisterDemoPage(engine);
   ScriptParseResult script = ParseScript("0 uidemo\n0 click UiDemoPage/Page/Controls/ButtonPress\n");
   ASSERT_TRUE(script.ok()) << script.error;
   ScriptRunner(std::move(script.lines)).RunDue(0);

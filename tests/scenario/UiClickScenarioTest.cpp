@@ -1,5 +1,5 @@
-// The `click` script command in the real game: the UI demo page's button, a path that is not
-// there, and a click line without a path.
+// The `click` script command in the real game: the main scene's language button, a path that is
+// not there, and a click line without a path.
 #include <gtest/gtest.h>
 
 #include "RunGame.h"
@@ -10,18 +10,17 @@ namespace {
 TEST(UiScenario, ClickPressesAButtonByPathAndReportsMissingOnes) {
   TempDir dir;
   const auto script = dir.Write("click.txt",
-                                "0.1 uidemo\n"
-                                "0.2 click UiDemoPage/Page/Controls/ButtonPress\n"
-                                "0.3 click UiDemoPage/Page/Controls/NoSuchButton\n"
-                                "0.4 quit\n");
+                                "4.2 click MainGame/UI/ContainMainGame/LanguageEntry\n"
+                                "4.3 click MainGame/UI/ContainMainGame/NoSuchButton\n"
+                                "4.4 quit\n");
   GameRun run = RunGame({"--headless", "--log-events", "--data-dir", dir.str(), "--script", script.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const auto clicks = run.Events("ui_click");
   ASSERT_EQ(clicks.size(), 1u);
-  EXPECT_EQ((*clicks[0])["path"].AsString(), "UiDemoPage/Page/Controls/ButtonPress");
+  EXPECT_EQ((*clicks[0])["path"].AsString(), "MainGame/UI/ContainMainGame/LanguageEntry");
   const Json* failed = run.FirstEvent("click_failed");
   ASSERT_NE(failed, nullptr);
-  EXPECT_EQ((*failed)["path"].AsString(), "UiDemoPage/Page/Controls/NoSuchButton");
+  EXPECT_EQ((*failed)["path"].AsString(), "MainGame/UI/ContainMainGame/NoSuchButton");
   EXPECT_EQ((*failed)["reason"].AsString(), "no such object");
 }
 

@@ -10,13 +10,13 @@
 #include <tuple>
 
 #include "MeshChecks.h"
-#include "content/DemoScene.h"
-#include "content/models/DemoModels.h"
 #include "content/models/Figure.h"
 #include "content/models/MeshKit.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "tests/demo/DemoModels.h"
+#include "tests/demo/DemoScene.h"
 
 namespace qm::content {
 namespace {
@@ -209,15 +209,15 @@ TEST(ModelKitTest, AScaledFigureScalesEveryPart) {
 TEST(ModelKitTest, DemoModelsShareOneMaterialAndTheSceneBuilds) {
   Engine engine;
   Renderer& renderer = Renderer::Of(engine);
-  GameObject& figure = BuildDemoFigure(engine);
-  GameObject& tram = BuildDemoTram(engine);
+  GameObject& figure = demo::BuildDemoFigure(engine);
+  GameObject& tram = demo::BuildDemoTram(engine);
   for (MeshRenderer* r : figure.GetComponentsInChildren<MeshRenderer>()) EXPECT_EQ(r->material, ModelMaterial());
   EXPECT_EQ(tram.GetComponent<MeshRenderer>()->material, ModelMaterial());
   const Bounds& b = tram.GetComponent<MeshRenderer>()->mesh->bounds();
   EXPECT_GE(b.size().z, 10.0f);  // the body, and the lamps standing out in front
   EXPECT_LT(b.size().z, 10.2f);
   EXPECT_NEAR(b.min().y, 0.0f, 0.01f);
-  const DemoSceneParts parts = AddDemoScene(engine);
+  const demo::DemoSceneParts parts = demo::AddDemoScene(engine);
   ASSERT_NE(parts.camera, nullptr);
   EXPECT_TRUE(renderer.settings().fog);
   EXPECT_NE(renderer.settings().skybox, nullptr);

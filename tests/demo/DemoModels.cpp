@@ -1,4 +1,4 @@
-#include "content/models/DemoModels.h"
+#include "tests/demo/DemoModels.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -7,7 +7,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 
-namespace qm::content {
+namespace qm::demo {
+
+using namespace content;  // the model kit the demo is built from
 
 GameObject& BuildDemoFigure(Engine& engine, GameObject* parent) {
   FigureStyle style;
@@ -83,15 +85,4 @@ GameObject& BuildDemoTram(Engine& engine, GameObject* parent) {
   return tram;
 }
 
-GameObject& BuildBlobShadow(Engine& engine, float radius, GameObject* parent) {
-  // Each renderer has its own textures, so the material is made for this engine's renderer.
-  auto material = Material::Transparent({0, 0, 0, 0.55f}, Renderer::Of(engine).softSpotTexture(), "BlobShadow");
-  material->vertexColors = false;
-  MeshBuilder b;
-  b.AddFlatQuad({-radius, 0, -radius}, {radius, 0, -radius}, {radius, 0, radius}, {-radius, 0, radius}, {0, 1, 0});
-  GameObject& shadow = engine.CreateObject("BlobShadow", parent);
-  shadow.AddComponent<MeshRenderer>(b.Build(), material);
-  return shadow;
-}
-
-}  // namespace qm::content
+}  // namespace qm::demo

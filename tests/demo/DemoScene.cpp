@@ -1,17 +1,19 @@
-#include "content/DemoScene.h"
+#include "tests/demo/DemoScene.h"
 
 #include <cmath>
 
-#include "content/models/DemoModels.h"
+#include "content/models/BlobShadow.h"
 #include "content/models/Figure.h"
 #include "content/models/MeshKit.h"
-#include "engine/core/Script.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "tests/demo/DemoModels.h"
 
-namespace qm::content {
+namespace qm::demo {
+
+using namespace content;  // the model kit the demo is built from
 
 namespace {
 
@@ -145,11 +147,4 @@ DemoSceneParts AddDemoScene(Engine& engine) {
   return parts;
 }
 
-void RegisterDemoScene(Engine& engine) {
-  engine.RegisterScene(kRenderDemoScene, [](Engine& e) { AddDemoScene(e); });
-  ScriptCommands::Register({"renderdemo", 0, 0, "no arguments", nullptr, [](const ScriptCommand::Args&) {
-                              if (Engine* e = Engine::CurrentOrNull()) e->LoadScene(kRenderDemoScene);
-                            }});
-}
-
-}  // namespace qm::content
+}  // namespace qm::demo

@@ -1,9 +1,10 @@
 #pragma once
-// A page that shows the UI toolkit at work: a button with a press counter, a slider with its
-// value, and a scrolling list with a line of text in each of the eleven interface languages.
+// A page that puts the UI toolkit to work for its tests (not part of the game): a button with a
+// press counter, a slider with its value, and a scrolling list with a line of text in each of the
+// eleven interface languages.
 #include "engine/core/Engine.h"
 
-namespace qm::content {
+namespace qm::demo {
 
 inline constexpr const char* kDemoPageName = "UiDemoPage";
 
@@ -14,4 +15,4 @@ GameObject& BuildDemoPage(Engine& engine);
 // is read) and registers the `uidemo` script command, which shows the page over the current scene.
 void RegisterDemoPage(Engine& engine);
 
-}  // namespace qm::content
+}  // namespace qm::demo

@@ -1,4 +1,4 @@
-#include "content/DemoPage.h"
+#include "tests/demo/DemoPage.h"
 
 #include <array>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-namespace qm::content {
+namespace qm::demo {
 
 namespace {
 
@@ -235,4 +235,4 @@ void RegisterDemoPage(Engine& engine) {
                             }});
 }
 
-}  // namespace qm::content
+}  // namespace qm::demo
