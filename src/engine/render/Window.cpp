@@ -1,6 +1,14 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <thread>
 
 #include "engine/render/DriverAllocations.h"
 
@@ -8,12 +16,46 @@ namespace qm {
 
 namespace {
 SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+// The ids of this process's threads, sorted (Linux and Android list them in /proc/self/task).
+std::vector<long> ThreadIds() {
+  std::vector<long> ids;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (const dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') ids.push_back(std::strtol(entry->d_name, nullptr, 10));
+    closedir(dir);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<long> StillRunning(const std::vector<long>& threads) {
+  const std::vector<long> now = ThreadIds();
+  std::vector<long> left;
+  std::set_intersection(threads.begin(), threads.end(), now.begin(), now.end(), std::back_inserter(left));
+  return left;
+}
+
+// Waits until the given threads have ended. The driver tells its threads to stop when its display
+// is terminated; a close returns only once they are gone, so nothing of the driver still runs when
+// the process goes on to exit (the leak checker of a sanitized build stops every thread at exit,
+// and one caught half way through ending crashes it).
+void WaitForThreadsToEnd(const std::vector<long>& threads) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::vector<long> left = StillRunning(threads);
+  while (!left.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    left = StillRunning(threads);
+  }
+  if (!left.empty()) std::fprintf(stderr, "window: %zu GL driver threads still run after closing\n", left.size());
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
   // SDL and the GL driver keep blocks they never free (and unload the driver at exit); the leak
   // checker of sanitized builds is told not to count what they allocate here.
   QM_DRIVER_ALLOCATIONS_UNCHECKED;
+  const std::vector<long> threadsBefore = ThreadIds();
   auto fail = [&](const std::string& what) -> std::unique_ptr<Window> {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
@@ -73,15 +115,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   }
   SDL_GL_MakeCurrent(AsWindow(w->window_), w->context_);
   w->SetVSync(options.vSync);
+  // Whatever started while the video system and the context came up belongs to the driver.
+  const std::vector<long> threadsAfter = ThreadIds();
+  std::set_difference(threadsAfter.begin(), threadsAfter.end(), threadsBefore.begin(), threadsBefore.end(),
+                      std::back_inserter(w->driverThreads_));
   return w;
 }
 
+// Destroying the last GL window unloads the GL library, which terminates the driver's display and
+// with it the driver's threads.
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) {
     SDL_DestroyWindow(AsWindow(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  WaitForThreadsToEnd(driverThreads_);
 }
 
 glm::ivec2 Window::drawableSize() const {

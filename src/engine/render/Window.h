@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -33,6 +34,8 @@ class Window {
  public:
   // Opens the window and makes its GL context current; null with the reason in error on failure.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+  // Closes the window and its context; returns once the threads the driver started for them have
+  // ended (when it is the last window, the driver is unloaded).
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -59,6 +62,7 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   bool offscreen_ = false;
   bool fullscreen_ = false;
+  std::vector<long> driverThreads_;  // threads the driver started for this window, ended by closing it
 };
 
 }  // namespace qm

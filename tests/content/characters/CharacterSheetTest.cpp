@@ -34,7 +34,8 @@ class CharacterSheetTest : public ::testing::Test {
     window_ = Window::Open(WindowOptions::Offscreen(kWidth, kHeight), &error);
     ASSERT_TRUE(window_) << error;
   }
-  // The window stays open until the process ends (the GL driver is unloaded only then).
+  // Closed with the suite, not left to the exit handlers (see tests/engine/render/GlFixture.cpp).
+  static void TearDownTestSuite() { window_.reset(); }
   static std::unique_ptr<Window> window_;
 
   void SetUp() override {

@@ -13,9 +13,10 @@ void GlTest::SetUpTestSuite() {
   ASSERT_TRUE(window_) << error;
 }
 
-// The window stays open until the process ends: unloading Mesa's driver at exit leaves blocks
-// that the leak checker can no longer see referenced.
-void GlTest::TearDownTestSuite() {}
+// The window closes with the suite, while the whole process still runs, and not from the exit
+// handlers: there the driver would be torn down in the middle of the libraries' own finalizers,
+// with its threads still ending when the leak checker stops the process.
+void GlTest::TearDownTestSuite() { window_.reset(); }
 
 void GlTest::SetUp() {
   ASSERT_TRUE(window_);
