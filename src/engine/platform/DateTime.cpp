@@ -155,10 +155,15 @@ std::string DateTime::Format() const {
 
 std::optional<DateTime> DateTime::ParseOrError(std::string_view text, std::string& error) {
   constexpr std::string_view kShape = "YYYY-MM-DD HH:MM:SS";
+// GCC 12 warns of an overlapping copy inside a string concatenation that has none (its bug 105651,
+// optimised builds only).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   const auto shapeError = [&] {
     error = "'" + std::string(text) + "' is not a date and time of the form " + std::string(kShape);
     return std::nullopt;
   };
+#pragma GCC diagnostic pop
   if (text.size() != kShape.size()) return shapeError();
   DateTime t;
   if (!ReadDigits(text, 0, 4, t.year) || text[4] != '-' || !ReadDigits(text, 5, 2, t.month) || text[7] != '-' ||

@@ -148,10 +148,10 @@ TEST(Clock, BadNowOptionIsAnError) {
 TEST(Clock, SystemClockIsLocalTime) {
   const Clock clock;
   EXPECT_FALSE(clock.IsFixed());
+  // Bracketed by the system time before and after, so no delay between the reads can fail it.
   const std::time_t before = std::time(nullptr);
   const DateTime now = clock.Now();
-  std::tm local{};
-  localtime_r(&before, &local);
+  const std::time_t after = std::time(nullptr);
   std::tm asTm{};
   asTm.tm_year = now.year - 1900;
   asTm.tm_mon = now.month - 1;
@@ -160,7 +160,9 @@ TEST(Clock, SystemClockIsLocalTime) {
   asTm.tm_min = now.minute;
   asTm.tm_sec = now.second;
   asTm.tm_isdst = -1;
-  EXPECT_LE(std::abs(std::difftime(std::mktime(&asTm), before)), 2.0) << now.Format();
+  const std::time_t shown = std::mktime(&asTm);
+  EXPECT_GE(shown, before - 1) << now.Format();
+  EXPECT_LE(shown, after + 1) << now.Format();
 }
 
 }  // namespace

@@ -16,7 +16,10 @@ TEST(ReadSmallFile, ReadsRegularFilesUpToTheCap) {
   test::TempFolder temp;
   for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}}) {
     const std::string contents(size, 'q');
+#pragma GCC diagnostic push  // GCC 12 sees an overlapping copy in this concatenation (its bug 105651)
+#pragma GCC diagnostic ignored "-Wrestrict"
     const fs::path file = temp.WriteFile("f" + std::to_string(size), contents);
+#pragma GCC diagnostic pop
     std::string error;
     const auto read = ReadSmallFile(file, 4096, error);
     ASSERT_TRUE(read.has_value()) << size << ": " << error;

@@ -13,10 +13,15 @@ constexpr TextColor kRed{255, 0, 0, 255};
 constexpr TextColor kGreen{0, 128, 0, 255};
 constexpr TextColor kLime{0, 255, 0, 255};
 
+// GCC 12 warns of an overlapping copy inside a string concatenation that has none (its bug 105651,
+// optimised builds only).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string Describe(TextColor c) {
   return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a) +
          ")";
 }
+#pragma GCC diagnostic pop
 
 // The colour of every byte of the plain text, so a test states the expected colouring directly.
 std::vector<TextColor> ColorPerByte(const RichText& rich) {

@@ -542,10 +542,14 @@ TEST_F(Runner, ACloneRemapsEveryHandleFieldAndTheDumpHasEveryValueField) {
   GameObject& copy = engine.Clone(root);
   auto* cloned = copy.GetComponent<HeroController>();
   ASSERT_NE(cloned, nullptr);
-#define QM_HERO_REF(type, name) \
-  if (Target(hero->name)) EXPECT_TRUE(Inside(Target(cloned->name), copy)) << #name;
-#define QM_HERO_REFS(type, name) \
-  if (Target(hero->name)) EXPECT_TRUE(Inside(Target(cloned->name), copy)) << #name;
+#define QM_HERO_REF(type, name)                               \
+  if (Target(hero->name)) {                                   \
+    EXPECT_TRUE(Inside(Target(cloned->name), copy)) << #name; \
+  }
+#define QM_HERO_REFS(type, name)                              \
+  if (Target(hero->name)) {                                   \
+    EXPECT_TRUE(Inside(Target(cloned->name), copy)) << #name; \
+  }
 #include "game/runner/HeroControllerFieldList.inc"
   const Json dump = cloned->DumpState();
 #define QM_HERO_VALUE(type, name, ...) EXPECT_FALSE(dump[#name].IsNull()) << #name;
