@@ -2,7 +2,8 @@
 # Builds the fuzz targets (clang's libFuzzer with ASan and UBSan, in build/fuzz) and runs each for
 # a while on its corpus. The corpus of a target grows in build/fuzz/corpus/NAME from its seeds
 # (fuzz/seeds/NAME, and the shipped files of its kind); what a target finds is written to
-# build/fuzz/findings/ and makes the script fail.
+# build/fuzz/findings/ and makes the script fail. The targets and their seeds are declared in
+# fuzz/CMakeLists.txt; ./test replays every target's seeds.
 #
 #   scripts/fuzz.sh                       every target for 60 s
 #   scripts/fuzz.sh --seconds 3600 tracks one target for an hour
@@ -13,9 +14,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(json xml settings picture tracks script)
 SECONDS_EACH=60
 seed=()
+list=0
 chosen=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,21 +31,19 @@ while [ $# -gt 0 ]; do
       shift 2
       ;;
     --list)
-      printf '%s\n' "${TARGETS[@]}"
-      exit 0
+      list=1
+      shift
       ;;
     -h | --help)
-      sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     *)
-      [[ " ${TARGETS[*]} " == *" $1 "* ]] || { echo "fuzz.sh: no fuzz target '$1' (try --list)" >&2; exit 2; }
       chosen+=("$1")
       shift
       ;;
   esac
 done
-[ ${#chosen[@]} -gt 0 ] || chosen=("${TARGETS[@]}")
 
 ./scripts/deps.sh fuzz
 BUILD=build/fuzz
@@ -56,14 +55,23 @@ fi
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
   -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQM_FUZZ=ON -DQM_TESTS=OFF -DQM_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$BUILD" --target fuzz
 
-# Seeds besides fuzz/seeds/NAME: the files the game ships of that kind.
-shipped_seeds() {
-  case "$1" in
-    tracks) echo assets/tracks ;;
-  esac
-}
+# Each line of the list: NAME SEED-FOLDER...
+declare -A SEEDS
+TARGETS=()
+while read -r name folders; do
+  TARGETS+=("$name")
+  SEEDS[$name]="$folders"
+done <"$BUILD/fuzz/targets.txt"
+if [ "$list" -eq 1 ]; then
+  printf '%s\n' "${TARGETS[@]}"
+  exit 0
+fi
+for name in "${chosen[@]}"; do
+  [ -n "${SEEDS[$name]+set}" ] || { echo "fuzz.sh: no fuzz target '$name' (try --list)" >&2; exit 2; }
+done
+[ ${#chosen[@]} -gt 0 ] || chosen=("${TARGETS[@]}")
+cmake --build "$BUILD" --target "${chosen[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -72,10 +80,7 @@ failed=()
 for name in "${chosen[@]}"; do
   corpus="$BUILD/corpus/$name"
   mkdir -p "$corpus"
-  seeds=()
-  [ -d "fuzz/seeds/$name" ] && seeds+=("fuzz/seeds/$name")
-  extra="$(shipped_seeds "$name")"
-  [ -n "$extra" ] && seeds+=("$extra")
+  read -r -a seeds <<<"${SEEDS[$name]}"
   echo "== fuzz_$name for ${SECONDS_EACH} s"
   log="$BUILD/findings/$name.log"
   if "$BUILD/fuzz/fuzz_$name" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
