@@ -42,8 +42,18 @@ class RunLifecycleScenario : public ::testing::Test {
 // With seed 7 the runner takes the ramp onto the roofs in the middle lane, drops back to the track,
 // changes to the right lane, jumps a barrier and meets the oncoming train there.
 TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedInTheProfile) {
-  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n", 26.0);
+  const GameRun run = Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n", 26.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  // On the roofs the coin row lies ahead, revealed; the counters are in the dump.
+  const auto dumps = run.Events("dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  const Json& counters = (*dumps[0])["run"];
+  EXPECT_EQ(counters["distanceEnemy"].AsNumber(), 2.0);
+  EXPECT_EQ(counters["timeSaveMe"].AsNumber(), 0.0);
+  EXPECT_GT(counters["score"].AsNumber(), 0.0);
+  ASSERT_TRUE(counters["pickupsNear"].IsArray());
+  ASSERT_FALSE(counters["pickupsNear"].AsArray().empty());
+  EXPECT_EQ(counters["pickupsNear"].AsArray()[0]["kind"].AsString(), "coin");
   const auto coins = run.Events("pickup");
   ASSERT_GE(coins.size(), 10u);
   const auto crashes = run.Events("crash");

@@ -1,6 +1,7 @@
 #pragma once
 // The kind of a pickup and, elsewhere, of shop items, rewards and consumables.
 #include <cstdint>
+#include <string_view>
 
 namespace qm {
 
@@ -28,5 +29,15 @@ enum class TypeItems : int32_t {
 };
 
 inline constexpr int kTypeItemsCount = 20;
+
+// The kind's name as the code writes it ("coin", "startTunner"); "unknown" outside the range.
+constexpr std::string_view TypeItemsName(TypeItems kind) {
+  constexpr std::string_view kNames[kTypeItemsCount] = {
+      "coin",       "key",          "sneaker",   "magnet",     "jetpack",     "trampoline", "xpoint",
+      "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike",   "balloon",    "missions",
+      "challenge",  "nextGate",     "roadBonus", "boxBonus",   "startTunner", "endTunner"};
+  const int i = static_cast<int>(kind);
+  return i >= 0 && i < kTypeItemsCount ? kNames[i] : std::string_view("unknown");
+}
 
 }  // namespace qm

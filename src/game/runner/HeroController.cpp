@@ -17,6 +17,7 @@
 #include "game/runner/RunCamera.h"
 #include "game/text/AllLanguages.h"
 #include "game/world/BarrierInformation.h"
+#include "game/world/ItemInformation.h"
 #include "game/world/TerrainController.h"
 
 namespace qm {
@@ -24,6 +25,8 @@ namespace qm {
 using namespace hero;
 
 namespace {
+
+constexpr float kDumpPickupRadius = 30.0f;  // the dump lists live pickups this close to the runner
 
 // Ground and ceiling rays see solid scenery only: not the runner itself, not pickups.
 LayerMask RayMask() { return kAllLayers & ~Layers::Bit(Layers::kHero); }
@@ -55,6 +58,11 @@ void HeroController::Awake() {
       GameObject* runner = Modules::mainCharacter.get();
       HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
       return hero ? hero->DumpState() : Json();
+    });
+    DumpRegistry::Register("run", [] {
+      GameObject* runner = Modules::mainCharacter.get();
+      HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
+      return hero ? hero->DumpRun() : Json();
     });
   }
 }
@@ -233,6 +241,31 @@ RunCamera* HeroController::Camera() {
 void HeroController::LogEvent(std::string_view type, Json fields) const {
   if (!EventLog::enabled() || onlyShowMenu >= 1) return;
   EventLog::Emit(type, std::move(fields));
+}
+
+Json HeroController::DumpRun() {
+  Json::Object o;
+  o.emplace_back("coins", Modules::coinPlayer);
+  o.emplace_back("score", Modules::scorePlayer);
+  o.emplace_back("multiplier", Modules::xPointPlayer);
+  o.emplace_back("timeSaveMe", Modules::timeSaveMe);
+  o.emplace_back("distanceEnemy", Modules::distanceEnemy);
+  o.emplace_back("phase", StatusGameName(Modules::statusGame));
+  Json near = Json::MakeArray();
+  PhysicsWorld::Of(engine()).OverlapSphere(transform().position(), kDumpPickupRadius, overlapScratch_, kAllLayers,
+                                           QueryTriggers::Collide);
+  for (Collider* c : overlapScratch_) {
+    const auto* item = c->gameObject().GetComponent<ItemInformation>();
+    if (!item || !item->startNow) continue;
+    const Vec3 p = c->transform().position();
+    near.Push(Json({{"kind", std::string(TypeItemsName(item->typeItem))},
+                    {"x", p.x},
+                    {"y", p.y},
+                    {"z", p.z},
+                    {"revealed", !item->checkShowItems}}));
+  }
+  o.emplace_back("pickupsNear", std::move(near));
+  return Json(std::move(o));
 }
 
 Json HeroController::DumpState() const {

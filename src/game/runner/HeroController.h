@@ -187,6 +187,8 @@ class HeroController : public ComponentOf<HeroController> {
 
   // The runner's position, lane, flags and counters for the state dump.
   Json DumpState() const;
+  // The run's counters and the live pickups near the runner, for the "run" dump section.
+  Json DumpRun();
   Rigidbody* body() const { return body_.get(); }
 
  private:

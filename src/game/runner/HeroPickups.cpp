@@ -30,15 +30,6 @@ void ShowNumber(const Ref<GameObject>& object, int value) {
     if (auto* t = o->GetComponent<ui::Text>()) t->SetText(std::to_string(value));
 }
 
-const char* ItemName(TypeItems kind) {
-  static constexpr const char* kNames[kTypeItemsCount] = {
-      "coin",       "key",          "sneaker",   "magnet",     "jetpack",     "trampoline", "xpoint",
-      "hoverboard", "scoreBooster", "headStart", "mysteryBox", "hoverbike",   "balloon",    "missions",
-      "challenge",  "nextGate",     "roadBonus", "boxBonus",   "startTunner", "endTunner"};
-  const int i = static_cast<int>(kind);
-  return i >= 0 && i < kTypeItemsCount ? kNames[i] : "unknown";
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- collecting
@@ -124,7 +115,7 @@ bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       applied = false;
       break;
   }
-  LogEvent("pickup", {{"kind", ItemName(codeItem)}, {"value", value}, {"applied", applied}});
+  LogEvent("pickup", {{"kind", TypeItemsName(codeItem)}, {"value", value}, {"applied", applied}});
   return applied;
 }
 
