@@ -300,12 +300,14 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
     if (made && !c.alt.empty()) owners.emplace_back(&c, made);
   }
   for (auto& [owner, object] : owners) {
-    for (auto& [id, alt] : alternatives)
-      if (id == owner->alt)
-        if (auto* bc = object->GetComponent<BarrierController>())
-          bc->objectOther = alt;
-        else if (auto* item = object->GetComponent<ItemInformation>())
-          item->objectOther = alt;
+    for (auto& [id, alt] : alternatives) {
+      if (id != owner->alt) continue;
+      if (auto* bc = object->GetComponent<BarrierController>()) {
+        bc->objectOther = alt;
+      } else if (auto* item = object->GetComponent<ItemInformation>()) {
+        item->objectOther = alt;
+      }
+    }
   }
   return root;
 }
