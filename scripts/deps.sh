@@ -10,7 +10,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-cjk
   libstb-dev libpng-dev libjpeg62-turbo-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libpugixml-dev libcpp-httplib-dev libtomlplusplus-dev libbox2d-dev
-  libnotify-bin
+  libnotify-bin libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = fuzz ]; then

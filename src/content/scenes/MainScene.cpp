@@ -8,6 +8,7 @@
 #include "content/tracks/TrackBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/core/CheckActiveMain.h"
+#include "game/online/GetCountryPlayer.h"
 #include "game/ui/MenuTapToPlay.h"
 
 namespace qm::content {
@@ -40,6 +41,8 @@ void BuildMainScene(Engine& engine) {
   MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay});
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
+  // In the main scene, which lives for the whole game: the location routine may take 20 s.
+  engine.CreateObject("GetCountryPlayer", &root).AddComponent<GetCountryPlayer>();
 }
 
 }  // namespace qm::content

@@ -37,6 +37,14 @@ std::unique_ptr<Platform> Platform::Open(const PlatformOptions& options) {
   auto p = std::unique_ptr<Platform>(
       new Platform(std::move(folder), std::move(device), std::move(clock), std::move(settings), options.headless));
   p->notifications_ = OpenNotifications(options.headless, env, p->dataFolder_);
+  const bool locationAllowed = p->settings_.GetBool(setting::kLocation);
+  if (options.headless) {
+    auto fixed = std::make_unique<FixedLocation>(locationAllowed, GeoPosition{});
+    fixed->SetStatusScript({LocationStatus::Failed});
+    p->location_ = std::move(fixed);
+  } else {
+    p->location_ = OpenGeoClueLocation(locationAllowed);
+  }
   p->MakeCurrent();
   return p;
 }

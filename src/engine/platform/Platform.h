@@ -10,6 +10,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Location.h"
 #include "engine/platform/Notifications.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
@@ -46,6 +47,10 @@ class Platform {
   // Reminders: the user's systemd timers on a desktop with a user session, else recorded only
   // (always recorded in headless runs).
   NotificationService& notifications() { return *notifications_; }
+  // The device position: GeoClue2 on a desktop, a fixed service without a position in headless
+  // runs; either way only asked when the settings turn location on.
+  LocationService& location() { return *location_; }
+  void SetLocation(std::unique_ptr<LocationService> service) { location_ = std::move(service); }
 
  private:
   Platform(DataFolder folder, Device device, Clock clock, Settings settings, bool headless);
@@ -57,6 +62,7 @@ class Platform {
   Settings settings_;
   Browser browser_;
   std::unique_ptr<NotificationService> notifications_;
+  std::unique_ptr<LocationService> location_;
 };
 
 }  // namespace qm

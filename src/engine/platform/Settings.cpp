@@ -26,6 +26,12 @@ std::string HttpAddress(const SettingValue& value) {
   return {};
 }
 
+// Empty means "not used": the feature that reads it makes no request.
+std::string HttpAddressOrEmpty(const SettingValue& value) {
+  if (std::get<std::string>(value).empty()) return {};
+  return HttpAddress(value);
+}
+
 // The profile scrambling key: six characters of the scrambling alphabet (digits, Latin letters and
 // the marks , - . / ;), so every character takes part in the scrambling.
 std::string ScramblingKey(const SettingValue& value) {
@@ -55,11 +61,13 @@ std::string AdUnit(const SettingValue& value) {
   return {};
 }
 
-const std::array<SettingKey, 10> kKeys = {{
+const std::array<SettingKey, 11> kKeys = {{
     {setting::kScoreServer, SettingType::String, std::string_view("http://127.0.0.1:8765"),
      "base address of the score server (leaderboards, missions, challenges)", HttpAddress},
-    {setting::kGeocodingServer, SettingType::String, std::string_view("http://127.0.0.1:8765"),
-     "base address of the reverse-geocoding service used for country detection", HttpAddress},
+    {setting::kGeocodingServer, SettingType::String, std::string_view(""),
+     "base address of the reverse-geocoding service used for country detection (empty: none)", HttpAddressOrEmpty},
+    {setting::kLocation, SettingType::Bool, false,
+     "whether the game may ask the desktop for its position to find the player's country", nullptr},
     {setting::kLinkChange, SettingType::String, std::string_view("http://127.0.0.1:8765/Others/ChangeLink.php"),
      "rating link opened in the browser", HttpAddress},
     {setting::kLinkStoreGame, SettingType::String, std::string_view("?index=0"), "query appended to the rating link",

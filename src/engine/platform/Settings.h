@@ -33,6 +33,7 @@ struct SettingKey {
 namespace setting {
 inline constexpr std::string_view kScoreServer = "scoreServer";
 inline constexpr std::string_view kGeocodingServer = "geocodingServer";
+inline constexpr std::string_view kLocation = "location";
 inline constexpr std::string_view kLinkChange = "linkChange";
 inline constexpr std::string_view kLinkStoreGame = "linkStoreGame";
 inline constexpr std::string_view kPrivacyPolicy = "privacyPolicy";
