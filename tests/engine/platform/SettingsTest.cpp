@@ -35,10 +35,23 @@ TEST(Settings, DefaultsAreValidValuesOfTheirDeclaredType) {
   // refuses would break every player who copies it into the file.
   std::string file;
   for (const SettingKey& key : Settings::Keys()) {
+    if (key.type == SettingType::Bool) {
+      file += std::string(key.name) + " = " + (defaults.GetBool(key.name) ? "true" : "false") + "\n";
+      continue;
+    }
     ASSERT_EQ(key.type, SettingType::String) << "extend this test for " << key.name;
     file += std::string(key.name) + " = \"" + defaults.GetString(key.name) + "\"\n";
   }
   EXPECT_EQ(ParseError(file), "no error");
+}
+
+TEST(Settings, LocationIsOffAndNoGeocodingServiceIsNamedByDefault) {
+  const Settings defaults;
+  EXPECT_FALSE(defaults.GetBool(setting::kLocation));
+  EXPECT_EQ(defaults.GetString(setting::kGeocodingServer), "");
+  EXPECT_EQ(ParseError("location = true\ngeocodingServer = \"https://geo.example.test\"\n"), "no error");
+  EXPECT_NE(ParseError("geocodingServer = \"ftp://geo.example.test\"\n"), "no error");
+  EXPECT_NE(ParseError("location = \"yes\"\n"), "no error");
 }
 
 TEST(Settings, FileValuesOverrideDefaults) {
