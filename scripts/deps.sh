@@ -6,12 +6,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglm-dev
+  libsdl2-dev libx11-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglm-dev
   libfontconfig-dev libfreetype-dev libharfbuzz-dev libfribidi-dev fonts-noto-core fonts-noto-cjk
   libstb-dev libpng-dev libjpeg62-turbo-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libpugixml-dev libcpp-httplib-dev libtomlplusplus-dev libbox2d-dev
   libnotify-bin libsystemd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb
 )
 if [ "${1:-}" = fuzz ]; then
   # libclang-rt-dev follows Debian's default clang, whose libFuzzer and sanitizer runtimes it holds.

@@ -1,5 +1,6 @@
 #include "app/host/Host.h"
 
+#include <chrono>
 #include <iostream>
 
 #include "content/Content.h"
@@ -9,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/SmallFile.h"
 #include "engine/platform/WebClient.h"
+#include "engine/render/AutoRenderScale.h"
+#include "engine/render/FrameTiming.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/core/LanguageFont.h"
@@ -45,6 +48,21 @@ void Host::RegisterHostCommands() {
          return {};
        },
        [this](const ScriptCommand::Args& a) { RequestQuit(a.empty() ? 0 : static_cast<int>(*ParseInteger(a[0]))); }});
+  // Window changes a player makes with the mouse or F11, for scripts (tests of the window).
+  ScriptCommands::Register({"window", 1, 1, "WIDTHxHEIGHT, fullscreen or windowed",
+                            [this](const ScriptCommand::Args& a) -> std::string {
+                              if (options_.headless) return "window: needs a window (not with --headless)";
+                              if (a[0] != "fullscreen" && a[0] != "windowed" && !ParseWindowSize(a[0]))
+                                return "window: '" + a[0] + "' is not WIDTHxHEIGHT, fullscreen or windowed";
+                              return {};
+                            },
+                            [this](const ScriptCommand::Args& a) {
+                              if (!window_) return;
+                              if (a[0] == "fullscreen" || a[0] == "windowed")
+                                window_->SetFullscreen(a[0] == "fullscreen");
+                              else if (const auto size = ParseWindowSize(a[0]))
+                                window_->SetSize(size->width, size->height);
+                            }});
   ScriptCommands::Register({"dump", 0, 0, "no arguments", nullptr,
                             [](const ScriptCommand::Args&) { EventLog::EmitAlways("dump", DumpRegistry::Build()); }});
   DumpRegistry::Register("engine", [this] {
@@ -112,7 +130,13 @@ int Host::Run() {
 }
 
 int Host::RunHeadless() {
-  while (!quit_) Step(options_.frameTime);
+  // Headless frames follow each other without a pause: the work time is the interval.
+  while (!quit_) {
+    const auto start = std::chrono::steady_clock::now();
+    Step(options_.frameTime);
+    const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    renderer_->frameTiming().Add(work, work);
+  }
   if (ScreenshotMissed() && exitStatus_ == 0) exitStatus_ = 1;
   EventLog::Emit("quit", {{"status", exitStatus_}});
   return exitStatus_;

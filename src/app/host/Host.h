@@ -4,12 +4,16 @@
 #include <memory>
 #include <optional>
 
+#include "app/host/BenchmarkRun.h"
 #include "app/host/Options.h"
+#include "app/host/WindowState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Script.h"
 #include "engine/platform/Platform.h"
 
 namespace qm {
+class AutoRenderScale;
+class FrameTiming;
 class Renderer;
 class Window;
 }  // namespace qm
@@ -34,7 +38,14 @@ class Host {
   int RunHeadless();
   // WindowHost.cpp: the renderer and input of this run, the window loop and screenshots.
   bool OpenVideo();
+  void ApplyRenderScale();
   int RunWindowed();
+  // After each windowed frame: its timing, the automatic render scale, the per-second event and
+  // the benchmark's count.
+  void AfterWindowedFrame(double workSeconds, double intervalSeconds);
+  // F11, and remembering what the player did to the window.
+  void FollowWindow();
+  int FinishBenchmark();
   void BeforeFrame();
   bool ScreenshotMissed() const;
   // One frame of frameSeconds, with the script lines that are due first.
@@ -49,6 +60,14 @@ class Host {
   bool scriptTakesScreenshots_ = false;
   bool screenshotRequested_ = false;
   bool vSync_ = false;
+  WindowState windowState_;        // what is remembered of the window
+  double windowChangedAt_ = -1.0;  // real time of an unsaved change, -1 when none
+  std::unique_ptr<AutoRenderScale> autoScale_;
+  std::unique_ptr<FrameTiming> secondTiming_;  // frames since the last frame_timing event
+  double secondStartedAt_ = 0.0;
+  std::unique_ptr<FrameTiming> benchmarkTiming_;  // every measured frame of --benchmark-frames
+  BenchmarkRun benchmarkRun_;
+  bool benchmarkMeasuring_ = false;
   bool quit_ = false;
   int exitStatus_ = 0;
 };

@@ -10,7 +10,9 @@ const char* UsageText() {
   return "usage: quillmarsh [--headless] [--data-dir DIR] [--config FILE] [--seed N]\n"
          "                  [--frame-time S] [--seconds S] [--script FILE] [--log-events]\n"
          "                  [--now \"YYYY-MM-DD HH:MM:SS\"] [--device-id ID] [--system-language NAME]\n"
-         "                  [--screenshot FILE --screenshot-at S] [--help] [--version]\n"
+         "                  [--screenshot FILE --screenshot-at S] [--window WxH] [--fullscreen]\n"
+         "                  [--render-scale S|auto] [--benchmark-frames N] [--log-frame-timing]\n"
+         "                  [--help] [--version]\n"
          "\n"
          "  --headless           no window and no sound; every frame lasts --frame-time seconds\n"
          "  --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/quillmarsh)\n"
@@ -23,7 +25,13 @@ const char* UsageText() {
          "  --now TIME           the clock starts at TIME instead of the system time\n"
          "  --device-id ID       device identifier to use instead of the stored one\n"
          "  --system-language N  system language name, e.g. English, Korean, ChineseSimplified\n"
-         "  --screenshot FILE    write a PNG of the window at --screenshot-at seconds\n";
+         "  --screenshot FILE    write a PNG of the window at --screenshot-at seconds\n"
+         "  --window WxH         window size in screen units (default: the last one, else 480x800)\n"
+         "  --fullscreen         start in fullscreen (F11 toggles it)\n"
+         "  --render-scale S     draw the 3D view at S (0.25 to 1) of the window, or 'auto'\n"
+         "  --benchmark-frames N play N frames in the window (the --script, else a built-in run),\n"
+         "                       then print the frame rate and frame times and quit\n"
+         "  --log-frame-timing   one frame_timing event per second (frame rate, frame times)\n";
 }
 
 // A headless frame shorter than a millisecond is no game frame (a physics step is 20 ms), and
@@ -45,6 +53,24 @@ static bool ValidNow(const std::string& s) {
   if (std::sscanf(s.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &tail) != 6) return false;
   (void)tm;
   return mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && se >= 0 && se < 61;
+}
+
+std::optional<WindowSizeOption> ParseWindowSize(const std::string& text) {
+  if (text.find_first_not_of("0123456789x") != std::string::npos) return std::nullopt;
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const auto w = ParseInteger(text.substr(0, x));
+  const auto h = ParseInteger(text.substr(x + 1));
+  auto fits = [](long long side) { return side >= kMinWindowSide && side <= kMaxWindowSide; };
+  if (!w || !h || !fits(*w) || !fits(*h)) return std::nullopt;
+  return WindowSizeOption{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+std::optional<RenderScaleOption> ParseRenderScale(const std::string& text) {
+  if (text == "auto") return RenderScaleOption{true, 1.0};
+  const auto s = ParseNumber(text);
+  if (!s || *s < kMinRenderScale || *s > 1.0) return std::nullopt;
+  return RenderScaleOption{false, *s};
 }
 
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
@@ -125,12 +151,48 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       double s;
       if (!number(s, false)) return r;
       o.screenshotAt = s;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--log-frame-timing") {
+      o.logFrameTiming = true;
+    } else if (a == "--window") {
+      std::string v;
+      if (!value(v)) return r;
+      o.window = ParseWindowSize(v);
+      if (!o.window) {
+        r.error = "--window: '" + v + "' is not WIDTHxHEIGHT with sides from " + std::to_string(kMinWindowSide) +
+                  " to " + std::to_string(kMaxWindowSide);
+        return r;
+      }
+    } else if (a == "--render-scale") {
+      std::string v;
+      if (!value(v)) return r;
+      o.renderScale = ParseRenderScale(v);
+      if (!o.renderScale) {
+        r.error = "--render-scale: '" + v + "' is not 'auto' or a number from 0.25 to 1";
+        return r;
+      }
+    } else if (a == "--benchmark-frames") {
+      std::string v;
+      if (!value(v)) return r;
+      const auto n = ParseInteger(v);
+      if (!n || *n <= 0) {
+        r.error = "--benchmark-frames: '" + v + "' is not a positive whole number";
+        return r;
+      }
+      if (*n > kMaxBenchmarkFrames) {
+        r.error = "--benchmark-frames: '" + v + "' is more than " + std::to_string(kMaxBenchmarkFrames) + " frames";
+        return r;
+      }
+      o.benchmarkFrames = *n;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;
     }
   }
   if (o.screenshotAt && o.screenshotFile.empty()) r.error = "--screenshot-at needs --screenshot FILE";
+  if (o.headless && o.fullscreen) r.error = "--fullscreen needs a window (it does nothing with --headless)";
+  if (o.headless && o.benchmarkFrames) r.error = "--benchmark-frames measures the window (leave out --headless)";
   return r;
 }
 

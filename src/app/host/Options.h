@@ -6,6 +6,17 @@
 
 namespace qm::app {
 
+struct WindowSizeOption {
+  int width = 0;
+  int height = 0;
+};
+
+// The picture's render scale: a fixed fraction of the window, or automatic.
+struct RenderScaleOption {
+  bool automatic = false;
+  double scale = 1.0;  // the fixed scale; the most the automatic mode goes up to
+};
+
 struct LaunchOptions {
   bool headless = false;
   std::string dataDir;
@@ -20,6 +31,11 @@ struct LaunchOptions {
   std::string systemLanguage;
   std::string screenshotFile;
   std::optional<double> screenshotAt;
+  std::optional<WindowSizeOption> window;  // --window WxH
+  bool fullscreen = false;
+  std::optional<RenderScaleOption> renderScale;
+  std::optional<long long> benchmarkFrames;  // windowed: measure this many frames, print, quit
+  bool logFrameTiming = false;               // one frame_timing event per second
   bool help = false;
   bool version = false;
 };
@@ -30,6 +46,15 @@ struct OptionsResult {
 };
 
 OptionsResult ParseOptions(const std::vector<std::string>& args);
+// "WIDTHxHEIGHT" with both sides within kMinWindowSide..kMaxWindowSide; nothing otherwise.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 16384;
+std::optional<WindowSizeOption> ParseWindowSize(const std::string& text);
+// "auto" or a number within kMinRenderScale..1; nothing otherwise.
+inline constexpr double kMinRenderScale = 0.25;
+// Every measured frame is kept until the end: this bounds the memory that takes.
+inline constexpr long long kMaxBenchmarkFrames = 1000000;
+std::optional<RenderScaleOption> ParseRenderScale(const std::string& text);
 const char* UsageText();
 
 }  // namespace qm::app

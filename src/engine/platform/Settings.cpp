@@ -61,7 +61,13 @@ std::string AdUnit(const SettingValue& value) {
   return {};
 }
 
-const std::array<SettingKey, 11> kKeys = {{
+std::string RenderScale(const SettingValue& value) {
+  const double scale = std::get<double>(value);
+  if (!(scale >= 0.25 && scale <= 1.0)) return "must be a number from 0.25 to 1";
+  return {};
+}
+
+const std::array<SettingKey, 13> kKeys = {{
     {setting::kScoreServer, SettingType::String, std::string_view("http://127.0.0.1:8765"),
      "base address of the score server (leaderboards, missions, challenges)", HttpAddress},
     {setting::kGeocodingServer, SettingType::String, std::string_view(""),
@@ -83,6 +89,12 @@ const std::array<SettingKey, 11> kKeys = {{
     {setting::kAdUnitRewardedVideo, SettingType::String, std::string_view("house-rewarded-video"),
      "ad unit of the rewarded video that pays free keys, hoverboards and double coins", AdUnit},
     {setting::kAdUnitBanner, SettingType::String, std::string_view("house-banner"), "ad unit of the banner", AdUnit},
+    {setting::kRenderScale, SettingType::Float, 1.0,
+     "fraction of the window's resolution the 3D view is drawn at (the interface always at full resolution); "
+     "with autoRenderScale, the most it goes up to",
+     RenderScale},
+    {setting::kAutoRenderScale, SettingType::Bool, true,
+     "lower the render scale while frames take longer than 1/60 s and raise it again when there is headroom", nullptr},
 }};
 
 const char* TypeName(SettingType type) {

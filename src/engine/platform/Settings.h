@@ -42,6 +42,8 @@ inline constexpr std::string_view kAdsProvider = "adsProvider";
 inline constexpr std::string_view kAdUnitInterstitial = "adUnitInterstitial";
 inline constexpr std::string_view kAdUnitRewardedVideo = "adUnitRewardedVideo";
 inline constexpr std::string_view kAdUnitBanner = "adUnitBanner";
+inline constexpr std::string_view kRenderScale = "renderScale";
+inline constexpr std::string_view kAutoRenderScale = "autoRenderScale";
 }  // namespace setting
 
 // The game's settings file (TOML, one "key = value" per setting at the top level). An absent file

@@ -67,8 +67,11 @@ struct StandardProgram {
   GLuint id = 0;
   GLint model, normalMatrix, view, projection, bend, bendScale;
   GLint color, texture, useVertexColor, lit, lightDirection, lightColor, ambient, fogOn, fogColor, fogRange;
-  void Load() {
-    id = Link(gl::kStandardVertex, gl::kStandardFragment, "standard");
+  void Load(bool textured) {
+    const std::string fragment = std::string("#version 300 es\n") +
+                                 (textured ? gl::kStandardFragmentTextured : gl::kStandardFragmentPlain) +
+                                 gl::kStandardFragment;
+    id = Link(gl::kStandardVertex, fragment.c_str(), textured ? "standard textured" : "standard");
     model = glGetUniformLocation(id, "uModel");
     normalMatrix = glGetUniformLocation(id, "uNormalMatrix");
     view = glGetUniformLocation(id, "uView");
@@ -143,6 +146,44 @@ struct DrawItem {
   float depth = 0.0f;
 };
 
+// Runs of one material in the sorted opaque list.
+struct MaterialRun {
+  size_t begin = 0, end = 0;
+  int renderQueue = 0;
+  float nearest = 0.0f;
+};
+
+// Opaque items nearest first, so the depth test rejects hidden pixels before they are shaded,
+// while keeping each material's items together for batching: items are grouped by queue and
+// material and sorted near to far inside a group, and the groups of a queue go nearest first.
+void SortFrontToBack(std::vector<DrawItem>& items, std::vector<MaterialRun>& runs, std::vector<DrawItem>& scratch) {
+  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+    if (a.material != b.material) return a.material < b.material;
+    return a.depth < b.depth;
+  });
+  runs.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i == 0 || items[i].material != items[i - 1].material)
+      runs.push_back({i, i, items[i].material->renderQueue, items[i].depth});
+    runs.back().end = i + 1;
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](const MaterialRun& a, const MaterialRun& b) {
+    if (a.renderQueue != b.renderQueue) return a.renderQueue < b.renderQueue;
+    return a.nearest < b.nearest;
+  });
+  scratch.clear();
+  for (const MaterialRun& r : runs)
+    scratch.insert(scratch.end(), items.begin() + static_cast<long>(r.begin), items.begin() + static_cast<long>(r.end));
+  items.swap(scratch);
+}
+
+// The offscreen picture the cameras draw into when the render scale is below 1.
+struct SceneTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  glm::ivec2 size{0, 0};
+};
+
 struct DrawCommand {
   const Material* material = nullptr;
   bool streamed = true;
@@ -183,7 +224,8 @@ bool InLayerAndActive(const Component& c, const Camera& camera) {
 }  // namespace
 
 struct GlState {
-  StandardProgram standard;
+  StandardProgram standard;          // materials without a texture
+  StandardProgram standardTextured;  // materials with one
   SkyProgram sky;
   CanvasProgram canvas;
   std::vector<TextureEntry> textures;  // index = TextureId; 0 is white
@@ -196,7 +238,9 @@ struct GlState {
   GLuint skyVao = 0;
   std::vector<Vertex> stream;
   std::vector<uint32_t> streamIndices;
-  std::vector<DrawItem> opaque, transparent;
+  std::vector<DrawItem> opaque, transparent, sorted;
+  std::vector<MaterialRun> runs;
+  SceneTarget scene;
   std::vector<DrawCommand> commands;
   std::vector<Camera*> cameraOrder;
   std::vector<uint8_t> flipScratch;
@@ -214,7 +258,8 @@ GlRenderer::GlRenderer(Engine& engine, Window& window)
   // The driver's shader compiler keeps blocks it never frees; sanitized builds do not count them.
   QM_DRIVER_ALLOCATIONS_UNCHECKED;
   window_.MakeCurrent();
-  gl_->standard.Load();
+  gl_->standard.Load(false);
+  gl_->standardTextured.Load(true);
   gl_->sky.Load();
   gl_->canvas.Load();
 
@@ -275,11 +320,13 @@ GlRenderer::~GlRenderer() {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteRenderbuffers(1, &t.depth);
   }
+  ReleaseSceneFramebuffer();
   const GLuint vaos[3] = {gl_->streamVao, gl_->canvasVao, gl_->skyVao};
   glDeleteVertexArrays(3, vaos);
   const GLuint buffers[4] = {gl_->streamVbo, gl_->streamIbo, gl_->canvasVbo, gl_->canvasIbo};
   glDeleteBuffers(4, buffers);
   glDeleteProgram(gl_->standard.id);
+  glDeleteProgram(gl_->standardTextured.id);
   glDeleteProgram(gl_->sky.id);
   glDeleteProgram(gl_->canvas.id);
 }
@@ -415,8 +462,11 @@ void GlRenderer::DrawFrame() {
   gl_->screenValid = false;
 
   const glm::ivec2 screen = window_.drawableSize();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, screen.x, screen.y);
+  sceneSize_ = ScaledSceneSize(screen, renderScale());
+  const GLuint sceneFbo = sceneSize_ == screen ? 0 : SceneFramebuffer(sceneSize_);
+  if (sceneFbo == 0) sceneSize_ = screen;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glViewport(0, 0, sceneSize_.x, sceneSize_.y);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -428,8 +478,16 @@ void GlRenderer::DrawFrame() {
   for (Camera* c : cameras())
     if (c->isActiveAndEnabled()) order.push_back(c);
   std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (Camera* c : order) DrawCamera(*c);
+  for (Camera* c : order) DrawCamera(*c, sceneFbo, sceneSize_);
 
+  glDisable(GL_SCISSOR_TEST);
+  if (sceneFbo != 0) {
+    // The 3D view at its reduced size, stretched over the window; the interface is drawn on top at
+    // the window's full resolution.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, screen.x, screen.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, screen.x, screen.y);
   DrawCanvas();
@@ -437,10 +495,53 @@ void GlRenderer::DrawFrame() {
   ++stats_.framesRendered;
 }
 
-void GlRenderer::DrawCamera(Camera& camera) {
+glm::ivec2 GlRenderer::ScaledSceneSize(glm::ivec2 screen, float scale) {
+  if (scale >= 1.0f) return screen;
+  auto side = [&](int pixels) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale)));
+  };
+  return {side(screen.x), side(screen.y)};
+}
+
+unsigned GlRenderer::SceneFramebuffer(glm::ivec2 size) {
+  SceneTarget& t = gl_->scene;
+  if (t.fbo && t.size == size) return t.fbo;
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Draw at full size rather than not at all.
+    ReleaseSceneFramebuffer();
+    return 0;
+  }
+  t.size = size;
+  return t.fbo;
+}
+
+void GlRenderer::ReleaseSceneFramebuffer() {
+  SceneTarget& t = gl_->scene;
+  if (!t.fbo) return;
+  glDeleteFramebuffers(1, &t.fbo);
+  glDeleteRenderbuffers(1, &t.color);
+  glDeleteRenderbuffers(1, &t.depth);
+  t = SceneTarget{};
+}
+
+void GlRenderer::DrawCamera(Camera& camera, unsigned screenFbo, glm::ivec2 screenSize) {
   // Where to draw.
-  glm::ivec2 targetSize = window_.drawableSize();
-  GLuint fbo = 0;
+  glm::ivec2 targetSize = screenSize;
+  GLuint fbo = screenFbo;
   if (camera.targetTexture) {
     RenderTexture& rt = *camera.targetTexture;
     auto it = std::find_if(gl_->targets.begin(), gl_->targets.end(),
@@ -485,11 +586,13 @@ void GlRenderer::DrawCamera(Camera& camera) {
   const Mat4 projection = camera.ProjectionMatrix(static_cast<float>(vw) / static_cast<float>(vh));
   const RenderSettings& rs = settings();
   glDepthMask(GL_TRUE);
+  bool skyAfterOpaque = false;
   switch (camera.clearFlags) {
     case CameraClear::Skybox:
       if (rs.skybox && rs.skybox->shader == ShaderKind::Sky) {
+        // The sky covers every pixel the opaque geometry leaves, so the colour needs no clear.
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(camera, projection);
+        skyAfterOpaque = true;
         break;
       }
       [[fallthrough]];
@@ -514,14 +617,9 @@ void GlRenderer::DrawCamera(Camera& camera) {
   for (const MeshRenderer* r : meshRenderers()) {
     if (!r->mesh || !r->material || r->mesh->indices.empty() || !InLayerAndActive(*r, camera)) continue;
     if (r->material->shader != ShaderKind::Standard) continue;
-    DrawItem item{r->material.get(), r, nullptr, 0.0f};
-    if (r->material->transparent()) {
-      const Vec3 center = r->transform().TransformPoint(r->mesh->bounds().center);
-      item.depth = (view * Vec4(center, 1.0f)).z;
-      transparent.push_back(item);
-    } else {
-      opaque.push_back(item);
-    }
+    const Vec3 center = r->transform().TransformPoint(r->mesh->bounds().center);
+    const DrawItem item{r->material.get(), r, nullptr, (view * Vec4(center, 1.0f)).z};
+    (r->material->transparent() ? transparent : opaque).push_back(item);
   }
   for (const ParticleSystem* p : particleSystems()) {
     if (p->particleCount() == 0 || !InLayerAndActive(*p, camera)) continue;
@@ -529,10 +627,7 @@ void GlRenderer::DrawCamera(Camera& camera) {
     DrawItem item{m, nullptr, p, (view * Vec4(p->transform().position(), 1.0f)).z};
     (m->transparent() ? transparent : opaque).push_back(item);
   }
-  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
-    return a.material < b.material;
-  });
+  SortFrontToBack(opaque, gl_->runs, gl_->sorted);
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
     return a.depth > b.depth;  // far first
@@ -653,33 +748,44 @@ void GlRenderer::DrawCamera(Camera& camera) {
   Upload(GL_ELEMENT_ARRAY_BUFFER, gl_->streamIbo, gl_->streamIboCapacity, indices.data(),
          indices.size() * sizeof(uint32_t));
 
-  const StandardProgram& sp = gl_->standard;
-  glUseProgram(sp.id);
-  glUniformMatrix4fv(sp.view, 1, GL_FALSE, &view[0][0]);
-  glUniformMatrix4fv(sp.projection, 1, GL_FALSE, &projection[0][0]);
-  const WorldBend& bend = rs.bend;
-  glUniform4f(sp.bend, bend.bendX, bend.bendY, bend.biasX, bend.biasY);
   Vec3 lightDir{0, -1, 0}, lightColor{0, 0, 0};
   if (const Light* light = mainLight(); light && light->isActiveAndEnabled()) {
     lightDir = glm::normalize(light->transform().forward());
     lightColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
   }
-  glUniform3f(sp.lightDirection, lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(sp.lightColor, lightColor.x, lightColor.y, lightColor.z);
-  glUniform3f(sp.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-  glUniform3f(sp.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-  glUniform2f(sp.fogRange, rs.fogStartDistance, rs.fogEndDistance);
-  glUniform1i(sp.texture, 0);
+  const WorldBend& bend = rs.bend;
+  for (const StandardProgram* sp : {&gl_->standard, &gl_->standardTextured}) {
+    glUseProgram(sp->id);
+    glUniformMatrix4fv(sp->view, 1, GL_FALSE, &view[0][0]);
+    glUniformMatrix4fv(sp->projection, 1, GL_FALSE, &projection[0][0]);
+    glUniform4f(sp->bend, bend.bendX, bend.bendY, bend.biasX, bend.biasY);
+    glUniform3f(sp->lightDirection, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(sp->lightColor, lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(sp->ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform3f(sp->fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform2f(sp->fogRange, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform1i(sp->texture, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
 
   const Mat4 identity(1.0f);
   const glm::mat3 identity3(1.0f);
+  const StandardProgram* current = nullptr;
   for (size_t i = 0; i < commands.size(); ++i) {
+    if (i == firstTransparent && skyAfterOpaque) {
+      DrawSky(camera, projection);
+      current = nullptr;
+    }
     const DrawCommand& cmd = commands[i];
     if (cmd.indexCount == 0) continue;
     const Material& m = *cmd.material;
+    const StandardProgram& sp = m.texture != 0 ? gl_->standardTextured : gl_->standard;
+    if (&sp != current) {
+      glUseProgram(sp.id);
+      current = &sp;
+    }
     const bool isTransparent = i >= firstTransparent && m.transparent();
     glDepthMask(isTransparent ? GL_FALSE : GL_TRUE);
     if (m.blend == BlendMode::Opaque) {
@@ -720,6 +826,7 @@ void GlRenderer::DrawCamera(Camera& camera) {
     ++stats_.drawCalls;
     ++stats_.batches;
   }
+  if (skyAfterOpaque && firstTransparent >= commands.size()) DrawSky(camera, projection);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -745,14 +852,16 @@ void GlRenderer::DrawSky(const Camera& camera, const Mat4& projection) {
   color3(p.bottom, "_BottomColor", {0.55f, 0.6f, 0.65f, 1});
   color3(p.cloud, "_CloudColor", {1, 1, 1, 1});
   glUniform1f(p.cloudAmount, sky.GetFloat("_CloudAmount", 0.5f));
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind everything drawn so far: the depth test leaves only the uncovered
+  // pixels, and nothing drawn later is hidden by it.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(gl_->skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 

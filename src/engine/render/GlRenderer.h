@@ -1,7 +1,9 @@
 #pragma once
-// The OpenGL ES 3.0 renderer. Each frame: every camera in order of depth (sky or clear, opaque
-// batches, then transparent batches and particles back to front), then the canvas over the
-// screen, then the picture is presented (and read back first when a screenshot is due).
+// The OpenGL ES 3.0 renderer. Each frame: every camera in order of depth (clear, opaque batches
+// nearest first, the sky behind them, then transparent batches and particles back to front), then
+// the canvas over the screen, then the picture is presented (and read back first when a
+// screenshot is due). Below a render scale of 1 the cameras draw into a smaller offscreen picture
+// that is stretched over the window before the canvas is drawn at full resolution.
 //
 // Batching: mesh renderers that share a material are merged into one draw call. Small meshes
 // (up to kStreamVertexLimit vertices) are transformed into world space on the CPU each frame and
@@ -44,6 +46,11 @@ class GlRenderer final : public Renderer {
   bool ReadScreen(PixelImage& out);
 
   Window& window() { return window_; }
+  // Size in pixels of the picture the cameras drew into last frame: the window's drawable at the
+  // render scale (the window's own framebuffer at scale 1).
+  glm::ivec2 sceneSize() const { return sceneSize_; }
+  // The drawable size times the scale, each side rounded and at least one pixel.
+  static glm::ivec2 ScaledSceneSize(glm::ivec2 screen, float scale);
   const char* glRendererName() const;
 
  protected:
@@ -54,7 +61,9 @@ class GlRenderer final : public Renderer {
  private:
   friend class GlCanvas2D;
   unsigned GlTexture(TextureId id) const;
-  void DrawCamera(Camera& camera);
+  void DrawCamera(Camera& camera, unsigned screenFbo, glm::ivec2 screenSize);
+  unsigned SceneFramebuffer(glm::ivec2 size);
+  void ReleaseSceneFramebuffer();
   void DrawSky(const Camera& camera, const Mat4& projection);
   void DrawCanvas();
   void PurgeCaches();
@@ -62,6 +71,7 @@ class GlRenderer final : public Renderer {
   Window& window_;
   std::unique_ptr<GlState> gl_;
   std::unique_ptr<GlCanvas2D> canvas_;
+  glm::ivec2 sceneSize_{0, 0};
 };
 
 }  // namespace qm

@@ -4,6 +4,12 @@ namespace qm::gl {
 
 // Meshes, batches and particles. The world bend is applied in camera space, before projection:
 // see WorldBend in RenderSettings.h for the formula.
+//
+// The picture is fill-bound on software rasterizers, so everything that does not change across a
+// triangle is worked out per vertex: the material and vertex colours and the directional light
+// (the models are flat-shaded, so a face's corners share one normal), and the fog factor. The fog
+// factor is affine in camera space and perspective-correct interpolation reproduces it exactly;
+// it is clamped per pixel so triangles that cross the fog's start or end stay right.
 inline constexpr const char* kStandardVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,58 +21,62 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform vec4 uBend;      // bend x, bend y, bias x, bias y
 uniform float uBendScale; // 0: no bend for this material
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-out float vDepth;
-void main() {
-  vec4 view = uView * (uModel * vec4(aPosition, 1.0));
-  float dx = max(view.z - uBend.z, 0.0);
-  float dy = max(view.z - uBend.w, 0.0);
-  view.x += uBend.x * uBendScale * dx * dx;
-  view.y += uBend.y * uBendScale * dy * dy;
-  vDepth = view.z;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
-  vUv = aUv;
-  gl_Position = uProjection * view;
-}
-)";
-
-inline constexpr const char* kStandardFragment = R"(#version 300 es
-precision highp float;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in float vDepth;
 uniform vec4 uColor;
-uniform sampler2D uTexture;
 uniform float uUseVertexColor;
 uniform float uLit;
 uniform vec3 uLightDirection;  // the way the light travels, world space
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uFogOn;
-uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end
-out vec4 fragColor;
+out vec4 vColor;  // material colour x vertex colour x light
+out vec2 vUv;
+out float vFog;   // share of the surface's own colour, unclamped
 void main() {
-  vec4 c = uColor * texture(uTexture, vUv);
-  c = mix(c, c * vColor, uUseVertexColor);
+  vec4 view = uView * (uModel * vec4(aPosition, 1.0));
+  float dx = max(view.z - uBend.z, 0.0);
+  float dy = max(view.z - uBend.w, 0.0);
+  view.x += uBend.x * uBendScale * dx * dx;
+  view.y += uBend.y * uBendScale * dy * dy;
+  vec4 c = uColor * mix(vec4(1.0), aColor, uUseVertexColor);
   if (uLit > 0.5) {
-    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    float diffuse = max(dot(normalize(uNormalMatrix * aNormal), -uLightDirection), 0.0);
     c.rgb *= uAmbient + uLightColor * diffuse;
   }
-  if (uFogOn > 0.5) {
-    float span = max(uFogRange.y - uFogRange.x, 1e-4);
-    float visible = clamp((uFogRange.y - vDepth) / span, 0.0, 1.0);
-    c.rgb = mix(uFogColor, c.rgb, visible);
-  }
+  vColor = c;
+  float span = max(uFogRange.y - uFogRange.x, 1e-4);
+  vFog = uFogOn > 0.5 ? (uFogRange.y - view.z) / span : 1.0;
+  vUv = aUv;
+  gl_Position = uProjection * view;
+}
+)";
+
+// The fragment stage comes in two builds: with the material's texture, and without one (most of
+// the scene), which then samples nothing.
+inline constexpr const char* kStandardFragmentTextured = "#define TEXTURED\n";
+inline constexpr const char* kStandardFragmentPlain = "";
+inline constexpr const char* kStandardFragment = R"(
+precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+  vec4 c = vColor * texture(uTexture, vUv);
+#else
+  vec4 c = vColor;
+#endif
+  c.rgb = mix(uFogColor, c.rgb, clamp(vFog, 0.0, 1.0));
   fragColor = c;
 }
 )";
 
-// The procedural sky: a full-screen triangle; each pixel looks up its view direction.
+// The procedural sky: a full-screen triangle at the far plane, drawn after the opaque geometry
+// with the depth test, so only the pixels nothing covers pay for it; each looks up its view
+// direction.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
 out vec2 vNdc;
 void main() {

@@ -41,7 +41,13 @@ void Forget(std::vector<T*>& list) {
   list.clear();
 }
 
+Json SizeJson(Vec2 size) { return Json{{"width", size.x}, {"height", size.y}}; }
+
 }  // namespace
+
+Json FrameTimingJson(const FrameTimingSummary& s) {
+  return Json{{"frames", s.frames}, {"fps", s.fps}, {"p50Ms", s.p50Ms}, {"p99Ms", s.p99Ms}, {"maxMs", s.maxMs}};
+}
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
   DumpRegistry::Register("render", [this] {
@@ -58,7 +64,10 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
         {"fog", Json{{"on", rs.fog}, {"start", rs.fogStartDistance}, {"end", rs.fogEndDistance}}},
         {"bend",
          Json{{"on", b.enabled}, {"bendX", b.bendX}, {"bendY", b.bendY}, {"biasX", b.biasX}, {"biasY", b.biasY}}},
-        {"skyRotation", std::move(skyRotation)}};
+        {"skyRotation", std::move(skyRotation)},
+        {"screen", SizeJson(canvas().size())},
+        {"renderScale", renderScale_},
+        {"frameTiming", FrameTimingJson(frameTiming_.Summary())}};
   });
 }
 
@@ -73,6 +82,10 @@ Renderer::~Renderer() {
 Renderer& Renderer::Of(Engine& engine) {
   if (Renderer* r = Find(engine)) return *r;
   return engine.AddSystem(std::make_unique<NullRenderer>(engine));
+}
+
+void Renderer::SetRenderScale(float scale) {
+  renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
 }
 
 void Renderer::Register(Camera& c) { AddTo(cameras_, c, this); }

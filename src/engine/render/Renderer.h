@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/FrameTiming.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
@@ -31,6 +33,9 @@ struct RenderStats {
   int camerasDrawn = 0;
   long long framesRendered = 0;
 };
+
+// The figures of a frame-timing summary as the dump and the frame_timing event show them.
+Json FrameTimingJson(const FrameTimingSummary& summary);
 
 enum class TextureWrap { Clamp, Repeat };
 
@@ -94,6 +99,14 @@ class Renderer : public EngineSystem {
   std::function<void(const ScreenshotResult&)> onScreenshot;
 
   const RenderStats& stats() const { return stats_; }
+  // The fraction of the window's resolution the cameras draw the screen's picture at (the canvas
+  // is always at full resolution); kept within kMinRenderScale..1. The null renderer only keeps it.
+  static constexpr float kMinRenderScale = 0.25f;
+  void SetRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
+  // Real-time frame figures; the host loop records them (the dump's render section shows them).
+  FrameTiming& frameTiming() { return frameTiming_; }
+  const FrameTiming& frameTiming() const { return frameTiming_; }
 
   // Registration (the components call these while enabled).
   void Register(Camera& c);
@@ -137,6 +150,8 @@ class Renderer : public EngineSystem {
   std::vector<ParticleSystem*> particleSystems_;
   bool adopted_ = false;
   TextureId softSpot_ = 0;
+  FrameTiming frameTiming_;
+  float renderScale_ = 1.0f;
 };
 
 // Headless without pictures: keeps every list and setting, draws nothing.

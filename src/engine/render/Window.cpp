@@ -3,12 +3,16 @@
 #include <SDL2/SDL.h>
 #include <dirent.h>
 
+#include <SDL2/SDL_syswm.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <thread>
+#if defined(QM_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include "engine/render/DriverAllocations.h"
 
@@ -48,6 +52,36 @@ void WaitForThreadsToEnd(const std::vector<long>& threads) {
     left = StillRunning(threads);
   }
   if (!left.empty()) std::fprintf(stderr, "window: %zu GL driver threads still run after closing\n", left.size());
+}
+
+// SDL asks the window manager for fullscreen and takes the new size as given at once. Under an X
+// server without a window manager nobody answers: the X window keeps its old size while SDL
+// reports the screen's, and the picture fills only a corner of what is read and shown. Setting
+// the X window's geometry ourselves makes both agree; with a window manager it asks for the same
+// geometry the manager gives a fullscreen window anyway.
+void MatchXWindowToSdl(SDL_Window* window) {
+#if defined(QM_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) return;
+    x = bounds.x;
+    y = bounds.y;
+    w = bounds.w;
+    h = bounds.h;
+  }
+  if (w <= 0 || h <= 0) return;
+  XMoveResizeWindow(info.info.x11.display, info.info.x11.window, x, y, static_cast<unsigned>(w),
+                    static_cast<unsigned>(h));
+  XSync(info.info.x11.display, False);
+#else
+  (void)window;
+#endif
 }
 }  // namespace
 
@@ -97,6 +131,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Window> w(new Window());
   w->offscreen_ = options.offscreen;
+  w->windowedSize_ = {options.width, options.height};
   w->fullscreen_ = options.fullscreen && !options.offscreen;
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
@@ -114,6 +149,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return nullptr;
   }
   SDL_GL_MakeCurrent(AsWindow(w->window_), w->context_);
+  if (w->fullscreen_) MatchXWindowToSdl(AsWindow(w->window_));
   w->SetVSync(options.vSync);
   // Whatever started while the video system and the context came up belongs to the driver.
   const std::vector<long> threadsAfter = ThreadIds();
@@ -155,7 +191,19 @@ bool Window::SetVSync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
 
 void Window::SetFullscreen(bool on) {
   if (offscreen_ || on == fullscreen_) return;
-  if (SDL_SetWindowFullscreen(AsWindow(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (on) windowedSize_ = windowSize();
+  if (SDL_SetWindowFullscreen(AsWindow(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  fullscreen_ = on;
+  // Back to the size the window had before (or was opened with), which SDL would otherwise only
+  // learn from a window manager.
+  if (!on) SDL_SetWindowSize(AsWindow(window_), windowedSize_.x, windowedSize_.y);
+  MatchXWindowToSdl(AsWindow(window_));
+}
+
+void Window::SetSize(int width, int height) {
+  if (offscreen_ || width <= 0 || height <= 0) return;
+  SetFullscreen(false);
+  SDL_SetWindowSize(AsWindow(window_), width, height);
 }
 
 std::string Window::VideoDriver() {

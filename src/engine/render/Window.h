@@ -51,6 +51,8 @@ class Window {
   // Returns false when the driver refuses the swap interval.
   bool SetVSync(bool on);
   void SetFullscreen(bool on);
+  // Resizes the window (screen units); leaves fullscreen first.
+  void SetSize(int width, int height);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
   bool fullscreen() const { return fullscreen_; }
   // Name of the video driver in use ("x11", "wayland", "offscreen", ...).
@@ -63,6 +65,7 @@ class Window {
   bool offscreen_ = false;
   bool fullscreen_ = false;
   std::vector<long> driverThreads_;  // threads the driver started for this window, ended by closing it
+  glm::ivec2 windowedSize_{0, 0};    // to come back to from fullscreen
 };
 
 }  // namespace qm

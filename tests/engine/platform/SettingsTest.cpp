@@ -35,12 +35,22 @@ TEST(Settings, DefaultsAreValidValuesOfTheirDeclaredType) {
   // refuses would break every player who copies it into the file.
   std::string file;
   for (const SettingKey& key : Settings::Keys()) {
-    if (key.type == SettingType::Bool) {
-      file += std::string(key.name) + " = " + (defaults.GetBool(key.name) ? "true" : "false") + "\n";
-      continue;
+    std::string value;
+    switch (key.type) {
+      case SettingType::String:
+        value = "\"" + defaults.GetString(key.name) + "\"";
+        break;
+      case SettingType::Float:
+        value = std::to_string(defaults.GetFloat(key.name));
+        break;
+      case SettingType::Bool:
+        value = defaults.GetBool(key.name) ? "true" : "false";
+        break;
+      case SettingType::Int:
+        value = std::to_string(defaults.GetInt(key.name));
+        break;
     }
-    ASSERT_EQ(key.type, SettingType::String) << "extend this test for " << key.name;
-    file += std::string(key.name) + " = \"" + defaults.GetString(key.name) + "\"\n";
+    file += std::string(key.name) + " = " + value + "\n";
   }
   EXPECT_EQ(ParseError(file), "no error");
 }
@@ -52,6 +62,20 @@ TEST(Settings, LocationIsOffAndNoGeocodingServiceIsNamedByDefault) {
   EXPECT_EQ(ParseError("location = true\ngeocodingServer = \"https://geo.example.test\"\n"), "no error");
   EXPECT_NE(ParseError("geocodingServer = \"ftp://geo.example.test\"\n"), "no error");
   EXPECT_NE(ParseError("location = \"yes\"\n"), "no error");
+}
+
+TEST(Settings, RenderScaleIsAFractionOfTheWindow) {
+  const Settings s = Settings::Parse("renderScale = 0.5\nautoRenderScale = false\n", "settings.toml");
+  EXPECT_DOUBLE_EQ(s.GetFloat(setting::kRenderScale), 0.5);
+  EXPECT_FALSE(s.GetBool(setting::kAutoRenderScale));
+  EXPECT_DOUBLE_EQ(Settings().GetFloat(setting::kRenderScale), 1.0);
+  EXPECT_TRUE(Settings().GetBool(setting::kAutoRenderScale));
+  for (const char* bad : {"renderScale = 0.1\n", "renderScale = 2\n"}) {
+    const std::string error = ParseError(bad);
+    EXPECT_NE(error.find("settings.toml:1"), std::string::npos) << error;
+    EXPECT_NE(error.find("renderScale"), std::string::npos) << error;
+    EXPECT_NE(error.find("from 0.25 to 1"), std::string::npos) << error;
+  }
 }
 
 TEST(Settings, FileValuesOverrideDefaults) {
