@@ -1,6 +1,6 @@
 // Frames of a run in the game's main scene (track, runner, chaser, city, sky, interface) drawn by
 // the GL renderer offscreen, at the phone's 480 x 800, 1280 x 720 and 1920 x 1080, at render
-// scale 1 and with the automatic render scale. The run starts the way a player starts it and the
+// scale 1, at a fixed 0.5 and with the automatic render scale (scale% 0). The run starts the way a player starts it and the
 // runner keeps changing lanes, jumping and rolling. Each frame ends with glFinish, so its time
 // is the whole picture's. Reported: mean (Google Benchmark's time), p50_ms, p99_ms, fps and the
 // render scale the frames ended at.
@@ -57,7 +57,9 @@ double Percentile(std::vector<double> v, double p) {
 void BM_RunFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  const bool automatic = state.range(2) != 0;
+  // Render scale in percent; 0: automatic.
+  const bool automatic = state.range(2) == 0;
+  const float fixedScale = static_cast<float>(state.range(2)) / 100.0f;
   TempFolder data;
   qm::PlatformOptions po;
   po.dataDir = data.path;
@@ -94,6 +96,7 @@ void BM_RunFrame(benchmark::State& state) {
       return;
     }
     qm::AutoRenderScale autoScale(0.5f, 1.0f);
+    if (!automatic) renderer.SetRenderScale(fixedScale);
     auto timedFrame = [&] {
       const auto start = std::chrono::steady_clock::now();
       frame();
@@ -120,12 +123,13 @@ void BM_RunFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RunFrame)
-    ->ArgNames({"w", "h", "auto"})
-    ->Args({480, 800, 0})
+    ->ArgNames({"w", "h", "scale%"})
+    ->Args({480, 800, 100})
+    ->Args({1280, 720, 100})
+    ->Args({1920, 1080, 100})
+    ->Args({1920, 1080, 50})
     ->Args({1280, 720, 0})
     ->Args({1920, 1080, 0})
-    ->Args({1280, 720, 1})
-    ->Args({1920, 1080, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(600);
