@@ -3,6 +3,9 @@
 // frame figures of the dump.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -92,28 +95,46 @@ TEST(WindowCommandScenario, NeedsAWindowAndAValidSize) {
   EXPECT_NE(run.stderrText.find("script:1: window: 'big' is not WIDTHxHEIGHT"), std::string::npos) << run.stderrText;
 }
 
+// The leak checker's thread stopper crashes now and then while Mesa's rasterizer threads of a
+// windowed GL process wind down at exit, which has nothing to do with what these tests check;
+// their games run without it (offscreen GL runs elsewhere keep it).
 class WindowScenario : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(x_.ok()) << x_.error(); }
+  void SetUp() override {
+    ASSERT_TRUE(x_.ok()) << x_.error();
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    hadAsanOptions_ = asan != nullptr;
+    if (asan) asanOptions_ = asan;
+    setenv("ASAN_OPTIONS", (asanOptions_ + (asanOptions_.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadAsanOptions_)
+      setenv("ASAN_OPTIONS", asanOptions_.c_str(), 1);
+    else
+      unsetenv("ASAN_OPTIONS");
+  }
   XvfbServer x_{1280, 1024};
+  std::string asanOptions_;
+  bool hadAsanOptions_ = false;
 };
 
 TEST_F(WindowScenario, ResizeAndF11KeepThePictureFillingTheWindowAndAreRemembered) {
   TempDir dir;
   const auto a = dir.path() / "resized.png", b = dir.path() / "fullscreen.png";
-  // Game time runs in real time in a window; the main scene is up after about 4 s.
+  // Game time runs in real time in a window; the main scene is up after about 4 s (its sky reaches
+  // every edge, which the checks below rely on).
   const auto script = dir.Write("s.txt",
-                                "5 window 1000x600\n"
-                                "6 dump\n"
-                                "6 screenshot " +
+                                "6 window 1000x600\n"
+                                "8 dump\n"
+                                "8 screenshot " +
                                     a.string() +
                                     "\n"
-                                    "6.5 key f11\n"
-                                    "7.5 dump\n"
-                                    "7.5 screenshot " +
+                                    "8.5 key f11\n"
+                                    "9.5 dump\n"
+                                    "9.5 screenshot " +
                                     b.string() +
                                     "\n"
-                                    "8 quit\n");
+                                    "10 quit\n");
   GameRun run = RunGame({"--data-dir", dir.str(), "--script", script.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   std::vector<const Json*> dumps = run.Events("dump");

@@ -122,6 +122,7 @@ int Host::Run() {
   // A window that cannot open refuses the start too, so it comes before the data folder.
   if (!OpenVideo()) return 1;
   platform_ = Platform::Open(po);
+  ApplyRememberedWindow();
   // Headless runs are silent; the null backend keeps the same playing state.
   engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioOutput::None : AudioOutput::Device));
   EventLog::Emit("start", {{"headless", options_.headless}, {"frameTime", options_.frameTime}});

@@ -38,6 +38,8 @@ class Host {
   int RunHeadless();
   // WindowHost.cpp: the renderer and input of this run, the window loop and screenshots.
   bool OpenVideo();
+  // After the data folder opens: the window the player had last time, and the render scale.
+  void ApplyRememberedWindow();
   void ApplyRenderScale();
   int RunWindowed();
   // After each windowed frame: its timing, the automatic render scale, the per-second event and

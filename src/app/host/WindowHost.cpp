@@ -41,16 +41,16 @@ constexpr size_t kSecondWindow = 240;
 
 bool Host::OpenVideo() {
   const bool wantsPictures = !options_.headless || !options_.screenshotFile.empty() || scriptTakesScreenshots_;
-  windowState_ = LoadWindowState(platform_->preferences());
-  // Headless pictures are the reference size unless --window asks for another.
-  const WindowState wanted =
-      options_.headless ? ChooseWindowState(options_, WindowState{}) : ChooseWindowState(options_, windowState_);
+  // The window opens before the data folder (a window that cannot open refuses the start), so it
+  // opens hidden at the command line's size; ApplyRememberedWindow gives it the remembered one.
+  const WindowState wanted = ChooseWindowState(options_, WindowState{});
   Input& input = engine_->AddSystem(std::make_unique<Input>(*engine_, Vec2{wanted.width, wanted.height}));
   if (wantsPictures) {
     WindowOptions wo = options_.headless ? WindowOptions::Offscreen(wanted.width, wanted.height) : WindowOptions{};
     wo.width = wanted.width;
     wo.height = wanted.height;
-    wo.fullscreen = wanted.fullscreen;
+    wo.fullscreen = options_.headless && wanted.fullscreen;
+    wo.hidden = true;
     wo.vSync = Application::vSyncCount > 0;
     std::string error;
     window_ = Window::Open(wo, &error);
@@ -76,8 +76,20 @@ bool Host::OpenVideo() {
     if (!r.ok) RequestQuit(1);
   };
   ui::UiSystem::Of(*engine_).SetTarget(&renderer_->canvas());
-  ApplyRenderScale();
   return true;
+}
+
+void Host::ApplyRememberedWindow() {
+  windowState_ = LoadWindowState(platform_->preferences());
+  ApplyRenderScale();
+  if (!window_ || options_.headless) return;
+  const WindowState wanted = ChooseWindowState(options_, windowState_);
+  window_->SetSize(wanted.width, wanted.height);
+  window_->SetFullscreen(wanted.fullscreen);
+  window_->Show();
+  const glm::ivec2 pixels = window_->drawableSize();
+  if (Input* input = Input::Find(*engine_))
+    input->SetScreenSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
 }
 
 void Host::ApplyRenderScale() {

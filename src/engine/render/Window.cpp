@@ -127,7 +127,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (options.offscreen || options.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen && !options.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Window> w(new Window());
   w->offscreen_ = options.offscreen;
@@ -200,10 +200,15 @@ void Window::SetFullscreen(bool on) {
   MatchXWindowToSdl(AsWindow(window_));
 }
 
+void Window::Show() {
+  if (!offscreen_) SDL_ShowWindow(AsWindow(window_));
+}
+
 void Window::SetSize(int width, int height) {
   if (offscreen_ || width <= 0 || height <= 0) return;
   SetFullscreen(false);
   SDL_SetWindowSize(AsWindow(window_), width, height);
+  windowedSize_ = {width, height};
 }
 
 std::string Window::VideoDriver() {

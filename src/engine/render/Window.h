@@ -17,6 +17,7 @@ struct WindowOptions {
   bool resizable = true;
   bool fullscreen = false;
   bool offscreen = false;  // no display needed; nothing is shown
+  bool hidden = false;     // opened unseen until Show
   bool vSync = false;
 
   // A fixed-size window that needs no display (tests, screenshots).
@@ -51,6 +52,7 @@ class Window {
   // Returns false when the driver refuses the swap interval.
   bool SetVSync(bool on);
   void SetFullscreen(bool on);
+  void Show();
   // Resizes the window (screen units); leaves fullscreen first.
   void SetSize(int width, int height);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
