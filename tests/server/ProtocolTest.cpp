@@ -1,0 +1,284 @@
+// The game's protocol against a real server on 127.0.0.1, once on a SQLite file and once on a
+// PostgreSQL cluster of the test's own.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServerTestSupport.h"
+#include "server/IdHash.h"
+#include "server/ScoreServer.h"
+
+namespace qm::server::test {
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kMissions = "# two missions\nM01;1;2;5;0;150\nM02;1;3;7;1;2\n";
+constexpr const char* kChallenges = "C01;1;RUN;1;2,5\n\nC02;1;JUMP;0;100,300\nC03;1;QUILL;4;1,2\n";
+
+// One database of the backend under test; PostgreSQL gets a cluster of its own.
+class Database {
+ public:
+  explicit Database(const std::string& backend) {
+    if (backend == "postgresql") {
+      cluster_ = std::make_unique<PostgresCluster>();
+      url_ = cluster_->ConnectionString();
+    } else {
+      url_ = "sqlite:" + (folder_.path() / "scores.sqlite").string();
+    }
+  }
+  const std::string& url() const { return url_; }
+  const TempFolder& folder() const { return folder_; }
+
+ private:
+  TempFolder folder_;
+  std::unique_ptr<PostgresCluster> cluster_;
+  std::string url_;
+};
+
+class ProtocolTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    database_ = std::make_unique<Database>(GetParam());
+    StartServer();
+  }
+
+  void StartServer() {
+    ServerConfig config = DefaultServerConfig();
+    config.port = 0;
+    config.database = database_->url();
+    config.idHashKey = kTestKey;
+    config.missionsFile = database_->folder().Write("missions.txt", kMissions);
+    config.challengesFile = database_->folder().Write("challenges.txt", kChallenges);
+    config.rateLimitPerSecond = 0;
+    config.threads = 4;
+    ServerHooks hooks;
+    hooks.today = [this] { return today_.load(); };
+    hooks.nowMicros = [this] { return ++clock_; };
+    server_ = std::make_unique<ScoreServer>(config, hooks);
+    port_ = server_->Start();
+  }
+
+  HttpReply Post(const std::string& path, const Fields& fields) { return PostForm(port_, path, Form(fields)); }
+
+  HttpReply PostScore(const std::string& id, const std::string& name, int64_t score, const std::string& country = "DE",
+                      int win = 0, int lose = 0, int fail = 0, const std::string& avatar = "Null") {
+    return Post("/PostScoreQM.php", {{"table", "useQuillmarsh"},
+                                     {"idUser", id},
+                                     {"name", name},
+                                     {"avatar", avatar},
+                                     {"score", std::to_string(score)},
+                                     {"country", country},
+                                     {"win", std::to_string(win)},
+                                     {"lose", std::to_string(lose)},
+                                     {"fail", std::to_string(fail)}});
+  }
+
+  std::string World(int limit = 30) {
+    return Post("/GetScoreQM.php", {{"table", "useQuillmarsh"}, {"limit", std::to_string(limit)}}).body;
+  }
+  std::string Country(const std::string& country) {
+    return Post("/GetScoreCountryQM.php", {{"table", "useQuillmarsh"}, {"limit", "30"}, {"country", country}}).body;
+  }
+  std::string Multiplayer() {
+    return Post("/GetDataMultiplayerQM.php", {{"table", "useQuillmarsh"}, {"limit", "30"}}).body;
+  }
+  // Everything the tables show, to compare before and after a refused request.
+  std::string Snapshot() { return World(100) + "|" + Country("DE") + "|" + Country("FR") + "|" + Multiplayer(); }
+
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<ScoreServer> server_;
+  int port_ = 0;
+  std::atomic<int64_t> today_{20000};
+  std::atomic<int64_t> clock_{1'000'000};
+};
+
+TEST_P(ProtocolTest, EmptyTablesReplyNullAndAPostRepliesExactlyDone) {
+  EXPECT_EQ(World(), "null");
+  EXPECT_EQ(Country("DE"), "null");
+  EXPECT_EQ(Multiplayer(), "null");
+  const HttpReply post = PostScore("device-a", "Ann", 120);
+  EXPECT_EQ(post.status, 200);
+  EXPECT_EQ(post.body, "Done");
+}
+
+TEST_P(ProtocolTest, TablesAreRankedRowsEachEndingInALineFeed) {
+  ASSERT_EQ(PostScore("device-a", "Ann", 120, "DE", 0, 0, 0, "https://pics.example.test/a.png").body, "Done");
+  ASSERT_EQ(PostScore("device-b", "Bo", 300, "FR", 2, 1, 0).body, "Done");
+  ASSERT_EQ(PostScore("device-c", "Cy", 200, "DE", 5).body, "Done");
+  EXPECT_EQ(World(), "Bo;Null;300\nCy;Null;200\nAnn;https://pics.example.test/a.png;120\n");
+  EXPECT_EQ(World(2), "Bo;Null;300\nCy;Null;200\n");
+  EXPECT_EQ(Country("DE"), "Cy;Null;200\nAnn;https://pics.example.test/a.png;120\n");
+  EXPECT_EQ(Country("FR"), "Bo;Null;300\n");
+  EXPECT_EQ(Country("IT"), "null");
+  // The third column of the multiplayer table is the player's total wins; no wins, no row.
+  EXPECT_EQ(Multiplayer(), "Cy;Null;5\nBo;Null;2\n");
+}
+
+TEST_P(ProtocolTest, PlayersWithoutACountryHaveNoCountryTable) {
+  ASSERT_EQ(PostScore("device-a", "Ann", 120, "Null").body, "Done");
+  EXPECT_EQ(Country("Null"), "null");
+  EXPECT_EQ(World(), "Ann;Null;120\n");
+}
+
+TEST_P(ProtocolTest, APostKeepsTheHigherScoreAndSumsTheCounters) {
+  ASSERT_EQ(PostScore("device-a", "Ann", 500, "DE", 1, 2, 3).body, "Done");
+  ASSERT_EQ(PostScore("device-a", "Annie", 200, "FR", 4, 0, 1).body, "Done");
+  // Lower score: kept at 500; the name and country follow the latest post.
+  EXPECT_EQ(World(), "Annie;Null;500\n");
+  EXPECT_EQ(Country("FR"), "Annie;Null;500\n");
+  EXPECT_EQ(Country("DE"), "null");
+  EXPECT_EQ(Multiplayer(), "Annie;Null;5\n");
+  PlayerRecord record;
+  ASSERT_TRUE(server_->store().Find(IdHasher(kTestKey).Hash("device-a"), record));
+  EXPECT_EQ(record.score, 500);
+  EXPECT_EQ(record.wins, 5);
+  EXPECT_EQ(record.losses, 2);
+  EXPECT_EQ(record.fails, 4);
+  ASSERT_EQ(PostScore("device-a", "Annie", 501, "FR").body, "Done");
+  EXPECT_EQ(World(), "Annie;Null;501\n");
+  EXPECT_EQ(server_->store().PlayerCount(), 1);
+}
+
+TEST_P(ProtocolTest, EqualScoresRankByWhoReachedThemFirst) {
+  ASSERT_EQ(PostScore("device-a", "Early", 100).body, "Done");
+  ASSERT_EQ(PostScore("device-b", "Late", 100).body, "Done");
+  // Posting the same score again is no new achievement.
+  ASSERT_EQ(PostScore("device-a", "Early", 100).body, "Done");
+  EXPECT_EQ(World(), "Early;Null;100\nLate;Null;100\n");
+  ASSERT_EQ(PostScore("device-c", "Third", 100).body, "Done");
+  ASSERT_EQ(PostScore("device-b", "Late", 100).body, "Done");
+  EXPECT_EQ(World(), "Early;Null;100\nLate;Null;100\nThird;Null;100\n");
+}
+
+TEST_P(ProtocolTest, ASqlQuoteInANameIsStoredAsText) {
+  ASSERT_EQ(PostScore("device-'a", "O'Neil' OR '1'='1", 10).body, "Done");
+  EXPECT_EQ(World(), "O'Neil' OR '1'='1;Null;10\n");
+}
+
+TEST_P(ProtocolTest, TheRecordsOfTheDayFollowTheDate) {
+  // Day 20000 picks line 20000 mod count of each file.
+  const HttpReply mission = Post("/GetMissions.php", {{"table", "MissionsTavix"}});
+  EXPECT_EQ(mission.status, 200);
+  EXPECT_EQ(mission.body, "M01;1;2;5;0;150");
+  EXPECT_EQ(Post("/GetChallenge.php", {{"table", "ChallengeTavix"}}).body, "C03;1;QUILL;4;1,2");
+  today_ = 20001;
+  EXPECT_EQ(Post("/GetMissions.php", {{"table", "MissionsTavix"}}).body, "M02;1;3;7;1;2");
+  EXPECT_EQ(Post("/GetChallenge.php", {{"table", "ChallengeTavix"}}).body, "C01;1;RUN;1;2,5");
+  EXPECT_EQ(Post("/GetMissions.php", {{"table", "ChallengeTavix"}}).status, 400);
+}
+
+struct BadRequest {
+  const char* what;
+  const char* method;
+  const char* path;
+  std::string body;
+  int status;
+};
+
+Fields GoodPost() {
+  return {{"table", "useQuillmarsh"}, {"idUser", "device-x"}, {"name", "Xena"}, {"avatar", "Null"}, {"score", "999"},
+          {"country", "DE"},          {"win", "1"},           {"lose", "0"},    {"fail", "0"}};
+}
+
+std::string GoodPostWith(const std::string& field, const std::string& value) {
+  Fields fields = GoodPost();
+  for (auto& [key, v] : fields) {
+    if (key == field) v = value;
+  }
+  return Form(fields);
+}
+
+std::string QuoteInEveryField() {
+  Fields fields = GoodPost();
+  for (auto& [key, v] : fields) v += "'";
+  return Form(fields);
+}
+
+TEST_P(ProtocolTest, RefusedRequestsGetAnErrorStatusAndChangeNothing) {
+  ASSERT_EQ(PostScore("device-x", "Xena", 50).body, "Done");
+  const std::string before = Snapshot();
+  const std::vector<BadRequest> cases = {
+      {"bad UTF-8 in the name", "POST", "/PostScoreQM.php", GoodPostWith("name", "Bad\xC3\x28"), 400},
+      {"overlong UTF-8 in the name", "POST", "/PostScoreQM.php", GoodPostWith("name", "\xC0\xBB"), 400},
+      {"';' in the name", "POST", "/PostScoreQM.php", GoodPostWith("name", "A;B"), 400},
+      {"a line feed in the name", "POST", "/PostScoreQM.php", GoodPostWith("name", "A\nB"), 400},
+      {"25 characters of name", "POST", "/PostScoreQM.php", GoodPostWith("name", std::string(25, 'n')), 400},
+      {"an empty name", "POST", "/PostScoreQM.php", GoodPostWith("name", ""), 400},
+      {"a huge body", "POST", "/PostScoreQM.php", GoodPostWith("name", std::string(200'000, 'n')), 413},
+      {"a score of 1e99", "POST", "/PostScoreQM.php", GoodPostWith("score", "1e99"), 400},
+      {"a negative score", "POST", "/PostScoreQM.php", GoodPostWith("score", "-5"), 400},
+      {"a score past the range", "POST", "/PostScoreQM.php", GoodPostWith("score", "99999999999999999999"), 400},
+      {"a fraction of a win", "POST", "/PostScoreQM.php", GoodPostWith("win", "1.5"), 400},
+      {"a SQL quote in every field", "POST", "/PostScoreQM.php", QuoteInEveryField(), 400},
+      {"an unknown table", "POST", "/PostScoreQM.php", GoodPostWith("table", "players"), 400},
+      {"a lower-case country", "POST", "/PostScoreQM.php", GoodPostWith("country", "de"), 400},
+      {"a script address as avatar", "POST", "/PostScoreQM.php", GoodPostWith("avatar", "javascript:alert(1)"), 400},
+      {"an idUser of Null", "POST", "/PostScoreQM.php", GoodPostWith("idUser", "Null"), 400},
+      {"a field given twice", "POST", "/PostScoreQM.php", Form(GoodPost()) + "&score=5", 400},
+      {"a missing field", "POST", "/PostScoreQM.php", "table=useQuillmarsh&idUser=device-x&name=Xena", 400},
+      {"a broken escape", "POST", "/PostScoreQM.php", GoodPostWith("name", "Xena") + "%zz", 400},
+      {"a GET where a POST is due", "GET", "/PostScoreQM.php", "", 405},
+      {"a GET of a table", "GET", "/GetScoreQM.php", "", 405},
+      {"an unknown path", "POST", "/DropScores.php", Form(GoodPost()), 404},
+      {"a table limit of 0", "POST", "/GetScoreQM.php", "table=useQuillmarsh&limit=0", 400},
+      {"an unknown table name", "POST", "/GetScoreQM.php", "table=other&limit=30", 400},
+      {"a country table without a country", "POST", "/GetScoreCountryQM.php", "table=useQuillmarsh&limit=30", 400},
+  };
+  for (const BadRequest& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpReply reply;
+    if (std::string(c.method) == "GET") {
+      reply = Get(port_, c.path);
+    } else {
+      reply = PostForm(port_, c.path, c.body);
+    }
+    EXPECT_EQ(reply.status, c.status) << reply.body;
+    EXPECT_NE(reply.body, "Done");
+    EXPECT_EQ(Snapshot(), before);
+  }
+  // A body that is not a form.
+  const HttpReply text = PostForm(port_, "/PostScoreQM.php", Form(GoodPost()), "text/plain");
+  EXPECT_EQ(text.status, 415);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_P(ProtocolTest, RestartKeepsEveryAcknowledgedPost) {
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(PostScore("device-" + std::to_string(i), "P" + std::to_string(i), i).body, "Done");
+  const std::string before = Snapshot();
+  server_->Stop();
+  server_.reset();
+  StartServer();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(server_->store().PlayerCount(), 20);
+}
+
+TEST_P(ProtocolTest, ConcurrentPostsAreAllStored) {
+  constexpr int kThreads = 6;
+  constexpr int kPostsEach = 25;
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kPostsEach; ++i) {
+        const std::string id = "device-" + std::to_string(t) + "-" + std::to_string(i);
+        if (PostScore(id, "P", t * 1000 + i, "DE", 1).body == "Done") ++done;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(done.load(), kThreads * kPostsEach);
+  EXPECT_EQ(server_->store().PlayerCount(), kThreads * kPostsEach);
+  EXPECT_EQ(World(1), "P;Null;5024\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ProtocolTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace qm::server::test
