@@ -98,7 +98,7 @@ void AppendTable(std::string& html, std::string_view id, std::string_view headin
 constexpr std::string_view kStyle =
     "body{margin:0;font-family:'Noto Sans',system-ui,sans-serif;background:#0f2a3a;color:#f4f7f9}"
     "h1{margin:0;padding:16px;font-size:1.5rem;text-align:center;background:#12405a}"
-    "form{display:flex;gap:8px;justify-content:center;padding:12px;flex-wrap:wrap}"
+    "form{display:flex;gap:8px;justify-content:center;align-items:center;padding:12px;flex-wrap:wrap}"
     "input{width:4em;font-size:1rem;text-transform:uppercase}button,input{padding:6px 10px;font-size:1rem}"
     "main{display:flex;flex-wrap:wrap;gap:16px;justify-content:center;padding:0 8px 24px}"
     "section{flex:1 1 320px;max-width:560px;background:#173b50;border-radius:8px;padding:8px 12px}"
