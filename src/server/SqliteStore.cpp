@@ -4,6 +4,8 @@
 // crash or kill of the process; only a power cut can take the last commits.
 #include <sqlite3.h>
 
+#include <array>
+#include <cstdlib>
 #include <mutex>
 
 #include "server/Schema.h"
@@ -19,6 +21,12 @@ class Statement {
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
         SQLITE_OK) {
       throw StoreError(std::string("sqlite: cannot prepare a statement: ") + sqlite3_errmsg(db));
+    }
+    // "$N" parameters by number, looked up once so binding allocates nothing.
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt_); ++i) {
+      const char* name = sqlite3_bind_parameter_name(stmt_, i);
+      const int number = name && name[0] == '$' ? std::atoi(name + 1) : 0;
+      if (number > 0 && number < static_cast<int>(index_.size())) index_[number] = i;
     }
   }
   ~Statement() { sqlite3_finalize(stmt_); }
@@ -54,11 +62,11 @@ class Statement {
   int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
  private:
-  int Index(int number) {
-    const std::string name = "$" + std::to_string(number);
-    const int index = sqlite3_bind_parameter_index(stmt_, name.c_str());
-    if (index == 0) throw StoreError("sqlite: statement has no parameter " + name);
-    return index;
+  int Index(int number) const {
+    if (number <= 0 || number >= static_cast<int>(index_.size()) || index_[number] == 0) {
+      throw StoreError("sqlite: statement has no parameter $" + std::to_string(number));
+    }
+    return index_[number];
   }
   void Check(int rc) {
     if (rc != SQLITE_OK) throw StoreError(std::string("sqlite: cannot bind: ") + sqlite3_errmsg(db_));
@@ -66,6 +74,7 @@ class Statement {
 
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  std::array<int, 16> index_{};
 };
 
 void Exec(sqlite3* db, std::string_view sql) {

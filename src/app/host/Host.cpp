@@ -123,6 +123,7 @@ int Host::Run() {
   if (!OpenVideo()) return 1;
   platform_ = Platform::Open(po);
   ApplyRememberedWindow();
+  scoreServer_ = EmbeddedScoreServer::StartUnlessRemote(*platform_);
   // Headless runs are silent; the null backend keeps the same playing state.
   engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioOutput::None : AudioOutput::Device));
   EventLog::Emit("start", {{"headless", options_.headless}, {"frameTime", options_.frameTime}});

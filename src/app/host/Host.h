@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/host/BenchmarkRun.h"
+#include "app/host/EmbeddedScoreServer.h"
 #include "app/host/Options.h"
 #include "app/host/WindowState.h"
 #include "engine/core/Engine.h"
@@ -55,6 +56,8 @@ class Host {
 
   LaunchOptions options_;
   std::unique_ptr<Platform> platform_;
+  // Stopped before the platform closes: it writes into the data folder the platform holds.
+  std::unique_ptr<EmbeddedScoreServer> scoreServer_;
   std::unique_ptr<Window> window_;  // outlives the engine: the GL renderer draws into it
   std::unique_ptr<Engine> engine_;
   std::optional<ScriptRunner> script_;

@@ -68,8 +68,10 @@ std::string RenderScale(const SettingValue& value) {
 }
 
 const std::array<SettingKey, 13> kKeys = {{
-    {setting::kScoreServer, SettingType::String, std::string_view("http://127.0.0.1:8765"),
-     "base address of the score server (leaderboards, missions, challenges)", HttpAddress},
+    {setting::kScoreServer, SettingType::String, std::string_view(""),
+     "base address of a remote score server (leaderboards, missions, challenges); empty runs the game's own "
+     "server on 127.0.0.1",
+     HttpAddressOrEmpty},
     {setting::kGeocodingServer, SettingType::String, std::string_view(""),
      "base address of the reverse-geocoding service used for country detection (empty: none)", HttpAddressOrEmpty},
     {setting::kLocation, SettingType::Bool, false,
@@ -182,6 +184,20 @@ Settings::Settings(std::span<const SettingKey> keys) : keys_(keys) {
 }
 
 std::span<const SettingKey> Settings::Keys() { return kKeys; }
+
+void Settings::Set(std::string_view key, SettingValue value) {
+  const auto declared = std::find_if(keys_.begin(), keys_.end(), [&](const SettingKey& k) { return k.name == key; });
+  if (declared == keys_.end()) throw std::logic_error("no setting is named '" + std::string(key) + "'");
+  if (value.index() != values_[static_cast<size_t>(declared - keys_.begin())].index()) {
+    throw std::logic_error("setting '" + std::string(key) + "' set with a value of another type");
+  }
+  if (declared->check != nullptr) {
+    if (std::string problem = declared->check(value); !problem.empty()) {
+      throw PlatformError("setting '" + std::string(key) + "' " + problem);
+    }
+  }
+  values_[static_cast<size_t>(declared - keys_.begin())] = std::move(value);
+}
 
 std::optional<fs::path> Settings::Locate(const std::optional<fs::path>& explicitFile, const Environment& env) {
   if (explicitFile) return *explicitFile;

@@ -81,6 +81,11 @@ class Settings {
   bool GetBool(std::string_view key) const;
   double GetFloat(std::string_view key) const;
 
+  // Replaces one value after loading (the host fills in addresses it decides at start-up). The
+  // value passes the key's check or PlatformError says why; an undeclared key or a value of
+  // the wrong type is a programming error (std::logic_error).
+  void Set(std::string_view key, SettingValue value);
+
   // The file the values came from; empty when every value is a default.
   const std::string& Source() const { return source_; }
 

@@ -22,7 +22,10 @@ void Modules::ResetToDefaults() {
 }
 
 namespace {
+// No base address (no score server was started or named) leaves the address empty, so a request
+// to it fails with a clear error instead of going to a path without a host.
 std::string Endpoint(std::string base, std::string_view path) {
+  if (base.empty()) return {};
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base + std::string(path);
 }

@@ -27,7 +27,7 @@ std::string ParseError(const std::string& text, std::span<const SettingKey> keys
 
 TEST(Settings, DefaultsAreValidValuesOfTheirDeclaredType) {
   const Settings defaults;
-  EXPECT_EQ(defaults.GetString(setting::kScoreServer), "http://127.0.0.1:8765");
+  EXPECT_EQ(defaults.GetString(setting::kScoreServer), "");
   EXPECT_EQ(defaults.GetString(setting::kLinkStoreGame), "?index=0");
   EXPECT_EQ(defaults.GetString(setting::kKhoaBiMat).size(), 6u);
   EXPECT_TRUE(defaults.Source().empty());
@@ -170,7 +170,7 @@ TEST(SettingsFile, AbsentDefaultFileMeansDefaultsButAbsentExplicitFileIsAnError)
   const Environment env = Environment::FromMap({{"XDG_CONFIG_HOME", temp.Path().string()}});
   const Settings defaults = Settings::Load(std::nullopt, env);
   EXPECT_TRUE(defaults.Source().empty());
-  EXPECT_EQ(defaults.GetString(setting::kScoreServer), "http://127.0.0.1:8765");
+  EXPECT_EQ(defaults.GetString(setting::kScoreServer), "");
 
   const fs::path missing = temp / "missing.toml";
   try {
@@ -220,6 +220,22 @@ TEST(SettingsFile, AFileThatIsNoSmallRegularFileIsRefused) {
       EXPECT_EQ(std::string(e.what()), c.error);
     }
   }
+}
+
+TEST(Settings, SetReplacesOneCheckedValue) {
+  Settings settings;
+  settings.Set(setting::kScoreServer, std::string("http://127.0.0.1:41234"));
+  EXPECT_EQ(settings.GetString(setting::kScoreServer), "http://127.0.0.1:41234");
+  try {
+    settings.Set(setting::kScoreServer, std::string("ftp://host"));
+    ADD_FAILURE() << "accepted";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "setting 'scoreServer' must be an http:// or https:// address with a host and without spaces");
+  }
+  EXPECT_EQ(settings.GetString(setting::kScoreServer), "http://127.0.0.1:41234");
+  EXPECT_THROW(settings.Set(setting::kScoreServer, int64_t{5}), std::logic_error);
+  EXPECT_THROW(settings.Set("noSuchKey", std::string("x")), std::logic_error);
 }
 
 }  // namespace

@@ -81,6 +81,14 @@ TEST_F(Startup, SecondLaunchSeesTheFirst) {
   EXPECT_FALSE(Modules::newMissions);
 }
 
+TEST_F(Startup, NoScoreServerLeavesTheEndpointsEmpty) {
+  settingsText = "linkStoreGame = \"?index=3\"\n";
+  Restart();
+  Launch();
+  EXPECT_EQ(Modules::linkPost, "");
+  EXPECT_EQ(Modules::linkGetMissions, "");
+}
+
 TEST_F(Startup, EndpointsComeFromTheSettings) {
   settingsText =
       "scoreServer = \"https://scores.example.test/qm/\"\n"

@@ -1,0 +1,196 @@
+// The score server under load on loopback: GetScore, GetScoreCountry and PostScore with
+// 1,000,000 stored players, on SQLite and on PostgreSQL, beside the same HTTP stack answering a
+// static reply of the world table's size (the ceiling for one HTTP box). Each case runs for a
+// few seconds with concurrent keep-alive clients and reports requests per second and the p50 and
+// p99 latency. PostgreSQL runs in a temporary cluster the benchmark starts itself.
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "ServerTestSupport.h"
+#include "server/IdHash.h"
+#include "server/ScoreServer.h"
+
+namespace {
+
+using namespace qm::server;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPlayers = 1'000'000;
+constexpr int kClients = 8;
+constexpr double kSecondsPerCase = 4.0;
+const char* kCountries[] = {"DE", "FR", "US", "JP", "BR", "VN", "RU", "KR", "ES", "CN"};
+
+struct Backend {
+  std::unique_ptr<test::TempFolder> folder;
+  std::unique_ptr<test::PostgresCluster> cluster;
+  std::unique_ptr<ScoreServer> server;
+  int port = 0;
+};
+
+void Fill(Store& store) {
+  if (store.PlayerCount() >= kPlayers) return;
+  const IdHasher hasher(test::kTestKey);
+  constexpr int kBatch = 20'000;
+  constexpr int kWriters = 4;
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      std::mt19937 random(static_cast<unsigned>(w));
+      for (int start = w * kBatch; start < kPlayers; start += kWriters * kBatch) {
+        std::vector<PlayerPost> batch;
+        for (int i = start; i < std::min(start + kBatch, kPlayers); ++i) {
+          batch.push_back({hasher.Hash("player-" + std::to_string(i)), "Player " + std::to_string(i), "Null",
+                           kCountries[i % 10], static_cast<int64_t>(random() % 5'000'000), int64_t(random() % 3), 0, 0,
+                           int64_t{i}});
+        }
+        store.PostMany(batch);
+      }
+    });
+  }
+  for (std::thread& t : writers) t.join();
+}
+
+Backend& Start(const std::string& kind) {
+  static std::map<std::string, Backend> backends;
+  Backend& b = backends[kind];
+  if (b.server) return b;
+  b.folder = std::make_unique<test::TempFolder>();
+  ServerConfig config = DefaultServerConfig();
+  config.port = 0;
+  config.idHashKey = test::kTestKey;
+  config.rateLimitPerSecond = 0;
+  config.threads = kClients;
+  if (kind == "postgresql") {
+    b.cluster = std::make_unique<test::PostgresCluster>();
+    config.database = b.cluster->ConnectionString();
+  } else {
+    config.database = "sqlite:" + (b.folder->path() / "bench.sqlite").string();
+  }
+  b.server = std::make_unique<ScoreServer>(config);
+  Fill(b.server->store());
+  b.port = b.server->Start();
+  return b;
+}
+
+// The same HTTP stack with the same threads and keep-alive, answering one fixed body.
+struct StaticServer {
+  httplib::Server http;
+  std::thread thread;
+  int port = 0;
+  explicit StaticServer(std::string body) {
+    http.new_task_queue = [] { return new httplib::ThreadPool(kClients); };
+    http.set_keep_alive_max_count(1000);
+    http.Post(".*", [body](const httplib::Request&, httplib::Response& res) {
+      res.set_content(body, "text/plain; charset=utf-8");
+    });
+    port = http.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { http.listen_after_bind(); });
+    while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~StaticServer() {
+    http.stop();
+    thread.join();
+  }
+};
+
+using MakeBody = std::string (*)(std::mt19937&);
+
+std::string WorldBody(std::mt19937&) { return "table=useQuillmarsh&limit=30"; }
+std::string CountryBody(std::mt19937& r) {
+  return std::string("table=useQuillmarsh&limit=30&country=") + kCountries[r() % 10];
+}
+std::string PostBody(std::mt19937& r) {
+  return "table=useQuillmarsh&idUser=player-" + std::to_string(r() % (kPlayers * 2)) +
+         "&name=Runner&avatar=Null&score=" + std::to_string(r() % 6'000'000) + "&country=" + kCountries[r() % 10] +
+         "&win=" + std::to_string(r() % 2) + "&lose=0&fail=0";
+}
+
+// Runs kClients keep-alive clients for kSecondsPerCase and reports rate and latency.
+void Load(benchmark::State& state, int port, const char* path, MakeBody makeBody, const std::string& expectPrefix) {
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> errors{0};
+    std::vector<std::vector<double>> latencies(kClients);
+    std::vector<std::thread> clients;
+    const Clock::time_point begin = Clock::now();
+    for (int c = 0; c < kClients; ++c) {
+      clients.emplace_back([&, c] {
+        httplib::Client client("127.0.0.1", port);
+        client.set_keep_alive(true);
+        std::mt19937 random(static_cast<unsigned>(c * 7919 + 1));
+        latencies[c].reserve(200'000);
+        while (!stop) {
+          const std::string body = makeBody(random);
+          const Clock::time_point t0 = Clock::now();
+          const httplib::Result result = client.Post(path, body, "application/x-www-form-urlencoded");
+          const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+          if (!result || result->status != 200 || result->body.rfind(expectPrefix, 0) != 0) ++errors;
+          latencies[c].push_back(us);
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSecondsPerCase));
+    stop = true;
+    for (std::thread& t : clients) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    std::vector<double> all;
+    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    state.counters["req_per_s"] = static_cast<double>(all.size()) / seconds;
+    state.counters["p50_us"] = all.empty() ? 0 : all[all.size() / 2];
+    state.counters["p99_us"] = all.empty() ? 0 : all[all.size() * 99 / 100];
+    state.counters["errors"] = static_cast<double>(errors.load());
+  }
+}
+
+void Static(benchmark::State& state) {
+  Backend& sqlite = Start("sqlite");
+  // A real world reply, so the ceiling moves the same bytes.
+  httplib::Client client("127.0.0.1", sqlite.port);
+  std::mt19937 random(1);
+  const std::string body = client.Post("/GetScoreQM.php", WorldBody(random), "application/x-www-form-urlencoded")->body;
+  StaticServer server(body);
+  state.counters["reply_bytes"] = static_cast<double>(body.size());
+  Load(state, server.port, "/GetScoreQM.php", WorldBody, "");
+}
+
+void GetScore(benchmark::State& state, const std::string& kind) {
+  Load(state, Start(kind).port, "/GetScoreQM.php", WorldBody, "Player ");
+}
+void GetScoreCountry(benchmark::State& state, const std::string& kind) {
+  Load(state, Start(kind).port, "/GetScoreCountryQM.php", CountryBody, "Player ");
+}
+void PostScore(benchmark::State& state, const std::string& kind) {
+  Load(state, Start(kind).port, "/PostScoreQM.php", PostBody, "Done");
+}
+
+BENCHMARK(Static)->Name("StaticReply")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(GetScore, sqlite, std::string("sqlite"))->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(GetScoreCountry, sqlite, std::string("sqlite"))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(PostScore, sqlite, std::string("sqlite"))->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(GetScore, postgresql, std::string("postgresql"))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(GetScoreCountry, postgresql, std::string("postgresql"))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(PostScore, postgresql, std::string("postgresql"))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
