@@ -89,6 +89,7 @@ struct StaticServer {
   explicit StaticServer(std::string body) {
     http.new_task_queue = [] { return new httplib::ThreadPool(kClients); };
     http.set_keep_alive_max_count(1000);
+    http.set_tcp_nodelay(true);
     http.Post(".*", [body](const httplib::Request&, httplib::Response& res) {
       res.set_content(body, "text/plain; charset=utf-8");
     });
@@ -126,6 +127,7 @@ void Load(benchmark::State& state, int port, const char* path, MakeBody makeBody
       clients.emplace_back([&, c] {
         httplib::Client client("127.0.0.1", port);
         client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
         std::mt19937 random(static_cast<unsigned>(c * 7919 + 1));
         latencies[c].reserve(200'000);
         while (!stop) {

@@ -67,6 +67,9 @@ struct ScoreServer::Impl {
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_max_count(1000);
+    // Headers and body go out in separate writes; with Nagle's algorithm the second waits for the
+    // client's delayed acknowledgement (tens of milliseconds per request).
+    http.set_tcp_nodelay(true);
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       tRequestStart = std::chrono::steady_clock::now();
       if (limiter.Allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
