@@ -1,11 +1,15 @@
 // The SQLite store: one writing connection (SQLite takes one writer at a time, and queueing on a
 // mutex is cheaper than its busy retries) and a pool of reading connections, which WAL lets read
-// while the writer writes. synchronous=NORMAL in WAL mode keeps every committed post across a
-// crash or kill of the process; only a power cut can take the last commits.
+// while the writer writes. Posts arriving together share one commit (group commit): the first
+// poster writes everything queued meanwhile in one transaction and acknowledges each post only
+// once that transaction has committed, so the cost of a commit is paid once per group. synchronous=NORMAL in WAL mode
+// keeps every committed post across a crash or kill of the process; only a power cut can take the last commits.
 #include <sqlite3.h>
 
 #include <array>
+#include <condition_variable>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 
 #include "server/Schema.h"
@@ -170,29 +174,47 @@ class SqliteStore : public Store {
 
  public:
  public:
-  explicit SqliteStore(std::string path) : path_(std::move(path)), writer_(path_) { Migrate(); }
+  explicit SqliteStore(std::string path) : path_(std::move(path)), writer_(path_) {
+    // The writer touches every index of a post; a larger page cache keeps their upper levels.
+    Exec(writer_.db(), "PRAGMA cache_size=-65536");
+    Migrate();
+  }
 
   void Post(const PlayerPost& post) override {
-    std::lock_guard lock(writeMutex_);
-    Statement& s = writer_.Prepared(schema::kPost);
-    BindPost(s, post);
-    s.Step();
+    QueuedPost mine{&post, false, nullptr};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+      if (groupWriting_) {
+        queueChanged_.wait(lock);
+        continue;
+      }
+      groupWriting_ = true;
+      std::vector<QueuedPost*> group;
+      group.swap(queue_);
+      lock.unlock();
+      std::exception_ptr error;
+      try {
+        WriteGroup(group);
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      for (QueuedPost* queued : group) {
+        queued->error = error;
+        queued->done = true;
+      }
+      groupWriting_ = false;
+      queueChanged_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
   }
 
   void PostMany(const std::vector<PlayerPost>& posts) override {
-    std::lock_guard lock(writeMutex_);
-    Exec(writer_.db(), "BEGIN IMMEDIATE");
-    try {
-      Statement& s = writer_.Prepared(schema::kPost);
-      for (const PlayerPost& post : posts) {
-        BindPost(s, post);
-        s.Step();
-      }
-      Exec(writer_.db(), "COMMIT");
-    } catch (...) {
-      Rollback(writer_.db());
-      throw;
-    }
+    std::vector<const PlayerPost*> all;
+    all.reserve(posts.size());
+    for (const PlayerPost& post : posts) all.push_back(&post);
+    WriteInOneTransaction(all);
   }
 
   std::vector<TableRow> World(int limit) override {
@@ -247,6 +269,36 @@ class SqliteStore : public Store {
   }
 
  private:
+  struct QueuedPost {
+    const PlayerPost* post;
+    bool done = false;
+    std::exception_ptr error;
+  };
+
+  void WriteGroup(const std::vector<QueuedPost*>& group) {
+    std::vector<const PlayerPost*> posts;
+    posts.reserve(group.size());
+    for (const QueuedPost* queued : group) posts.push_back(queued->post);
+    WriteInOneTransaction(posts);
+  }
+
+  // All or nothing: a failure rolls every post of the transaction back.
+  void WriteInOneTransaction(const std::vector<const PlayerPost*>& posts) {
+    std::lock_guard lock(writeMutex_);
+    Exec(writer_.db(), "BEGIN IMMEDIATE");
+    try {
+      Statement& s = writer_.Prepared(schema::kPost);
+      for (const PlayerPost* post : posts) {
+        BindPost(s, *post);
+        s.Step();
+      }
+      Exec(writer_.db(), "COMMIT");
+    } catch (...) {
+      Rollback(writer_.db());
+      throw;
+    }
+  }
+
   static int ReadVersion(Connection& c) {
     Statement s(c.db(), schema::kReadVersion);
     s.Step();
@@ -272,6 +324,10 @@ class SqliteStore : public Store {
   std::string path_;
   std::mutex writeMutex_;
   Connection writer_;
+  std::mutex queueMutex_;
+  std::condition_variable queueChanged_;
+  std::vector<QueuedPost*> queue_;
+  bool groupWriting_ = false;
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
 };

@@ -40,5 +40,17 @@ TEST(ScoreServerScenario, ARemoteScoreServerInTheSettingsIsUsedInstead) {
   EXPECT_FALSE(std::filesystem::exists(data.path() / "profile" / "scores.sqlite"));
 }
 
+TEST(ScoreServerScenario, AServerThatCannotStartLeavesTheGamePlayingWithoutIt) {
+  TempDir data;
+  data.Write("profile/scores.key", "damaged\n");
+  const GameRun run = StartGame(data, "");
+  ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("scores.key is not a score server key"), std::string::npos) << run.stderrText;
+  EXPECT_TRUE(run.HasEvent("score_server_unavailable"));
+  const Json* dump = run.FirstEvent("dump");
+  ASSERT_NE(dump, nullptr);
+  EXPECT_EQ((*dump)["modules"]["linkPost"].AsString(), "");
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -134,9 +135,10 @@ TEST(ServerProcess, SigtermStopsCleanlyAndKeepsEveryAcknowledgedPost) {
   stop = true;
   for (std::thread& t : clients) t.join();
 
+  // Requests already begun may still be answered (and logged) after the signal.
   const std::vector<std::string> log = Lines(server.Log());
   ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(log[log.size() - 2], "quillmarsh-server: SIGTERM, stopping");
+  EXPECT_NE(std::find(log.begin(), log.end(), "quillmarsh-server: SIGTERM, stopping"), log.end());
   EXPECT_EQ(log.back(), "quillmarsh-server: stopped");
   size_t requestLines = 0;
   for (const std::string& line : log) {

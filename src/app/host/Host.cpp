@@ -8,6 +8,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformError.h"
 #include "engine/platform/SmallFile.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/AutoRenderScale.h"
@@ -123,12 +124,24 @@ int Host::Run() {
   if (!OpenVideo()) return 1;
   platform_ = Platform::Open(po);
   ApplyRememberedWindow();
-  scoreServer_ = EmbeddedScoreServer::StartUnlessRemote(*platform_);
+  StartScoreServer();
   // Headless runs are silent; the null backend keeps the same playing state.
   engine_->AddSystem(std::make_unique<AudioSystem>(options_.headless ? AudioOutput::None : AudioOutput::Device));
   EventLog::Emit("start", {{"headless", options_.headless}, {"frameTime", options_.frameTime}});
   engine_->LoadSceneNow(content::kStartScene);
   return options_.headless ? RunHeadless() : RunWindowed();
+}
+
+void Host::StartScoreServer() {
+  try {
+    scoreServer_ = EmbeddedScoreServer::StartUnlessRemote(*platform_);
+  } catch (const PlatformError& e) {
+    // The game plays on without its server (a full disk, a damaged key file): the score and
+    // mission addresses stay empty, so those requests fail and their pages show their empty
+    // state, and the reason is told here once.
+    std::cerr << "quillmarsh: " << e.what() << "; leaderboards, missions and challenges are off\n";
+    EventLog::Emit("score_server_unavailable", {{"reason", std::string(e.what())}});
+  }
 }
 
 int Host::RunHeadless() {

@@ -36,6 +36,9 @@ class Host {
  private:
   void RegisterHostCommands();
   bool LoadScript();
+  // The game's own score server, unless the settings name a remote one; a failure is told and
+  // the game goes on without it.
+  void StartScoreServer();
   int RunHeadless();
   // WindowHost.cpp: the renderer and input of this run, the window loop and screenshots.
   bool OpenVideo();
