@@ -19,12 +19,12 @@ if(QM_WERROR)
 endif()
 
 # Include layers. Includes go one way, app -> content -> game -> engine; the server stands apart
-# and may use only the engine. Each list names the layers a library of that layer may link (and so
+# and may use only the engine, and the app starts it inside the game (app -> server). Each list names the layers a library of that layer may link (and so
 # include): this table is the only place the rule is written down.
 set(QM_LAYER_engine engine)
 set(QM_LAYER_game game engine)
 set(QM_LAYER_content content game engine)
-set(QM_LAYER_app app content game engine)
+set(QM_LAYER_app app content game engine server)
 set(QM_LAYER_server server engine)
 set(QM_LAYER_test test app content game engine server)
 
