@@ -11,7 +11,6 @@ PACKAGES=(
   libstb-dev libpng-dev libjpeg62-turbo-dev libopenal-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates
   libpugixml-dev libcpp-httplib-dev libtomlplusplus-dev libbox2d-dev
   libnotify-bin libsystemd-dev
-  libnotify-bin
   libpq-dev libssl-dev postgresql chromium util-linux
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb
