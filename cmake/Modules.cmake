@@ -16,6 +16,13 @@ endif()
 option(QM_WERROR "Treat compiler warnings as errors" OFF)
 if(QM_WERROR)
   list(APPEND QM_WARNINGS -Werror)
+  # GCC 12 at -O3 reports -Wrestrict and -Warray-bounds inside libstdc++'s own string and vector code
+  # wherever a literal is prepended to a temporary string or a vector grows (GCC bug 105651 and
+  # relatives): every `"x" + std::to_string(n)` in the tree trips it. They stay visible as warnings
+  # there; newer compilers treat them as errors like every other warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND QM_WARNINGS -Wno-error=restrict -Wno-error=array-bounds)
+  endif()
 endif()
 
 # Include layers. Includes go one way, app -> content -> game -> engine; the server stands apart

@@ -53,8 +53,6 @@ const CrashRow& CrashOf(TypeFalling kind) {
   return kCrashes[3];  // any other value counts as a catch
 }
 
-bool IsSide(TypeCollider c) { return c == TypeCollider::left || c == TypeCollider::right; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- classing a contact
