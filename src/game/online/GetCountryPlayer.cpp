@@ -1,7 +1,6 @@
 #include "game/online/GetCountryPlayer.h"
 
 #include <charconv>
-#include <map>
 
 #include "engine/core/EventLog.h"
 #include "engine/platform/Location.h"
@@ -9,60 +8,12 @@
 #include "engine/platform/WebClient.h"
 #include "engine/platform/Xml.h"
 #include "game/core/SaveLoadData.h"
+#include "game/text/LanguageChoice.h"
 
 namespace qm {
 namespace {
 
 constexpr std::string_view kNull = "Null";
-
-const std::map<std::string_view, std::string_view>& CountryCodes() {
-  static const std::map<std::string_view, std::string_view> codes = {
-      {"Afrikaans", "ZA"},
-      {"Arabic", "SA"},
-      {"Basque", "US"},
-      {"Belarusian", "BY"},
-      {"Bulgarian", "BJ"},
-      {"Catalan", "ES"},
-      {"Chinese", "CN"},
-      {"Czech", "HK"},
-      {"Danish", "DK"},
-      {"Dutch", "BE"},
-      {"English", "US"},
-      {"Estonian", "EE"},
-      {"Faroese", "FU"},
-      {"Finnish", "FI"},
-      {"French", "FR"},
-      {"German", "DE"},
-      {"Greek", "JR"},
-      {"Hebrew", "IL"},
-      {"Hungarian", "HU"},
-      {"Icelandic", "IS"},
-      {"Indonesian", "ID"},
-      {"Italian", "IT"},
-      {"Japanese", "JP"},
-      {"Korean", "KR"},
-      {"Latvian", "LV"},
-      {"Lithuanian", "LT"},
-      {"Norwegian", "NO"},
-      {"Polish", "PL"},
-      {"Portuguese", "PT"},
-      {"Romanian", "RO"},
-      {"Russian", "RU"},
-      {"SerboCroatian", "SP"},
-      {"Slovak", "SK"},
-      {"Slovenian", "SI"},
-      {"Spanish", "ES"},
-      {"Swedish", "SE"},
-      {"Thai", "TH"},
-      {"Turkish", "TR"},
-      {"Ukrainian", "UA"},
-      {"Vietnamese", "VN"},
-      {"ChineseSimplified", "CN"},
-      {"ChineseTraditional", "CN"},
-      {"Unknown", "Null"},
-  };
-  return codes;
-}
 
 // Shortest fixed-point text that reads back as the same float (never an exponent); std::to_chars
 // never uses the locale.
@@ -82,9 +33,8 @@ void LogCountry(std::string_view source, std::string_view status, std::string_vi
 }  // namespace
 
 std::string GetCountryPlayer::ToCountryCode(std::string_view language) {
-  const auto& codes = CountryCodes();
-  const auto it = codes.find(language);
-  return std::string(it == codes.end() ? kNull : it->second);
+  // One table serves both guesses: the start language and the country of the country table.
+  return std::string(DeviceLanguageToCode(language));
 }
 
 std::string GetCountryPlayer::GeocodeAddress(std::string_view base, float lat, float lon) {
