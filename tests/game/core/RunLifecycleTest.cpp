@@ -13,15 +13,6 @@ namespace {
 
 class Lifecycle : public RunnerWorld {
  protected:
-  void SetUpRun() {
-    Ground();
-    MakeRunner();
-    Run(2);
-    Modules::statusGame = StatusGame::play;
-    hero->ReStart();
-    RunSeconds(0.3);
-    ClearEvents();
-  }
   int SavedInt(std::string_view key) { return std::stoi(SaveLoadData::LoadData(key)); }
 };
 

@@ -12,15 +12,6 @@ namespace {
 
 class Contacts : public RunnerWorld {
  protected:
-  void SetUpRun() {
-    Ground();
-    MakeRunner();
-    Run(2);
-    Modules::statusGame = StatusGame::play;
-    hero->ReStart();
-    RunSeconds(0.3);
-    ClearEvents();
-  }
   // An obstacle box (with BarrierInformation) on the barrier layer.
   GameObject& Obstacle(Vec3 center, Vec3 size, TypeBarrier kind = TypeBarrier::normal) {
     GameObject& o = Box("Obstacle", center, size, Layers::kBarrier);

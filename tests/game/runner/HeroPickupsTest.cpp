@@ -10,15 +10,6 @@ namespace {
 
 class Collect : public RunnerWorld {
  protected:
-  void SetUpRun() {
-    Ground();
-    MakeRunner();
-    Run(2);
-    Modules::statusGame = StatusGame::play;
-    hero->ReStart();
-    RunSeconds(0.3);
-    ClearEvents();
-  }
   ItemInformation& Pickup(TypeItems kind, Vec3 at) {
     GameObject& o = engine.CreateObject("Pickup");
     o.transform().SetPosition(at);

@@ -122,6 +122,16 @@ class RunnerWorld : public ::testing::Test {
     return out;
   }
   void ClearEvents() { events.clear(); }
+  // Ground under a runner that has started its run and settled on it, with the log emptied.
+  void SetUpRun() {
+    Ground();
+    MakeRunner();
+    Run(2);
+    Modules::statusGame = StatusGame::play;
+    hero->ReStart();
+    RunSeconds(0.3);
+    ClearEvents();
+  }
 
   TempDir data_;
   std::unique_ptr<Platform> platform_;
