@@ -5,22 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/TextFields.h"
 #include "server/Protocol.h"
 
 namespace qm::server {
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
 
 std::string CheckIdentifier(std::string_view field, int index) {
   if (field.empty() || field.size() > 32) return "field " + std::to_string(index) + " must be 1-32 characters";
@@ -61,7 +51,7 @@ std::string CheckChallenge(const std::vector<std::string_view>& f) {
     if (c < 'A' || c > 'Z') return "field 2 (the word) may hold only capital letters A-Z";
   }
   if (std::string e = CheckNumber(f[3], 3, "reward kind", 0, kMaxRewardKind); !e.empty()) return e;
-  const std::vector<std::string_view> range = Split(f[4], ',');
+  const std::vector<std::string_view> range = SplitFields(f[4], ',');
   int64_t min = 0;
   int64_t max = 0;
   if (range.size() != 2 || !ParseBoundedInteger(range[0], 0, 1'000'000, min) ||
@@ -75,7 +65,7 @@ std::string CheckChallenge(const std::vector<std::string_view>& f) {
 }  // namespace
 
 std::string CheckRecord(RecordKind kind, std::string_view record) {
-  const std::vector<std::string_view> fields = Split(record, ';');
+  const std::vector<std::string_view> fields = SplitFields(record, ';');
   return kind == RecordKind::Mission ? CheckMission(fields) : CheckChallenge(fields);
 }
 
@@ -83,7 +73,7 @@ std::vector<std::string> ParseRecords(RecordKind kind, std::string_view text, co
   std::vector<std::string> records;
   std::vector<std::pair<std::string, int>> identifiers;
   int lineNumber = 0;
-  for (std::string_view line : Split(text, '\n')) {
+  for (std::string_view line : SplitFields(text, '\n')) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const size_t first = line.find_first_not_of(" \t");
@@ -91,7 +81,7 @@ std::vector<std::string> ParseRecords(RecordKind kind, std::string_view text, co
     const std::string where = sourceName + ":" + std::to_string(lineNumber) + ": ";
     if (line.find_first_of(" \t") != std::string_view::npos) throw DayRecordError(where + "a record holds no spaces");
     if (std::string e = CheckRecord(kind, line); !e.empty()) throw DayRecordError(where + e);
-    const std::vector<std::string_view> fields = Split(line, ';');
+    const std::vector<std::string_view> fields = SplitFields(line, ';');
     std::string id = std::string(fields[0]) + ";" + std::string(fields[1]);
     for (const auto& [other, otherLine] : identifiers) {
       if (other == id) {

@@ -4,19 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/TextFields.h"
+
 namespace qm::score {
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
 
 std::string RoundedScore(float score) {
   if (!std::isfinite(score)) return "0";
@@ -53,10 +44,10 @@ bool IsPostAccepted(std::string_view reply) { return reply == "Done"; }
 TableReply ParseTableReply(std::string_view text) {
   TableReply reply;
   if (text.empty() || text == "null") return reply;
-  const std::vector<std::string_view> lines = Split(text, '\n');
+  const std::vector<std::string_view> lines = SplitFields(text, '\n');
   for (size_t i = 0; i < lines.size() && reply.rows.size() < static_cast<size_t>(kRowLimit); ++i) {
     if (lines[i].empty()) continue;
-    const std::vector<std::string_view> fields = Split(lines[i], ';');
+    const std::vector<std::string_view> fields = SplitFields(lines[i], ';');
     if (fields.size() < 3) {
       reply.rows.clear();
       reply.error = "table reply line " + std::to_string(i + 1) + " has " + std::to_string(fields.size()) +
