@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/TextSamplePage.h"
+#include "content/models/track/PickupModels.h"
 #include "content/runner/RunnerTemplates.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
@@ -19,6 +20,7 @@ void RegisterContent(Engine& engine) {
   ADSController::RegisterScriptCommands();
   tracks::RegisterTracks(engine);
   RegisterRunnerTemplates(engine);
+  models::RegisterPickupTemplates(engine);
   engine.RegisterScene(kStartScene, BuildStartScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
   RegisterTextSamplePage();

@@ -2,12 +2,14 @@
 
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/LanguageListDialog.h"
+#include "content/scenes/RunFeedbackPanels.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TapToPlayCaption.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
 #include "engine/render/Renderer.h"
 #include "game/core/CheckActiveMain.h"
+#include "game/core/Modules.h"
 #include "game/online/GetCountryPlayer.h"
 #include "game/ui/MenuTapToPlay.h"
 
@@ -25,6 +27,18 @@ void SetRunAmbience(Engine& engine) {
   rs.fogEndDistance = 220.0f;
 }
 
+// The run's feedback objects, registered in the global state where the run's code looks for them.
+void AddRunFeedback(Engine& engine, GameObject& root, GameObject& page) {
+  GameObject& overlay = MakeCanvas(engine, "OverlayCanvas", 5, &root);
+  const RunFeedbackPanels panels = BuildRunFeedbackPanels(engine, page, overlay, root);
+  Modules::panelEffectAddPoint = panels.panelEffectAddPoint;
+  Modules::containEffectAddPoint = panels.containEffectAddPoint;
+  Modules::panelTextEffectWinLose = panels.panelTextEffectWinLose;
+  Modules::panelTextEffectBonus = panels.panelTextEffectBonus;
+  Modules::panelCrackGlass = panels.panelCrackGlass;
+  Modules::parReborn = panels.parReborn;
+}
+
 }  // namespace
 
 void BuildMainScene(Engine& engine) {
@@ -39,6 +53,7 @@ void BuildMainScene(Engine& engine) {
   PlaceRunner(engine, root);
   GameObject& tapToPlay = AddTapToPlayCaption(engine, page);
   MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay});
+  AddRunFeedback(engine, root, page);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
   // In the main scene, which lives for the whole game: the location routine may take 20 s.

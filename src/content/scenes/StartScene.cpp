@@ -5,6 +5,8 @@
 #include "content/audio/SoundBank.h"
 #include "content/icons/AppIcon.h"
 #include "content/icons/Flags.h"
+#include "content/icons/ItemIcons.h"
+#include "content/models/track/PickupModels.h"
 #include "content/scenes/SaveNoticePanel.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
@@ -27,10 +29,26 @@ namespace {
 // Sources the one-shot sounds of the whole game play through; they live as long as the process.
 constexpr int kEffectSources = 6;
 
+// The pickups' icons and the models mission and challenge pickups take on the track.
+void FillItemResources(Engine& engine, ListResourcesGame& list) {
+  RegisterItemIcons(engine);
+  // The power-up timers' icons, in the order the runner hands them over.
+  for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::jetpack,
+                         TypeItems::xpoint, TypeItems::hoverbike})
+    list.listIconItem.push_back(ItemIconName(kind));
+  list.iconHeadStart = ItemIconName(TypeItems::headStart);
+  list.iconScoreBooster = ItemIconName(TypeItems::scoreBooster);
+  for (int i = 0; i < models::kMissionItemCount; ++i)
+    list.listMissions.push_back({MissionItemIconName(i), models::MissionItemTemplate(i)});
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    list.listChallenge.push_back({std::string(1, letter), models::LetterTemplate(letter)});
+}
+
 void FillResources(Engine& engine, GameObject& object, ListResourcesGame& list) {
   list.listFontLangA.assign(AllLanguages::fontFacesA.begin(), AllLanguages::fontFacesA.end());
   list.listFontLangB.assign(AllLanguages::fontFacesB.begin(), AllLanguages::fontFacesB.end());
   list.listIconLang = RegisterFlagIcons(engine);
+  FillItemResources(engine, list);
   const SoundBank& bank = SoundBank::Shared();
   struct Slot {
     const char* name;

@@ -31,6 +31,8 @@ constexpr float kRollClearance = 1.6f;
 // Pickup triggers: a coin is taken by brushing it, a bigger pickup a little farther off.
 constexpr float kCoinRadius = 0.6f;
 constexpr float kPickupRadius = 0.8f;
+// Where a camera gate holds the camera's target, from the gate.
+constexpr Vec3 kGateCameraPoint{0.0f, 2.5f, -2.0f};
 
 std::string ObjectName(const ContentSpec& c) {
   std::string name(ContentKindName(c.kind));
@@ -168,7 +170,13 @@ GameObject& BuildPickup(Engine& engine, const SegmentSpec& seg, const ContentSpe
   Collider& trigger = marker
                           ? static_cast<Collider&>(o.AddComponent<BoxCollider>(Vec3(kTrackWidth, kTunnelHeight, 0.5f)))
                           : o.AddComponent<SphereCollider>(kPickupRadius);
-  MakeCollectable(o, item, c, trigger);
+  ItemInformation& info = MakeCollectable(o, item, c, trigger);
+  if (item == TypeItems::nextGate) {
+    // The camera rises over the gate for a moment as the runner passes under it.
+    GameObject& point = engine.CreateObject("PointFollow", &o);
+    point.transform().SetLocalPosition(kGateCameraPoint);
+    info.pointFllow = &point;
+  }
   return o;
 }
 

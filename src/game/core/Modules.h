@@ -80,8 +80,23 @@ class Modules {
   static void PlayAudioClipFree(const AudioClipRef& audio, bool typeCoin);
   // Locks (false) or unlocks the head start; nothing happens when the flag already has the value.
   static void SetAllowHoverbike(bool valueSet);
-  // Shows the object and restarts its particle system, if it has one.
+  // Shows the object and restarts the particle systems on it and below it.
   static void PlayParticles(GameObject* holder);
+  // Looping music on tran's audio source (one is added when it has none), at volumeBackground.
+  static void PlayAudioClipLoop(const AudioClipRef& audio, GameObject* tran);
+  // A copy of panelEffectAddPoint under parent at the local position `location`, its child
+  // "TextXPoint" showing "+pointAdd", removed after timeDestroy seconds. Null without a template or
+  // a parent.
+  static GameObject* ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameObject* parent, float timeDestroy);
+  // The online race's result banner (typeMessage 0 won, 1 lost); a title and a bonus of at least one
+  // coin add the coin line and bank the coins.
+  static void ShowMessageWinLose(int typeMessage, std::string_view textTitle, int valueBonus);
+  // The animator states the two banners play when they are shown.
+  static constexpr std::string_view kStateWinLoseRun = "TextEffectWinLoseRun";
+  static constexpr std::string_view kStateBonusRoadRun = "TextEffectBonusRoadRun";
+  // The banner for passing an opponent (0 passed, 1 passed by) or entering the bonus road (any other
+  // type). A showing win or lose banner is never overwritten.
+  static void ShowMessageBonusRoad(int typeMessage);
 
   // ---- Model helpers
 

@@ -77,7 +77,7 @@ void Emit(std::string_view type, Json fields) {
 void Modules::PlayParticles(GameObject* holder) {
   if (!holder) return;
   holder->SetActive(true);
-  if (auto* particles = holder->GetComponent<ParticleSystem>()) {
+  for (ParticleSystem* particles : holder->GetComponentsInChildren<ParticleSystem>()) {
     particles->Stop();
     particles->Play();
   }
@@ -137,6 +137,8 @@ bool Modules::HandleReborn() {
   if (hero) hero->ResetItemUse();
   RebornGame();
   if (hero) hero->ReStart();
+  if (GameObject* effect = parReborn.get(); effect && hero)
+    effect->transform().SetPosition(hero->transform().position());
   PlayParticles(parReborn.get());
   PlayAudioClipFree(audioParReborn, false);
   if (hero) hero->ClearWayAround(rangeReborn * speedGame);

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/models/MeshKit.h"
+#include "content/models/track/ModelParts.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -16,9 +17,7 @@
 
 namespace qm::content::models {
 
-namespace {
-
-constexpr float kPi = 3.14159265f;
+namespace detail {
 
 // Every track model draws with vertex colours through one lit material.
 const MaterialPtr& TrackMaterial() {
@@ -26,10 +25,8 @@ const MaterialPtr& TrackMaterial() {
   return m;
 }
 
-using Key = std::tuple<std::string, float, float, float>;
-
-std::shared_ptr<Mesh> Cached(const Key& key, const std::function<void(MeshBuilder&)>& build) {
-  static std::map<Key, std::shared_ptr<Mesh>> cache;
+std::shared_ptr<Mesh> Cached(const MeshKey& key, const std::function<void(MeshBuilder&)>& build) {
+  static std::map<MeshKey, std::shared_ptr<Mesh>> cache;
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   MeshBuilder b;
@@ -41,6 +38,15 @@ void Show(GameObject& parent, const std::shared_ptr<Mesh>& mesh) {
   GameObject& o = parent.engine().CreateObject("Mesh", &parent);
   o.AddComponent<MeshRenderer>(mesh, TrackMaterial());
 }
+
+}  // namespace detail
+
+namespace {
+
+using detail::Cached;
+using detail::Show;
+
+constexpr float kPi = 3.14159265f;
 
 const std::array<Color, 3> kGroundColours{Color(0.42f, 0.40f, 0.38f), Color(0.36f, 0.38f, 0.40f),
                                           Color(0.70f, 0.55f, 0.38f)};
@@ -194,35 +200,6 @@ void AddCoin(GameObject& parent) {
     return b.Build();
   }();
   Show(parent, mesh);
-}
-
-void AddPickup(GameObject& parent, TypeItems item) {
-  static const std::array<Color, kTypeItemsCount> colours = [] {
-    std::array<Color, kTypeItemsCount> c{};
-    c.fill(Color(0.8f, 0.8f, 0.8f));
-    c[static_cast<size_t>(TypeItems::key)] = Color(0.95f, 0.85f, 0.2f);
-    c[static_cast<size_t>(TypeItems::sneaker)] = Color(0.2f, 0.8f, 0.3f);
-    c[static_cast<size_t>(TypeItems::magnet)] = Color(0.9f, 0.15f, 0.15f);
-    c[static_cast<size_t>(TypeItems::jetpack)] = Color(0.3f, 0.5f, 0.95f);
-    c[static_cast<size_t>(TypeItems::xpoint)] = Color(0.7f, 0.3f, 0.9f);
-    c[static_cast<size_t>(TypeItems::mysteryBox)] = Color(0.4f, 0.2f, 0.6f);
-    c[static_cast<size_t>(TypeItems::balloon)] = Color(0.95f, 0.4f, 0.6f);
-    c[static_cast<size_t>(TypeItems::roadBonus)] = Color(0.2f, 0.9f, 0.9f);
-    c[static_cast<size_t>(TypeItems::boxBonus)] = Color(0.9f, 0.6f, 0.1f);
-    return c;
-  }();
-  if (item == TypeItems::startTunner || item == TypeItems::endTunner) return;  // markers are not seen
-  const int kind = static_cast<int>(item);
-  Show(parent, Cached({"pickup", static_cast<float>(kind), 0, 0}, [&](MeshBuilder& b) {
-         b.SetColor(colours[static_cast<size_t>(kind)]);
-         if (item == TypeItems::boxBonus || item == TypeItems::mysteryBox) {
-           AddBox(b, {0, 0, 0}, {1.4f, 1.0f, 1.0f});
-         } else {
-           AddPrism(b, {0, -0.6f, 0}, 0.5f, 0.5f, 1.2f, 6);
-           b.SetColor(Color(1, 1, 1));
-           AddBox(b, {0, 0, -0.5f}, {0.4f, 0.4f, 0.06f});
-         }
-       }));
 }
 
 namespace {

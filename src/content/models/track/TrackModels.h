@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "content/models/track/PickupModels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/core/TypeItems.h"
@@ -25,7 +26,6 @@ void AddPlatform(GameObject& parent, const Vec3& size);
 void AddTunnelPart(GameObject& parent, const Vec3& size);
 void AddHeadlights(GameObject& parent, const Vec3& trainSize);
 void AddCoin(GameObject& parent);
-void AddPickup(GameObject& parent, TypeItems item);
 // Decoration by name; false for a name no model has.
 bool AddDecoration(GameObject& parent, std::string_view name, int theme);
 bool HasDecoration(std::string_view name);

@@ -1,0 +1,136 @@
+// Everything the runner can pick up has a model and an icon of its own, lies somewhere on the
+// shipped track, and the challenge letters show their letter.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "MeshChecks.h"
+#include "content/Assets.h"
+#include "content/icons/DotLetters.h"
+#include "content/icons/ItemIcons.h"
+#include "content/models/track/PickupModels.h"
+#include "content/tracks/TrackBuilder.h"
+#include "content/tracks/TrackFormat.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/IconLibrary.h"
+
+namespace qm::content::models {
+namespace {
+
+const Mesh& OnlyMesh(GameObject& model) {
+  const auto renderers = model.GetComponentsInChildren<MeshRenderer>();
+  EXPECT_EQ(renderers.size(), 1u) << model.name();
+  return *renderers.front()->mesh;
+}
+
+// Share of the icon's pixels that are mostly opaque.
+float Coverage(const PixelImage& picture) {
+  int covered = 0;
+  for (size_t i = 3; i < picture.rgba.size(); i += 4) covered += picture.rgba[i] > 128 ? 1 : 0;
+  return static_cast<float>(covered) / static_cast<float>(picture.width * picture.height);
+}
+
+TEST(PickupLooks, EveryKindHasAClosedModelAndAnIconOfItsOwn) {
+  Engine engine;
+  std::set<const Mesh*> meshes;
+  std::set<std::vector<uint8_t>> pictures;
+  for (int i = 0; i < kTypeItemsCount; ++i) {
+    const auto kind = static_cast<TypeItems>(i);
+    SCOPED_TRACE(std::string(TypeItemsName(kind)));
+    GameObject& model = engine.CreateObject("Model");
+    AddPickup(model, kind);
+    const Mesh& mesh = OnlyMesh(model);
+    EXPECT_GE(mesh.triangleCount(), 12u);
+    EXPECT_EQ(test::UnpairedEdges(mesh, 1e3f), 0);
+    EXPECT_TRUE(meshes.insert(&mesh).second) << "shares its model with another kind";
+    const PixelImage icon = RasterizeVectorArt(ItemIconArt(kind), 48, 48, 2);
+    EXPECT_GT(Coverage(icon), 0.15f);
+    EXPECT_TRUE(pictures.insert(icon.rgba).second) << "shares its icon with another kind";
+  }
+  EXPECT_THROW(AddPickup(engine.CreateObject("Bad"), static_cast<TypeItems>(kTypeItemsCount)), std::out_of_range);
+  EXPECT_THROW(ItemIconArt(static_cast<TypeItems>(-1)), std::out_of_range);
+}
+
+TEST(PickupLooks, MissionItemsHaveModelsTemplatesAndIcons) {
+  Engine engine;
+  RegisterPickupTemplates(engine);
+  std::set<const Mesh*> meshes;
+  for (int i = 0; i < kMissionItemCount; ++i) {
+    SCOPED_TRACE(i);
+    GameObject& model = engine.Instantiate(MissionItemTemplate(i));
+    const Mesh& mesh = OnlyMesh(model);
+    EXPECT_EQ(test::UnpairedEdges(mesh, 1e3f), 0);
+    EXPECT_TRUE(meshes.insert(&mesh).second);
+    EXPECT_GT(Coverage(RasterizeVectorArt(MissionItemIconArt(i), 48, 48, 2)), 0.15f);
+  }
+  EXPECT_FALSE(engine.HasTemplate(MissionItemTemplate(kMissionItemCount)));
+  EXPECT_THROW(MissionItemIconArt(kMissionItemCount), std::out_of_range);
+}
+
+// Whether a triangle facing the runner (-z) at the letter's raised face covers the point.
+bool RaisedFaceCovers(const Mesh& mesh, Vec2 p, float faceZ) {
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const Vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+               c = mesh.vertices[mesh.indices[i + 2]].position;
+    if (std::fabs(a.z - faceZ) > 1e-3f || std::fabs(b.z - faceZ) > 1e-3f || std::fabs(c.z - faceZ) > 1e-3f) continue;
+    const auto side = [&](Vec3 u, Vec3 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+    const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+    if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) return true;
+  }
+  return false;
+}
+
+TEST(PickupLooks, EveryLetterTokenShowsItsLetterToTheRunner) {
+  Engine engine;
+  RegisterPickupTemplates(engine);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    SCOPED_TRACE(std::string(1, letter));
+    const Mesh& mesh = OnlyMesh(engine.Instantiate(LetterTemplate(letter)));
+    EXPECT_EQ(test::UnpairedEdges(mesh, 1e3f), 0);
+    float front = 0.0f;  // the nearest face to the runner is the letter's
+    for (const Vertex& v : mesh.vertices) front = std::min(front, v.position.z);
+    const auto rows = DotLetterRows(letter);
+    std::string seen;
+    for (int r = 0; r < kDotLetterRows; ++r) {
+      for (int c = 0; c < kDotLetterColumns; ++c) {
+        const Vec2 centre{(static_cast<float>(c) - 2.0f) * kLetterDotSize,
+                          (3.0f - static_cast<float>(r)) * kLetterDotSize};
+        seen += RaisedFaceCovers(mesh, centre, front) ? '#' : ' ';
+      }
+      EXPECT_EQ(seen.substr(static_cast<size_t>(r) * kDotLetterColumns), rows[static_cast<size_t>(r)]) << "row " << r;
+    }
+  }
+  EXPECT_FALSE(engine.HasTemplate(LetterTemplate('a')));
+  EXPECT_THROW(AddLetterToken(engine.CreateObject("Bad"), '7'), std::invalid_argument);
+}
+
+TEST(PickupLooks, IconsAreRegisteredUnderTheirNames) {
+  Engine engine;
+  RegisterItemIcons(engine);
+  ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
+  EXPECT_TRUE(icons.Has("ItemCoin"));
+  EXPECT_TRUE(icons.Has("ItemStartTunner"));
+  EXPECT_TRUE(icons.Has("MissionItem0"));
+  EXPECT_EQ(icons.size(), static_cast<size_t>(kTypeItemsCount + kMissionItemCount));
+  const PixelImage* magnet = icons.Picture("ItemMagnet");
+  ASSERT_NE(magnet, nullptr);
+  EXPECT_EQ(magnet->width, kItemIconSize);
+}
+
+TEST(PickupLooks, EveryKindLiesSomewhereOnTheShippedTrack) {
+  const tracks::TrackLibrary lib = tracks::LoadTrackFolder(AssetsDir() / "tracks", tracks::Tuning().chainLength);
+  std::set<TypeItems> found;
+  for (const tracks::SegmentSpec& s : lib.segments)
+    for (const tracks::ContentSpec& c : s.contents) {
+      if (c.kind == tracks::ContentKind::Pickup) found.insert(c.item);
+      if (c.kind == tracks::ContentKind::Coins) found.insert(TypeItems::coin);
+      if (c.kind == tracks::ContentKind::Tunnel) found.insert({TypeItems::startTunner, TypeItems::endTunner});
+    }
+  for (int i = 0; i < kTypeItemsCount; ++i)
+    EXPECT_TRUE(found.count(static_cast<TypeItems>(i))) << TypeItemsName(static_cast<TypeItems>(i));
+}
+
+}  // namespace
+}  // namespace qm::content::models
