@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/scenes/SceneUi.h"
 #include "engine/anim/AnimationClip.h"
@@ -90,34 +91,48 @@ void BannerLine(Engine& engine, GameObject& lines, int index, float y, int fontS
   gradient.endColor = kGold;
 }
 
-GameObject& Banner(Engine& engine, GameObject& hud, const char* name, float anchorY, float height,
-                   std::string_view runState) {
-  GameObject& banner = MakeRect(engine, name, hud, {0.5f, anchorY}, {480, height});
+// Placement of one banner line: centre height, font size and box height, in reference pixels.
+struct LineSpec {
+  float y;
+  int fontSize;
+  float height;
+};
+
+struct BannerSpec {
+  const char* name;
+  float anchorY;
+  float height;
+  std::string_view runState;
+  std::vector<LineSpec> lines;
+};
+
+// A hidden banner: a dark band behind its lines, which hang under its second child.
+GameObject& Banner(Engine& engine, GameObject& hud, const BannerSpec& spec) {
+  GameObject& banner = MakeRect(engine, spec.name, hud, {0.5f, spec.anchorY}, {480, spec.height});
   banner.AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
   GameObject& back = MakeStretched(engine, "Back", banner);
   AddImage(back, Color(0.03f, 0.06f, 0.14f, 0.55f));
-  MakeStretched(engine, "Lines", banner);
-  banner.AddComponent<anim::Animator>().SetController(BannerController(runState));
+  GameObject& lines = MakeStretched(engine, "Lines", banner);
+  for (size_t i = 0; i < spec.lines.size(); ++i) {
+    const LineSpec& line = spec.lines[i];
+    BannerLine(engine, lines, static_cast<int>(i), line.y, line.fontSize, line.height);
+  }
+  banner.AddComponent<anim::Animator>().SetController(BannerController(spec.runState));
+  banner.SetActive(false);
   return banner;
 }
 
 GameObject& WinLoseBanner(Engine& engine, GameObject& hud) {
-  GameObject& banner = Banner(engine, hud, "PanelTextEffectWinLose", 0.6f, 190, Modules::kStateWinLoseRun);
-  GameObject& lines = *banner.FindChild("Lines");
-  BannerLine(engine, lines, 0, 45, 56, 80);
-  BannerLine(engine, lines, 1, -20, 28, 40);
-  BannerLine(engine, lines, 2, -62, 32, 44);
-  banner.SetActive(false);
-  return banner;
+  return Banner(
+      engine, hud,
+      {"PanelTextEffectWinLose", 0.6f, 190, Modules::kStateWinLoseRun, {{45, 56, 80}, {-20, 28, 40}, {-62, 32, 44}}});
 }
 
 GameObject& BonusRoadBanner(Engine& engine, GameObject& hud) {
-  GameObject& banner = Banner(engine, hud, "PanelTextEffectBonus", 0.66f, 150, Modules::kStateBonusRoadRun);
-  GameObject& lines = *banner.FindChild("Lines");
-  BannerLine(engine, lines, 0, 30, 46, 64);
-  BannerLine(engine, lines, 1, -30, 46, 64);
+  GameObject& banner = Banner(
+      engine, hud, {"PanelTextEffectBonus", 0.66f, 150, Modules::kStateBonusRoadRun, {{30, 46, 64}, {-30, 46, 64}}});
+  // Added while hidden, so it sounds each time the banner comes up, not now.
   banner.AddComponent<PlayAudioOnEnable>();
-  banner.SetActive(false);
   return banner;
 }
 

@@ -38,6 +38,18 @@ void FacingDisc(MeshBuilder& b, Vec3 centre, float radius, float thickness, int 
   b.SetTransform(keep);
 }
 
+// Bars of `bar` size standing round a circle in the xy plane (a ring facing the runner), each
+// turned along the circle; `turns` of the full circle, from angle `from` (radians).
+void RingOfBars(MeshBuilder& b, Vec3 centre, float radius, int bars, Vec3 bar, float from = 0.0f, float turns = 1.0f) {
+  const float step = turns * 2.0f * kPi / static_cast<float>(bars);
+  for (int i = 0; i < bars; ++i) {
+    const float a = from + static_cast<float>(i) * step;
+    b.SetTransform(glm::rotate(At(centre + Vec3(radius * std::cos(a), radius * std::sin(a), 0)), a, kZ));
+    AddBox(b, {0, 0, 0}, bar);
+  }
+  b.SetTransform(Mat4(1.0f));
+}
+
 // A flat outline in the xy plane (the face the runner sees), `depth` thick.
 void Plate(MeshBuilder& b, const std::vector<Vec2>& outline, float depth) { AddExtrusion(b, outline, depth); }
 
@@ -61,12 +73,7 @@ void Coin(MeshBuilder& b) {
 void Key(MeshBuilder& b) {
   b.SetColor(Color(0.95f, 0.78f, 0.2f));
   // The bow is a ring of short bars, the shaft runs down with two teeth.
-  for (int i = 0; i < 8; ++i) {
-    const float a = static_cast<float>(i) * kPi / 4;
-    b.SetTransform(glm::rotate(At({0.28f * std::cos(a), 0.38f + 0.28f * std::sin(a), 0}), a, kZ));
-    AddBox(b, {0, 0, 0}, {0.1f, 0.24f, 0.12f});
-  }
-  b.SetTransform(Mat4(1.0f));
+  RingOfBars(b, {0, 0.38f, 0}, 0.28f, 8, {0.1f, 0.24f, 0.12f});
   AddBox(b, {0, -0.2f, 0}, {0.12f, 0.8f, 0.12f});
   AddBox(b, {0.14f, -0.48f, 0}, {0.18f, 0.1f, 0.12f});
   AddBox(b, {0.12f, -0.3f, 0}, {0.14f, 0.08f, 0.12f});
@@ -90,12 +97,7 @@ void Sneaker(MeshBuilder& b) {
 void Magnet(MeshBuilder& b) {
   b.SetColor(Color(0.9f, 0.12f, 0.12f));
   for (float side : {-1.0f, 1.0f}) AddBox(b, {side * 0.3f, 0.05f, 0}, {0.22f, 0.6f, 0.22f});
-  for (int i = 0; i <= 6; ++i) {  // the bend of the horseshoe
-    const float a = kPi + static_cast<float>(i) * kPi / 6;
-    b.SetTransform(glm::rotate(At({0.3f * std::cos(a), -0.25f + 0.3f * std::sin(a), 0}), a, kZ));
-    AddBox(b, {0, 0, 0}, {0.22f, 0.2f, 0.22f});
-  }
-  b.SetTransform(Mat4(1.0f));
+  RingOfBars(b, {0, -0.25f, 0}, 0.3f, 7, {0.22f, 0.2f, 0.22f}, kPi, 7.0f / 12.0f);  // the bend of the horseshoe
   b.SetColor(kSilver);
   for (float side : {-1.0f, 1.0f}) AddBox(b, {side * 0.3f, 0.45f, 0}, {0.23f, 0.2f, 0.23f});
 }
@@ -243,12 +245,7 @@ void NextGate(MeshBuilder& b) {
 void RoadBonus(MeshBuilder& b) {
   // A glowing ring standing over the lane: the way onto the bonus road.
   b.SetColor(Color(0.2f, 0.95f, 0.95f));
-  for (int i = 0; i < 16; ++i) {
-    const float a = static_cast<float>(i) * kPi / 8;
-    b.SetTransform(glm::rotate(At({1.2f * std::cos(a), 0.6f + 1.2f * std::sin(a), 0}), a, kZ));
-    AddBox(b, {0, 0, 0}, {0.18f, 0.5f, 0.18f});
-  }
-  b.SetTransform(Mat4(1.0f));
+  RingOfBars(b, {0, 0.6f, 0}, 1.2f, 16, {0.18f, 0.5f, 0.18f});
   b.SetColor(Color(1.0f, 0.9f, 0.3f));
   Plate(b, StarOutline(0.35f, 0.15f, 5), 0.12f);
 }
