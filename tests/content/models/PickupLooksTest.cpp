@@ -32,10 +32,17 @@ float Coverage(const PixelImage& picture) {
   return static_cast<float>(covered) / static_cast<float>(picture.width * picture.height);
 }
 
+// FNV-1a of the pixels: two different icons practically never share it.
+uint64_t Fingerprint(const PixelImage& picture) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t byte : picture.rgba) h = (h ^ byte) * 1099511628211ull;
+  return h;
+}
+
 TEST(PickupLooks, EveryKindHasAClosedModelAndAnIconOfItsOwn) {
   Engine engine;
   std::set<const Mesh*> meshes;
-  std::set<std::vector<uint8_t>> pictures;
+  std::set<uint64_t> pictures;
   for (int i = 0; i < kTypeItemsCount; ++i) {
     const auto kind = static_cast<TypeItems>(i);
     SCOPED_TRACE(std::string(TypeItemsName(kind)));
@@ -47,7 +54,7 @@ TEST(PickupLooks, EveryKindHasAClosedModelAndAnIconOfItsOwn) {
     EXPECT_TRUE(meshes.insert(&mesh).second) << "shares its model with another kind";
     const PixelImage icon = RasterizeVectorArt(ItemIconArt(kind), 48, 48, 2);
     EXPECT_GT(Coverage(icon), 0.15f);
-    EXPECT_TRUE(pictures.insert(icon.rgba).second) << "shares its icon with another kind";
+    EXPECT_TRUE(pictures.insert(Fingerprint(icon)).second) << "shares its icon with another kind";
   }
   EXPECT_THROW(AddPickup(engine.CreateObject("Bad"), static_cast<TypeItems>(kTypeItemsCount)), std::out_of_range);
   EXPECT_THROW(ItemIconArt(static_cast<TypeItems>(-1)), std::out_of_range);
