@@ -2,6 +2,16 @@
 // that rises and goes, the cracked screen, the revive burst.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "../engine/ui/SoftwareCanvas.h"
+#include "ProfileFixture.h"
 #include "content/scenes/RunFeedbackPanels.h"
 #include "content/scenes/SceneUi.h"
 #include "engine/anim/Animator.h"
@@ -10,32 +20,46 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Modules.h"
 
 namespace qm::content {
 namespace {
 
-class RunFeedbackPanelsTest : public ::testing::Test {
+class RunFeedbackPanelsTest : public test::ProfileFixture {
  protected:
   RunFeedbackPanelsTest() {
-    engine.MakeCurrent();
-    Modules::ResetToDefaults();
-    GameObject& canvas = MakeCanvas(engine, "UI", 0);
-    hud = &MakeStretched(engine, "Hud", canvas);
-    overlay = &MakeCanvas(engine, "Overlay", 5);
-    world = &engine.CreateObject("World");
-    panels = BuildRunFeedbackPanels(engine, *hud, *overlay, *world);
+    ui::UiSystem::Of(engine()).SetTarget(&canvas);
+    GameObject& canvas = MakeCanvas(engine(), "UI", 0);
+    hud = &MakeStretched(engine(), "Hud", canvas);
+    overlay = &MakeCanvas(engine(), "Overlay", 5);
+    world = &engine().CreateObject("World");
+    panels = BuildRunFeedbackPanels(engine(), *hud, *overlay, *world);
     Modules::panelEffectAddPoint = panels.panelEffectAddPoint;
     Modules::panelTextEffectWinLose = panels.panelTextEffectWinLose;
     Modules::panelTextEffectBonus = panels.panelTextEffectBonus;
     Modules::parReborn = panels.parReborn;
   }
-  ~RunFeedbackPanelsTest() override { Modules::ResetToDefaults(); }
+  ~RunFeedbackPanelsTest() override { Close(); }  // the engine goes before the canvas it draws on
   void RunSeconds(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) engine.Frame(1.0 / 60.0);
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) engine().Frame(1.0 / 60.0);
   }
 
-  Engine engine;
+  // The picture in the build folder, for a look.
+  void Picture(const std::string& name) {
+    const char* dir = std::getenv("QM_BUILD_DIR");
+    const std::string path = std::string(dir ? dir : ".") + "/" + name;
+    const std::vector<std::uint8_t> rgba = canvas.Rgba8();
+    stbi_write_png(path.c_str(), 480, 800, 4, rgba.data(), 480 * 4);
+  }
+  int LightPixels(int x0, int y0, int x1, int y1) {
+    int light = 0;
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y) light += canvas.At(x, y).r > 0.7f && canvas.At(x, y).b > 0.7f;
+    return light;
+  }
+
+  test::SoftwareCanvas canvas{Vec2(480, 800)};
   GameObject* hud = nullptr;
   GameObject* overlay = nullptr;
   GameObject* world = nullptr;
@@ -97,6 +121,26 @@ TEST_F(RunFeedbackPanelsTest, TheReviveBurstPlaysAroundTheRunnerAndDownTheTrack)
     for (const Particle& p : ps->particles()) farthest = std::max(farthest, p.position.z);
   }
   EXPECT_GT(farthest, 6.0f) << "the wave runs ahead along the track";
+}
+
+// The banners in English, Arabic and Japanese over the cracked screen: every glyph is found, the
+// words stand in the banner and the cracks show across the screen.
+TEST_F(RunFeedbackPanelsTest, BannersAndCracksAreDrawnInEveryScript) {
+  AddImage(*engine().Find("UI"), Color(0.1f, 0.12f, 0.15f, 1.0f));
+  panels.panelCrackGlass->SetActive(true);
+  for (const auto& [language, code] : {std::pair{0, "EN"}, std::pair{6, "SA"}, std::pair{7, "JP"}}) {
+    SCOPED_TRACE(code);
+    Modules::indexLanguage = language;
+    Modules::ShowMessageWinLose(0, "Kiki", 500);
+    Modules::ShowMessageBonusRoad(2);
+    RunSeconds(0.5);
+    Picture(std::string("run-feedback-") + code + ".png");
+    for (GameObject* banner : {panels.panelTextEffectWinLose, panels.panelTextEffectBonus})
+      for (const ui::Text* text : banner->GetComponentsInChildren<ui::Text>()) EXPECT_EQ(text->missingGlyphs(), 0);
+    // Pixel rows from the bottom: the race result line stands 45 px over the middle.
+    EXPECT_GT(LightPixels(120, 435, 360, 455), 30) << "the result line is drawn";
+  }
+  EXPECT_GT(LightPixels(0, 0, 480, 300), 300) << "cracks run down the lower screen";
 }
 
 }  // namespace

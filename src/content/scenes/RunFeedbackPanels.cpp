@@ -125,12 +125,12 @@ GameObject& Banner(Engine& engine, GameObject& hud, const BannerSpec& spec) {
 GameObject& WinLoseBanner(Engine& engine, GameObject& hud) {
   return Banner(
       engine, hud,
-      {"PanelTextEffectWinLose", 0.6f, 190, Modules::kStateWinLoseRun, {{45, 56, 80}, {-20, 28, 40}, {-62, 32, 44}}});
+      {"PanelTextEffectWinLose", 0.5f, 190, Modules::kStateWinLoseRun, {{45, 56, 80}, {-20, 28, 40}, {-62, 32, 44}}});
 }
 
 GameObject& BonusRoadBanner(Engine& engine, GameObject& hud) {
   GameObject& banner = Banner(
-      engine, hud, {"PanelTextEffectBonus", 0.66f, 150, Modules::kStateBonusRoadRun, {{30, 46, 64}, {-30, 46, 64}}});
+      engine, hud, {"PanelTextEffectBonus", 0.72f, 150, Modules::kStateBonusRoadRun, {{30, 46, 64}, {-30, 46, 64}}});
   // Added while hidden, so it sounds each time the banner comes up, not now.
   banner.AddComponent<PlayAudioOnEnable>();
   return banner;

@@ -22,7 +22,7 @@ constexpr Color kGreen{0, 1, 0, 1};
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kOrange{1, 0.59f, 0, 1};
 constexpr Color kUnset{0.2f, 0.3f, 0.4f, 1};
-constexpr int kJapanese = 6;
+constexpr int kArabic = 6;
 
 class Feedback : public RunnerWorld {
  protected:
@@ -149,10 +149,10 @@ TEST_F(Feedback, TheRaceBannerShowsTheResultAndBanksABonusOnlyWithATitle) {
 TEST_F(Feedback, BannerLinesTakeTheTitleFontOfTheLanguage) {
   GameObject& banner = Banner("WinLose", 3, Modules::kStateWinLoseRun);
   Modules::panelTextEffectWinLose = &banner;
-  Modules::indexLanguage = kJapanese;
+  Modules::indexLanguage = kArabic;
   Modules::ShowMessageWinLose(1, "", 0);
-  EXPECT_EQ(TextOf(banner, 0).font, TitleFontOf(kJapanese));
-  EXPECT_EQ(TextOf(banner, 0).text(), std::string(AllLanguages::playYouLose[kJapanese]));
+  EXPECT_EQ(TextOf(banner, 0).font, TitleFontOf(kArabic));
+  EXPECT_EQ(TextOf(banner, 0).text(), std::string(AllLanguages::playYouLose[kArabic]));
 }
 
 // ---- the bonus-road banner
