@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../GlSheetFixture.h"
 #include "CharacterChecks.h"
 #include "content/characters/Characters.h"
 #include "engine/render/Camera.h"
@@ -26,23 +27,11 @@ struct Figure {
   int left = kWidth, right = -1, top = kHeight, bottom = -1;
 };
 
-class CharacterSheetTest : public ::testing::Test {
+class CharacterSheetTest : public test::GlSheetFixture<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() {
-    if (window_) return;
-    std::string error;
-    window_ = Window::Open(WindowOptions::Offscreen(kWidth, kHeight), &error);
-    ASSERT_TRUE(window_) << error;
-  }
-  // Closed with the suite, not left to the exit handlers (see tests/engine/render/GlFixture.cpp).
-  static void TearDownTestSuite() { window_.reset(); }
-  static std::unique_ptr<Window> window_;
-
   void SetUp() override {
-    ASSERT_TRUE(window_);
-    engine_.MakeCurrent();
-    renderer_ = &engine_.AddSystem(std::make_unique<GlRenderer>(engine_, *window_));
-    renderer_->presentFrames = false;
+    GlSheetFixture::SetUp();
+    if (HasFatalFailure()) return;
     GameObject& cam = engine_.CreateObject("Camera");
     cam.transform().SetPosition({0, 1.0f, 22.0f});
     cam.transform().SetEulerAngles({0, 180, 0});
@@ -71,15 +60,7 @@ class CharacterSheetTest : public ::testing::Test {
       test::Pose(*figures_[i], *clip, clip->length * at);
       figures_[i]->transform().SetEulerAngles({0, yaw, 0});
     }
-    engine_.Frame(1.0 / 60.0);
-    renderer_->DrawFrame();
-    PixelImage image;
-    EXPECT_TRUE(renderer_->ReadScreen(image));
-    if (const char* dir = std::getenv("QM_CHARACTER_SHEET")) {
-      std::filesystem::create_directories(dir);
-      std::string error;
-      EXPECT_TRUE(WritePng((std::filesystem::path(dir) / (name + ".png")).string(), image, &error)) << error;
-    }
+    const PixelImage image = DrawSheet("QM_CHARACTER_SHEET", name);
     std::vector<Figure> found(kCharacterCount);
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) {
@@ -107,14 +88,10 @@ class CharacterSheetTest : public ::testing::Test {
   float RowsPerUnit() const { return kHeight / (2.0f * std::tan(glm::radians(camera_->fieldOfView * 0.5f)) * 22.0f); }
   float GroundRow() const { return kHeight * 0.5f + 1.0f * RowsPerUnit(); }
 
-  Engine engine_;
-  GlRenderer* renderer_ = nullptr;
   Camera* camera_ = nullptr;
   GameObject* figures_[kCharacterCount] = {};
   static constexpr Color kBackground{0.55f, 0.7f, 0.85f, 1};
 };
-
-std::unique_ptr<Window> CharacterSheetTest::window_;
 
 TEST_F(CharacterSheetTest, EachCharacterStandsOnTheGroundAsTallAsItsMeshes) {
   const struct {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../GlSheetFixture.h"
 #include "content/models/track/PickupModels.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -25,22 +26,11 @@ constexpr float kSpacing = 3.0f;    // metres between models
 constexpr float kDistance = 40.0f;  // of the camera from the models
 constexpr Color kBackground{0.55f, 0.7f, 0.85f, 1};
 
-class PickupSheetTest : public ::testing::Test {
+class PickupSheetTest : public test::GlSheetFixture<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    window_ = Window::Open(WindowOptions::Offscreen(kWidth, kHeight), &error);
-    ASSERT_TRUE(window_) << error;
-  }
-  // Closed with the suite, not left to the exit handlers (see tests/engine/render/GlFixture.cpp).
-  static void TearDownTestSuite() { window_.reset(); }
-  static std::unique_ptr<Window> window_;
-
   void SetUp() override {
-    ASSERT_TRUE(window_);
-    engine_.MakeCurrent();
-    renderer_ = &engine_.AddSystem(std::make_unique<GlRenderer>(engine_, *window_));
-    renderer_->presentFrames = false;
+    GlSheetFixture::SetUp();
+    if (HasFatalFailure()) return;
     GameObject& cam = engine_.CreateObject("Camera");
     cam.transform().SetPosition({0, 0, -kDistance});
     auto& camera = cam.AddComponent<Camera>();
@@ -62,12 +52,7 @@ class PickupSheetTest : public ::testing::Test {
     o.transform().SetEulerAngles({0, 20, 0});  // a little turned, as they spin
     return o;
   }
-
-  Engine engine_;
-  GlRenderer* renderer_ = nullptr;
 };
-
-std::unique_ptr<Window> PickupSheetTest::window_;
 
 TEST_F(PickupSheetTest, EveryModelShowsInItsCellSeenFromTheRunner) {
   std::vector<std::string> names;
@@ -83,15 +68,7 @@ TEST_F(PickupSheetTest, EveryModelShowsInItsCellSeenFromTheRunner) {
     AddLetterToken(Cell(static_cast<int>(names.size())), letter);
     names.push_back(std::string("letter ") + letter);
   }
-  engine_.Frame(1.0 / 60.0);
-  renderer_->DrawFrame();
-  PixelImage image;
-  ASSERT_TRUE(renderer_->ReadScreen(image));
-  if (const char* dir = std::getenv("QM_PICKUP_SHEET")) {
-    std::filesystem::create_directories(dir);
-    std::string error;
-    EXPECT_TRUE(WritePng((std::filesystem::path(dir) / "pickups.png").string(), image, &error)) << error;
-  }
+  const PixelImage image = DrawSheet("QM_PICKUP_SHEET", "pickups");
   std::vector<int> drawn(names.size(), 0);
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x) {
