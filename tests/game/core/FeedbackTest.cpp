@@ -14,6 +14,7 @@
 #include "game/core/PlayAudioOnEnable.h"
 #include "game/core/ProfileKeys.h"
 #include "game/core/SaveLoadData.h"
+#include "game/world/TypeFalling.h"
 
 namespace qm::test {
 namespace {
@@ -249,6 +250,43 @@ TEST_F(Feedback, TheBannerSoundPlaysEachTimeItsObjectIsShownUnlessEffectsAreOff)
   banner.SetActive(false);
   banner.SetActive(true);
   EXPECT_EQ(PlayingSources(), 2) << "sound effects off";
+}
+
+// ---- the cracked screen
+
+TEST_F(Feedback, TheCrackedScreenShowsOnceWhenTheClipOfACrashIntoTheSceneryEnds) {
+  SetUpRun();
+  GameObject& crack = engine.CreateObject("Crack", hud);
+  crack.SetActive(false);
+  Modules::panelCrackGlass = &crack;
+  Modules::audioBrokenGlass = clip;
+  auto glassSounds = [&] {
+    int n = 0;
+    for (const Json* e : Events("sound")) n += (*e)["clip"].AsString() == "Banner" ? 1 : 0;
+    return n;
+  };
+  for (TypeFalling kind : {TypeFalling::front, TypeFalling::back, TypeFalling::policeCatch}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Modules::statusGame = StatusGame::play;
+    hero->ReStart();
+    hero->ColliderWithBarrier(kind);
+    RunSeconds(1.5);  // the test clips last a second
+    EXPECT_FALSE(crack.activeSelf()) << "only a crash into the scenery cracks the screen";
+  }
+  Modules::statusGame = StatusGame::play;
+  hero->ReStart();
+  ClearEvents();
+  hero->ColliderWithBarrier(TypeFalling::backScene);
+  EXPECT_TRUE(player->IsPlaying());
+  Run(2);
+  EXPECT_FALSE(crack.activeSelf()) << "not while the clip plays";
+  RunUntil([&] { return !player->IsPlaying(); }, 2.0);
+  Run(1);
+  EXPECT_TRUE(crack.activeSelf()) << "when it has played";
+  RunSeconds(1.0);
+  EXPECT_EQ(glassSounds(), 1) << "once";
+  Modules::ResetGame();
+  EXPECT_FALSE(crack.activeSelf()) << "the next run starts with a whole screen";
 }
 
 }  // namespace
