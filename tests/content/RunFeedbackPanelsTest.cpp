@@ -32,9 +32,9 @@ class RunFeedbackPanelsTest : public test::ProfileFixture {
     ui::UiSystem::Of(engine()).SetTarget(&canvas);
     GameObject& canvas = MakeCanvas(engine(), "UI", 0);
     hud = &MakeStretched(engine(), "Hud", canvas);
-    overlay = &MakeCanvas(engine(), "Overlay", 5);
+    MakeStretched(engine(), "TouchArea", *hud);
     world = &engine().CreateObject("World");
-    panels = BuildRunFeedbackPanels(engine(), *hud, *overlay, *world);
+    panels = BuildRunFeedbackPanels(engine(), *hud, *world);
     Modules::panelEffectAddPoint = panels.panelEffectAddPoint;
     Modules::panelTextEffectWinLose = panels.panelTextEffectWinLose;
     Modules::panelTextEffectBonus = panels.panelTextEffectBonus;
@@ -61,7 +61,6 @@ class RunFeedbackPanelsTest : public test::ProfileFixture {
 
   test::SoftwareCanvas canvas{Vec2(480, 800)};
   GameObject* hud = nullptr;
-  GameObject* overlay = nullptr;
   GameObject* world = nullptr;
   RunFeedbackPanels panels;
 };
@@ -106,7 +105,7 @@ TEST_F(RunFeedbackPanelsTest, TheCrackedScreenCoversTheScreenWithItsPicture) {
   ASSERT_NE(image, nullptr);
   EXPECT_TRUE(image->sprite.valid());
   EXPECT_FALSE(image->raycastTarget) << "the dialog after the crash still takes its presses";
-  EXPECT_EQ(panels.panelCrackGlass->transform().parent(), &overlay->transform());
+  EXPECT_EQ(panels.panelCrackGlass->transform().GetSiblingIndex(), 1u) << "over the touch area, under the rest";
 }
 
 TEST_F(RunFeedbackPanelsTest, TheReviveBurstPlaysAroundTheRunnerAndDownTheTrack) {

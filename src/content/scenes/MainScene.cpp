@@ -29,8 +29,7 @@ void SetRunAmbience(Engine& engine) {
 
 // The run's feedback objects, registered in the global state where the run's code looks for them.
 void AddRunFeedback(Engine& engine, GameObject& root, GameObject& page) {
-  GameObject& overlay = MakeCanvas(engine, "OverlayCanvas", 5, &root);
-  const RunFeedbackPanels panels = BuildRunFeedbackPanels(engine, page, overlay, root);
+  const RunFeedbackPanels panels = BuildRunFeedbackPanels(engine, page, root);
   Modules::panelEffectAddPoint = panels.panelEffectAddPoint;
   Modules::containEffectAddPoint = panels.containEffectAddPoint;
   Modules::panelTextEffectWinLose = panels.panelTextEffectWinLose;

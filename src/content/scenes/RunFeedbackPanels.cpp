@@ -1,5 +1,6 @@
 #include "content/scenes/RunFeedbackPanels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -190,10 +191,11 @@ VectorArt CrackArt() {
   return art;
 }
 
-GameObject& CrackGlass(Engine& engine, GameObject& overlay) {
+GameObject& CrackGlass(Engine& engine, GameObject& hud) {
   ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
   if (!icons.Has(kCrackGlassIcon)) icons.Register(kCrackGlassIcon, RasterizeVectorArt(CrackArt(), 360, 600, 3));
-  GameObject& panel = MakeStretched(engine, "PanelCrackGlass", overlay);
+  GameObject& panel = MakeStretched(engine, "PanelCrackGlass", hud);
+  panel.transform().SetSiblingIndex(std::min<size_t>(1, hud.childCount() - 1));
   AddImage(panel, kWhite).sprite = icons.Find(kCrackGlassIcon);
   panel.SetActive(false);
   return panel;
@@ -244,13 +246,13 @@ GameObject& ReviveBurst(Engine& engine, GameObject& world) {
 
 }  // namespace
 
-RunFeedbackPanels BuildRunFeedbackPanels(Engine& engine, GameObject& hud, GameObject& overlay, GameObject& world) {
+RunFeedbackPanels BuildRunFeedbackPanels(Engine& engine, GameObject& hud, GameObject& world) {
   RunFeedbackPanels panels;
   panels.containEffectAddPoint = &MakeRect(engine, "ContainEffectAddPoint", hud, {0.5f, 0.8f}, {10, 10});
   panels.panelEffectAddPoint = &AddPointTemplate(engine, hud);
   panels.panelTextEffectWinLose = &WinLoseBanner(engine, hud);
   panels.panelTextEffectBonus = &BonusRoadBanner(engine, hud);
-  panels.panelCrackGlass = &CrackGlass(engine, overlay);
+  panels.panelCrackGlass = &CrackGlass(engine, hud);
   panels.parReborn = &ReviveBurst(engine, world);
   return panels;
 }

@@ -15,9 +15,11 @@ struct RunFeedbackPanels {
   GameObject* parReborn = nullptr;  // 3D effect, placed at the runner when it plays
 };
 
-// The interface parts go under `hud` (a stretched element of the run's canvas), the overlay under
-// `overlay` (a canvas above the HUD), the 3D effect under `world`.
-RunFeedbackPanels BuildRunFeedbackPanels(Engine& engine, GameObject& hud, GameObject& overlay, GameObject& world);
+// The interface parts go under `hud` (a stretched element of the run's canvas), the 3D effect under
+// `world`. The cracked screen lies over the run's view but under every HUD element and dialog: it
+// is put right after the hud's first child (the run's touch area, which takes the presses nothing
+// above it takes).
+RunFeedbackPanels BuildRunFeedbackPanels(Engine& engine, GameObject& hud, GameObject& world);
 
 // The cracked-screen picture in the icon library.
 inline constexpr const char* kCrackGlassIcon = "CrackGlass";
