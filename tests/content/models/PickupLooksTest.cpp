@@ -2,6 +2,8 @@
 // shipped track, and the challenge letters show their letter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "content/tracks/TrackFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Png.h"
 #include "engine/ui/IconLibrary.h"
 
 namespace qm::content::models {
@@ -124,6 +127,24 @@ TEST(PickupLooks, IconsAreRegisteredUnderTheirNames) {
   const PixelImage* magnet = icons.Picture("ItemMagnet");
   ASSERT_NE(magnet, nullptr);
   EXPECT_EQ(magnet->width, kItemIconSize);
+  if (const char* dir = std::getenv("QM_PICKUP_SHEET")) {  // every icon in a row, to look at
+    std::vector<std::string> names;
+    for (int i = 0; i < kTypeItemsCount; ++i) names.push_back(ItemIconName(static_cast<TypeItems>(i)));
+    for (int i = 0; i < kMissionItemCount; ++i) names.push_back(MissionItemIconName(i));
+    PixelImage sheet{kItemIconSize * static_cast<int>(names.size()), kItemIconSize, {}};
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 90);
+    for (size_t n = 0; n < names.size(); ++n)
+      for (int y = 0; y < kItemIconSize; ++y)
+        for (int x = 0; x < kItemIconSize; ++x) {
+          const uint8_t* p = icons.Picture(names[n])->At(x, y);
+          uint8_t* q = &sheet.rgba[(static_cast<size_t>(y) * sheet.width + n * kItemIconSize + x) * 4];
+          for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>((p[c] * p[3] + q[c] * (255 - p[3])) / 255);
+          q[3] = 255;
+        }
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(WritePng((std::filesystem::path(dir) / "item-icons.png").string(), sheet, &error)) << error;
+  }
 }
 
 TEST(PickupLooks, EveryKindLiesSomewhereOnTheShippedTrack) {
