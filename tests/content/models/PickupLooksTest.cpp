@@ -8,16 +8,21 @@
 #include <string>
 
 #include "MeshChecks.h"
+#include "ProfileFixture.h"
 #include "content/Assets.h"
+#include "content/Content.h"
 #include "content/icons/DotLetters.h"
 #include "content/icons/ItemIcons.h"
 #include "content/models/track/PickupModels.h"
+#include "content/scenes/StartScene.h"
 #include "content/tracks/TrackBuilder.h"
 #include "content/tracks/TrackFormat.h"
 #include "engine/core/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Png.h"
 #include "engine/ui/IconLibrary.h"
+#include "game/core/Modules.h"
+#include "game/world/ItemInformation.h"
 
 namespace qm::content::models {
 namespace {
@@ -158,6 +163,71 @@ TEST(PickupLooks, EveryKindLiesSomewhereOnTheShippedTrack) {
     }
   for (int i = 0; i < kTypeItemsCount; ++i)
     EXPECT_TRUE(found.count(static_cast<TypeItems>(i))) << TypeItemsName(static_cast<TypeItems>(i));
+}
+
+// ---- the start scene's definitions on the shipped track
+
+class PickupResources : public ::qm::test::ProfileFixture {
+ protected:
+  PickupResources() {
+    RegisterContent(engine());
+    engine().LoadSceneNow(kStartScene);
+    engine().Frame(0.02);  // the resource list hands its definitions over when it starts
+    Modules::gameGuide = "NO";
+    Modules::statusGame = StatusGame::play;
+  }
+  // The first pickup of that kind on the shipped segment, built and placed.
+  ItemInformation& Placed(const char* code, TypeItems kind) {
+    const tracks::SegmentSpec* spec = tracks::SharedTrackLibrary().FindSegment(code);
+    EXPECT_NE(spec, nullptr) << code;
+    GameObject& segment = tracks::BuildSegment(engine(), *spec, nullptr);
+    ItemInformation* found = nullptr;
+    for (ItemInformation* item : segment.GetComponentsInChildren<ItemInformation>(true))
+      if (item->typeItem == kind && !found) found = item;
+    EXPECT_NE(found, nullptr) << code;
+    found->percentShow = 100;
+    found->CallStart();
+    return *found;
+  }
+  static const Mesh* MeshOf(const Ref<GameObject>& model) {
+    const auto* renderer = model ? model->GetComponentInChildren<MeshRenderer>() : nullptr;
+    return renderer ? renderer->mesh.get() : nullptr;
+  }
+};
+
+TEST_F(PickupResources, AMissionPickupShowsTheItemOfTheMissionInUse) {
+  ASSERT_EQ(Modules::listMissions.size(), static_cast<size_t>(kMissionItemCount));
+  Modules::dataMissionsUse = "M03;1;2;5;0;150";
+  Modules::indexItemMissions = 2;
+  ItemInformation& pickup = Placed("D01", TypeItems::missions);
+  ASSERT_TRUE(pickup.startNow);
+  GameObject& gem = engine().CreateObject("Gem");
+  AddMissionItem(gem, 2);
+  EXPECT_EQ(MeshOf(pickup.meshShow), MeshOf(&gem));
+  EXPECT_TRUE(ui::IconLibrary::Of(engine()).Has(Modules::listMissions[2].icon));
+}
+
+TEST_F(PickupResources, ALetterPickupShowsTheNextLetterOfTheWord) {
+  ASSERT_EQ(Modules::listChallenge.size(), 26u);
+  Modules::dataChallengeUse = "C06;1;QUILL;4;1,2";
+  Modules::listTextRequire = {"Q", "U", "I", "L", "L"};
+  Modules::listTextColect = {"Q"};
+  ItemInformation& pickup = Placed("D02", TypeItems::challenge);
+  ASSERT_TRUE(pickup.startNow);
+  EXPECT_EQ(pickup.valueText, "U");
+  EXPECT_EQ(pickup.indexText, 1);
+  GameObject& u = engine().CreateObject("U");
+  AddLetterToken(u, 'U');
+  EXPECT_EQ(MeshOf(pickup.meshShow), MeshOf(&u));
+}
+
+TEST_F(PickupResources, ThePowerUpTimersAndConsumablesHaveTheirIcons) {
+  ui::IconLibrary& icons = ui::IconLibrary::Of(engine());
+  ASSERT_EQ(Modules::listIconItem.size(), 6u);  // hoverboard, sneakers, magnet, jetpack, multiplier, head start
+  for (const SpriteRef& icon : Modules::listIconItem) EXPECT_TRUE(icons.Has(icon)) << icon;
+  EXPECT_EQ(Modules::listIconItem[2], ItemIconName(TypeItems::magnet));
+  EXPECT_TRUE(icons.Has(Modules::iconHeadStart));
+  EXPECT_TRUE(icons.Has(Modules::iconScoreBooster));
 }
 
 }  // namespace
