@@ -171,6 +171,8 @@ GameObject& BuildPickup(Engine& engine, const SegmentSpec& seg, const ContentSpe
                           ? static_cast<Collider&>(o.AddComponent<BoxCollider>(Vec3(kTrackWidth, kTunnelHeight, 0.5f)))
                           : o.AddComponent<SphereCollider>(kPickupRadius);
   ItemInformation& info = MakeCollectable(o, item, c, trigger);
+  // Signs and gates are built into the track: they stand still where other pickups spin.
+  if (marker || item == TypeItems::nextGate) info.speedRotate = 0.0f;
   if (item == TypeItems::nextGate) {
     // The camera rises over the gate for a moment as the runner passes under it.
     GameObject& point = engine.CreateObject("PointFollow", &o);

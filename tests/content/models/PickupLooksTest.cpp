@@ -230,5 +230,17 @@ TEST_F(PickupResources, ThePowerUpTimersAndConsumablesHaveTheirIcons) {
   EXPECT_TRUE(icons.Has(Modules::iconScoreBooster));
 }
 
+TEST_F(PickupResources, TunnelSignsAndCameraGatesStandStillWhereOtherPickupsSpin) {
+  for (const char* code : {"H07", "C01", "H03"}) {
+    GameObject& segment = tracks::BuildSegment(engine(), *tracks::SharedTrackLibrary().FindSegment(code), nullptr);
+    for (const ItemInformation* item : segment.GetComponentsInChildren<ItemInformation>(true)) {
+      const TypeItems kind = item->typeItem;
+      const bool fixed = kind == TypeItems::startTunner || kind == TypeItems::endTunner || kind == TypeItems::nextGate;
+      EXPECT_EQ(item->speedRotate == 0.0f, fixed) << code << " " << TypeItemsName(kind);
+      if (kind == TypeItems::nextGate) EXPECT_TRUE(item->pointFllow) << "the gate holds the camera's point";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm::content::models
