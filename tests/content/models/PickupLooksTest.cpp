@@ -237,7 +237,9 @@ TEST_F(PickupResources, TunnelSignsAndCameraGatesStandStillWhereOtherPickupsSpin
       const TypeItems kind = item->typeItem;
       const bool fixed = kind == TypeItems::startTunner || kind == TypeItems::endTunner || kind == TypeItems::nextGate;
       EXPECT_EQ(item->speedRotate == 0.0f, fixed) << code << " " << TypeItemsName(kind);
-      if (kind == TypeItems::nextGate) EXPECT_TRUE(item->pointFllow) << "the gate holds the camera's point";
+      if (kind == TypeItems::nextGate) {
+        EXPECT_TRUE(item->pointFllow) << "the gate holds the camera's point";
+      }
     }
   }
 }
