@@ -2,6 +2,7 @@
 
 #include "content/TextSamplePage.h"
 #include "content/models/track/PickupModels.h"
+#include "content/pages/MenuPages.h"
 #include "content/runner/RunnerTemplates.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
@@ -24,6 +25,7 @@ void RegisterContent(Engine& engine) {
   engine.RegisterScene(kStartScene, BuildStartScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
   RegisterTextSamplePage();
+  RegisterPageCommand();
 }
 
 }  // namespace qm::content

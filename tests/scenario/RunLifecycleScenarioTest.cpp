@@ -28,6 +28,8 @@ std::optional<std::string> StoredValue(const std::filesystem::path& file, const 
   return value;
 }
 
+constexpr const char* kHighScorePage = "MainGame/PagesCanvas/ContainHighScore";
+
 class RunLifecycleScenario : public ::testing::Test {
  protected:
   GameRun Play(const std::string& steps, double until) {
@@ -42,7 +44,8 @@ class RunLifecycleScenario : public ::testing::Test {
 // With seed 7 the runner takes the ramp onto the roofs in the middle lane, drops back to the track,
 // changes to the right lane, jumps a barrier and meets the oncoming train there.
 TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedInTheProfile) {
-  const GameRun run = Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n", 26.0);
+  const GameRun run =
+      Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n", 26.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   // On the roofs the coin row lies ahead, revealed; the counters are in the dump.
   const auto dumps = run.Events("dump");
@@ -70,6 +73,10 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
   EXPECT_EQ(banked, static_cast<int>(coins.size()));
   EXPECT_TRUE((*over[0])["newBest"].AsBool());
   EXPECT_GT((*over[0])["t"].AsNumber(), (*crashes[0])["t"].AsNumber() + 0.9) << "the crash plays before the end";
+  // The new best shows its page; a tap on it leads (with no leaderboard yet) back to the menu.
+  const Json* page = run.FirstEvent("page");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ((*page)["page"].AsString(), "highScore");
   ASSERT_TRUE(run.HasEvent("menu_reset"));
 
   const auto prefs = data.path() / "profile" / "prefs.sqlite";
@@ -81,7 +88,8 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
 
 // The next run starts from the saved track position and a second game over adds its coins.
 TEST_F(RunLifecycleScenario, AfterTheMenuResetANewRunBanksOnTopOfTheFirst) {
-  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n27 set statusGame 2\n", 60.0);
+  const GameRun run = Play(
+      "17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n27 set statusGame 2\n", 60.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const auto over = run.Events("game_over");
   ASSERT_EQ(over.size(), 2u);

@@ -1,5 +1,6 @@
 #include "content/scenes/MainScene.h"
 
+#include "content/pages/MenuPages.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/RunFeedbackPanels.h"
@@ -46,6 +47,7 @@ void BuildMainScene(Engine& engine) {
   tracks::BuildTrackInMainScene(engine, &root);
   GameObject& canvas = MakeCanvas(engine, "UI", 0, &root);
   GameObject& page = MakeStretched(engine, "ContainMainGame", canvas);
+  Modules::containMainGame = &page;
   page.AddComponent<CheckActiveMain>();
   AddLanguageList(engine, page, canvas);
   BuildRunInput(engine, page);
@@ -53,6 +55,7 @@ void BuildMainScene(Engine& engine) {
   GameObject& tapToPlay = AddTapToPlayCaption(engine, page);
   MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay});
   AddRunFeedback(engine, root, page);
+  AddMenuPages(engine, root);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
   // In the main scene, which lives for the whole game: the location routine may take 20 s.

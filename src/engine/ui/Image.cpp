@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/UiSystem.h"
 
 namespace qm::ui {
@@ -116,8 +117,13 @@ void Image::AddRadial(std::vector<Quad2D>& out, const RectF& r, TextureId textur
 }
 
 void RawImage::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
-  AddRectQuad(out, ctx.rect, {uvRect.x, uvRect.y}, {uvRect.x + uvRect.width, uvRect.y + uvRect.height},
-              ctx.ui.ResolveTexture(texture), color);
+  TextureId id = ctx.ui.ResolveTexture(texture);
+  if (renderTexture) {
+    Renderer* renderer = Renderer::Find(ctx.ui.engine());
+    if (!renderer) return;
+    id = renderer->TextureOf(*renderTexture);
+  }
+  AddRectQuad(out, ctx.rect, {uvRect.x, uvRect.y}, {uvRect.x + uvRect.width, uvRect.y + uvRect.height}, id, color);
 }
 
 }  // namespace qm::ui

@@ -1,7 +1,8 @@
 #pragma once
 // Image: a sprite (or plain colour) stretched over the element's rectangle, whole (Simple) or
 // partly (Filled: a bar filled from one edge, or a clock-hand sweep, by fillAmount 0..1).
-// RawImage: a texture with a free texture rectangle (avatar pictures).
+// RawImage: a texture with a free texture rectangle (avatar pictures, model previews).
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Graphic.h"
 
 namespace qm::ui {
@@ -36,6 +37,8 @@ class Image : public CloneAs<Image, Graphic> {
 class RawImage : public CloneAs<RawImage, Graphic> {
  public:
   UiTextureId texture = 0;
+  // A camera's offscreen picture (model previews); shown instead of `texture` when set.
+  RenderTexturePtr renderTexture;
   RectF uvRect{0, 0, 1, 1};  // x, y of the bottom-left corner and size, in texture coordinates
 
   void PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) override;

@@ -33,6 +33,7 @@ class RectTransform;
 class UiSystem final : public EngineSystem {
  public:
   explicit UiSystem(Engine& engine);
+  Engine& engine() const { return engine_; }
   ~UiSystem() override;
   // The engine's UI system, added on first use.
   static UiSystem& Of(Engine& engine);

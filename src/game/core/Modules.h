@@ -68,6 +68,9 @@ class Modules {
   // The end of a run: banks the coins, keeps a better score, saves the track position, then the
   // result (for now: back to the menu through the main page's reset).
   static void HandleGameOver();
+  // Shows the page that follows a game over: the new best score, the run's mystery boxes, or the
+  // leaderboard (the main page while the game has none).
+  static void ShowPageAfterGameOver(bool newBest);
   // One interstitial every timeShowInterstitial game overs.
   static void CheckShowAds();
   // Saves the track position the next run continues from.

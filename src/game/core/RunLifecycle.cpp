@@ -12,6 +12,7 @@
 #include "game/runner/HeroController.h"
 #include "game/services/ADSController.h"
 #include "game/ui/PageMainGame.h"
+#include "game/ui/PageNavigation.h"
 #include "game/world/HighItemsController.h"
 #include "game/world/TerrainController.h"
 
@@ -168,8 +169,22 @@ void Modules::HandleGameOver() {
                      {"newBest", newBest},
                      {"totalScore", totalScore},
                      {"next", next}});
-  // The result pages come later; until then the run goes back to the menu through the main page.
-  if (auto* page = dynamic_cast<PageMainGame*>(pageMainGame.get())) page->ResetGame();
+  ShowPageAfterGameOver(newBest);
+}
+
+// The result page of a finished run; a page the game does not have yet is passed over, ending on
+// the main page, which resets the world for the next run.
+void Modules::ShowPageAfterGameOver(bool newBest) {
+  GameObject* main = containMainGame.get();
+  if (newBest && containHighScore) {
+    pages::OpenPage(containHighScore.get(), main, "highScore");
+    return;
+  }
+  if (!newBest && totalMysteryBox >= 1 && containOpenBox) {
+    pages::OpenPage(containOpenBox.get(), main, "openBox");
+    return;
+  }
+  pages::OpenLeaderboard(main);
 }
 
 void Modules::CheckShowAds() {

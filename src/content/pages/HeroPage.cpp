@@ -1,0 +1,223 @@
+#include <memory>
+#include <string>
+
+#include "content/characters/Characters.h"
+#include "content/pages/MenuPages.h"
+#include "content/pages/PageKit.h"
+#include "content/pages/ShopIcons.h"
+#include "content/scenes/SceneUi.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/ui/ChangeImageClick.h"
+#include "game/ui/PageConstructHero.h"
+
+namespace qm::content {
+
+using namespace page_style;
+
+namespace {
+
+// Far from the track and from the high-score page's studio.
+const Vec3 kStudio{600.0f, -3000.0f, 0.0f};
+constexpr Vec2 kThumbSize{96, 128};
+constexpr float kThumbGap = 8;
+constexpr float kRowWidth = 456;
+
+Camera& AddStudioCamera(Engine& engine, GameObject& studio, std::string name, Vec3 position, float fieldOfView) {
+  GameObject& lens = engine.CreateObject(std::move(name), &studio);
+  lens.transform().SetPosition(position);
+  lens.transform().SetEulerAngles({8.0f, 0.0f, 0.0f});
+  auto& camera = lens.AddComponent<Camera>();
+  camera.clearFlags = CameraClear::SolidColor;
+  camera.backgroundColor = Color(0.16f, 0.23f, 0.37f, 1.0f);
+  camera.fieldOfView = fieldOfView;
+  camera.nearClip = 0.3f;
+  camera.farClip = 9.0f;
+  camera.depth = 5.0f;
+  return camera;
+}
+
+// The list button every thumbnail is copied from: its picture ("Thumb") and sale badge ("Badge").
+// It waits hidden beside the row, since building a row clears the row first.
+GameObject& BuildListButton(Engine& engine, GameObject& content, std::string name, std::string clickMessage,
+                            GameObject& page) {
+  GameObject& button = engine.CreateObject(std::move(name), &content);
+  button.AddComponent<ui::RectTransform>().SetSizeDelta(kThumbSize);
+  auto& layout = button.AddComponent<ui::LayoutElement>();
+  layout.preferredWidth = kThumbSize.x;
+  layout.preferredHeight = kThumbSize.y;
+  AddImage(button, kCard).raycastTarget = true;
+  GameObject& thumb = MakeStretched(engine, "Thumb", button);
+  thumb.GetComponent<ui::RectTransform>()->Stretch(4, 4, 4, 4);
+  thumb.AddComponent<ui::RawImage>().raycastTarget = false;
+  GameObject& badge = MakeRect(engine, "Badge", button, {1, 1}, {30, 30}, {-2, -2});
+  ui::Image& badgeImage = AddIcon(engine, badge, icon::kSale);
+  badgeImage.color.a = 0.0f;
+  auto& click = button.AddComponent<ChangeImageClick>();
+  click.receiver = &page;
+  click.badge = &badgeImage;
+  click.colorFontButton = kAccent;
+  click.colorOriginButton = kCard;
+  button.AddComponent<ui::Button>().onClick.AddMessage(button, "ButtonClick", std::move(clickMessage));
+  button.SetActive(false);
+  return button;
+}
+
+// The horizontal row of thumbnails; returns its content.
+GameObject& BuildRow(Engine& engine, GameObject& panel) {
+  GameObject& area = MakeRect(engine, "Scroll", panel, {0.5f, 0}, {kRowWidth, kThumbSize.y + 12}, {0, 0});
+  AddImage(area, Color(0, 0, 0, 0.2f)).raycastTarget = true;
+  GameObject& viewport = MakeStretched(engine, "Viewport", area);
+  AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
+  viewport.AddComponent<ui::Mask>().showMaskGraphic = false;
+  GameObject& content = engine.CreateObject("Content", &viewport);
+  auto& rect = content.AddComponent<ui::RectTransform>();
+  rect.SetAnchors({0, 0}, {0, 1});
+  rect.SetPivot({0, 0.5f});
+  rect.SetSizeDelta({0, 0});
+  auto& rowLayout = content.AddComponent<ui::HorizontalLayoutGroup>();
+  rowLayout.padding = {6, 6, 6, 6};
+  rowLayout.spacing = kThumbGap;
+  rowLayout.childControlWidth = true;
+  rowLayout.childControlHeight = true;
+  content.AddComponent<ui::ContentSizeFitter>().horizontalFit = ui::ContentSizeFitter::Fit::PreferredSize;
+  auto& scrolling = area.AddComponent<ui::ScrollRect>();
+  scrolling.content = &rect;
+  scrolling.viewport = viewport.GetComponent<ui::RectTransform>();
+  scrolling.vertical = false;
+  return content;
+}
+
+// The row's x for each list index: the chosen thumbnail as near the middle as the row allows.
+std::vector<float> ScrollPositions(int count) {
+  std::vector<float> positions;
+  const float step = kThumbSize.x + kThumbGap;
+  const float full = 12 + step * static_cast<float>(count) - kThumbGap;
+  for (int i = 0; i < count; ++i) {
+    const float centred = kRowWidth * 0.5f - (6 + step * static_cast<float>(i) + kThumbSize.x * 0.5f);
+    const float lowest = kRowWidth - full;
+    positions.push_back(full <= kRowWidth ? 0.0f : std::min(0.0f, std::max(lowest, centred)));
+  }
+  return positions;
+}
+
+struct Half {
+  GameObject& panel;
+  ui::Text& note;
+  MadeButton value;
+  GameObject& coin;
+  ui::Image& sale;
+  GameObject& content;
+  ui::RawImage& preview;
+};
+
+Half BuildHalf(Engine& engine, GameObject& root, GameObject& camera, std::string name, std::string valueMessage) {
+  GameObject& panel = MakeStretched(engine, std::move(name), root);
+  panel.GetComponent<ui::RectTransform>()->Stretch(0, 100, 0, 130);
+  GameObject& view = MakeRect(engine, "Preview", panel, {0, 1}, {250, 330}, {12, 0});
+  AddImage(view, kPanel);
+  GameObject& picture = MakeStretched(engine, "Picture", view);
+  auto& preview = picture.AddComponent<ui::RawImage>();
+  preview.raycastTarget = false;
+  GameObject& sale = MakeRect(engine, "Sale", view, {1, 1}, {46, 46}, {-6, -6});
+  ui::Image& saleImage = AddIcon(engine, sale, icon::kSale);
+  saleImage.color.a = 0.0f;
+  GameObject& noteBack = MakeRect(engine, "NoteBack", panel, {1, 1}, {196, 250}, {-12, 0});
+  AddImage(noteBack, kPanel);
+  GameObject& note = MakeStretched(engine, "TextNote", noteBack);
+  note.GetComponent<ui::RectTransform>()->Stretch(10, 10, 10, 10);
+  ui::Text& noteText = FitParagraph(note, 18);
+  MadeButton value =
+      MakeButton(engine, "ButValue", panel, {1, 1}, {196, 64}, {-12, -266}, kAccent, &camera, std::move(valueMessage));
+  GameObject& coin = MakeRect(engine, "IconCoin", value.object, {0, 0.5f}, {34, 34}, {10, 0});
+  AddIcon(engine, coin, icon::kCoin);
+  value.label.gameObject().GetComponent<ui::RectTransform>()->Stretch(48, 2, 10, 2);
+  GameObject& content = BuildRow(engine, panel);
+  return {panel, noteText, value, coin, saleImage, content, preview};
+}
+
+}  // namespace
+
+GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) {
+  Page page = MakePage(engine, canvas, "ContainHeroConstruct");
+  auto& hero = page.camera.AddComponent<PageConstructHero>();
+  hero.audioSource = &page.camera.AddComponent<AudioSource>();
+  CounterBar counters = MakeCounterBar(engine, page.root, true);
+  hero.textCoin = &counters.coins;
+  hero.textKey = &counters.keys;
+  hero.textHighScore = &counters.best;
+
+  MadeButton tabHero = MakeButton(engine, "TabHero", page.root, {0.5f, 1}, {222, 50}, {-115, -74}, kAccent,
+                                  &page.camera, "ButtonBuyHeroClick", {}, true);
+  MadeButton tabSkis = MakeButton(engine, "TabSkis", page.root, {0.5f, 1}, {222, 50}, {115, -74}, kPanel, &page.camera,
+                                  "ButtonBuySkisClick", {}, true);
+  hero.textCharactersA = &tabHero.label;
+  hero.textHoverboardA = &tabSkis.label;
+  hero.tabHero = &tabHero.image;
+  hero.tabSkis = &tabSkis.image;
+  hero.buttonTabSkis = &tabSkis.object;
+
+  GameObject& studio = engine.CreateObject("StudioHeroConstruct", &root);
+  studio.transform().SetPosition(kStudio);
+  hero.studio = &studio;
+
+  Half heroes = BuildHalf(engine, page.root, page.camera, "PanelBuyHero", "ButtonCoinHeroClick");
+  hero.panelBuyHero = &heroes.panel;
+  hero.textNoteHero = &heroes.note;
+  hero.textValueHero = &heroes.value.label;
+  hero.iconCoinHero = &heroes.coin;
+  hero.iconHeroSale = &heroes.sale;
+  hero.contentHero = &heroes.content;
+  hero.itemTempHero = &BuildListButton(engine, heroes.panel, "ItemHero", "ButtonHeroClick", page.camera);
+  hero.valueScrollHero = ScrollPositions(static_cast<int>(CharacterProfiles().size()));
+  hero.pointShowHero = kStudio;
+  hero.scaleShowHero = Vec3(1.0f);
+  hero.pointShowThumHero = kStudio + Vec3(0.0f, 0.0f, 30.0f);
+  hero.scaleShowThumHero = Vec3(1.0f);
+  Camera& previewHero = AddStudioCamera(engine, studio, "CameraHero", kStudio + Vec3(0.0f, 1.1f, -4.6f), 30.0f);
+  previewHero.targetTexture = std::make_shared<RenderTexture>(250, 330);
+  heroes.preview.renderTexture = previewHero.targetTexture;
+  Camera& thumbHero =
+      AddStudioCamera(engine, studio, "CameraThumHero", hero.pointShowThumHero + Vec3(0.0f, 1.0f, -4.4f), 28.0f);
+  thumbHero.gameObject().SetActive(false);
+  hero.cameraThumHero = &thumbHero.gameObject();
+  hero.thumbWidth = static_cast<int>(kThumbSize.x);
+  hero.thumbHeight = static_cast<int>(kThumbSize.y);
+
+  Half boards = BuildHalf(engine, page.root, page.camera, "PanelBuySkis", "ButtonCoinSkisClick");
+  boards.panel.SetActive(false);
+  hero.panelBuySkis = &boards.panel;
+  hero.textNoteSkis = &boards.note;
+  hero.textValueSkis = &boards.value.label;
+  hero.iconCoinSkis = &boards.coin;
+  hero.iconSkisSale = &boards.sale;
+  hero.contentSkis = &boards.content;
+  hero.itemTempSkis = &BuildListButton(engine, boards.panel, "ItemSkis", "ButtonSkisClick", page.camera);
+  hero.pointShowSkis = kStudio + Vec3(0.0f, 0.0f, 0.0f);
+  hero.scaleShowSkis = Vec3(1.0f);
+  hero.pointShowThumSkis = kStudio + Vec3(0.0f, 0.0f, 60.0f);
+  hero.scaleShowThumSkis = Vec3(1.6f);
+  boards.preview.renderTexture = previewHero.targetTexture;
+  Camera& thumbSkis =
+      AddStudioCamera(engine, studio, "CameraThumSkis", hero.pointShowThumSkis + Vec3(0.0f, 0.4f, -2.6f), 30.0f);
+  thumbSkis.gameObject().SetActive(false);
+  hero.cameraThumSkis = &thumbSkis.gameObject();
+  studio.SetActive(false);
+
+  MakeButton(engine, "ButHome", page.root, {0, 0}, {96, 64}, {14, 20}, kPanel, &page.camera, "ButtonGoHomeClick",
+             icon::kHome);
+  MadeButton rank = MakeButton(engine, "ButRank", page.root, {0, 0}, {96, 64}, {120, 20}, kPanel, &page.camera,
+                               "ButtonRankClick", icon::kTrophy);
+  hero.buttonRank = &rank.object;
+  MadeButton play =
+      MakeButton(engine, "ButPlay", page.root, {1, 0}, {220, 64}, {-14, 20}, kPlay, &page.camera, "ButtonPlayClick");
+  hero.textPlay = &play.label;
+  return page.root;
+}
+
+}  // namespace qm::content

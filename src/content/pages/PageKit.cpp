@@ -1,0 +1,116 @@
+#include "content/pages/PageKit.h"
+
+#include "content/pages/ShopIcons.h"
+#include "content/scenes/SceneUi.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/IconLibrary.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/ui/ButtonPop.h"
+#include "game/ui/EffectUpScore.h"
+
+namespace qm::content {
+
+using namespace page_style;
+
+Page MakePage(Engine& engine, GameObject& canvas, std::string name) {
+  RegisterShopIcons(engine);
+  GameObject& root = MakeStretched(engine, std::move(name), canvas);
+  AddImage(root, kBackground).raycastTarget = true;
+  GameObject& camera = MakeStretched(engine, "MainCamera", root);
+  root.SetActive(false);
+  return {root, camera};
+}
+
+ui::Text& FitLabel(GameObject& object, int fontSize, ui::TextAnchor alignment, Color color) {
+  ui::Text& text = AddText(object, "", fontSize, color);
+  text.alignment = alignment;
+  text.wrap = false;
+  text.bestFit = true;
+  text.minSize = 10;
+  return text;
+}
+
+ui::Text& FitParagraph(GameObject& object, int fontSize, ui::TextAnchor alignment, Color color) {
+  ui::Text& text = AddText(object, "", fontSize, color);
+  text.alignment = alignment;
+  text.wrap = true;
+  text.bestFit = true;
+  text.minSize = 9;
+  return text;
+}
+
+ui::Image& AddIcon(Engine& engine, GameObject& object, std::string_view icon) {
+  ui::Image& image = AddImage(object, Color(1, 1, 1, 1));
+  image.sprite = ui::IconLibrary::Of(engine).Find(icon);
+  image.preserveAspect = true;
+  return image;
+}
+
+MadeButton MakeButton(Engine& engine, std::string name, GameObject& parent, Vec2 anchor, Vec2 size, Vec2 position,
+                      Color color, GameObject* receiver, std::string message, std::string_view icon, MessageArg arg) {
+  GameObject& object = MakeRect(engine, std::move(name), parent, anchor, size, position);
+  ui::Image& image = AddImage(object, color);
+  image.raycastTarget = true;
+  auto& button = object.AddComponent<ui::Button>();
+  button.onClick.AddMessage(receiver ? *receiver : object, std::move(message), std::move(arg));
+  object.AddComponent<ButtonPop>();
+  const float iconSide = icon.empty() ? 0.0f : size.y * 0.62f;
+  if (!icon.empty()) {
+    GameObject& glyph = MakeRect(engine, "Icon", object, {0, 0.5f}, {iconSide, iconSide}, {size.y * 0.25f, 0});
+    AddIcon(engine, glyph, icon);
+  }
+  GameObject& text = engine.CreateObject("Text", &object);
+  text.AddComponent<ui::RectTransform>().Stretch(8 + (icon.empty() ? 0 : iconSide + size.y * 0.2f), 2, 8, 2);
+  ui::Text& label = FitLabel(text, static_cast<int>(size.y * 0.42f));
+  return {object, image, label};
+}
+
+CounterBar MakeCounterBar(Engine& engine, GameObject& page, bool withBest) {
+  GameObject& bar = MakeRect(engine, "TopBar", page, {0.5f, 1}, {480, 56}, {0, -4});
+  AddImage(bar, Color(0, 0, 0, 0.25f));
+  auto counter = [&](std::string name, std::string_view icon, float x, float width) -> ui::Text& {
+    GameObject& box = MakeRect(engine, std::move(name), bar, {0, 0.5f}, {width, 42}, {x, 0});
+    AddImage(box, kPanel);
+    GameObject& glyph = MakeRect(engine, "Icon", box, {0, 0.5f}, {34, 34}, {4, 0});
+    AddIcon(engine, glyph, icon);
+    GameObject& value = engine.CreateObject("Value", &box);
+    value.AddComponent<ui::RectTransform>().Stretch(42, 0, 8, 0);
+    return FitLabel(value, 24, ui::TextAnchor::MiddleRight);
+  };
+  ui::Text& coins = counter("Coins", icon::kCoin, 10, 150);
+  ui::Text& keys = counter("Keys", icon::kKey, 168, 110);
+  ui::Text& best = counter("Best", icon::kTrophy, 286, 184);
+  if (withBest) {
+    best.gameObject().AddComponent<EffectUpScore>().myText = &best;
+  } else {
+    best.gameObject().parentObject()->SetActive(false);
+  }
+  return {coins, keys, best};
+}
+
+GameObject& MakeScrollList(Engine& engine, GameObject& area, float spacing) {
+  AddImage(area, Color(0, 0, 0, 0.0f)).raycastTarget = true;  // drags anywhere on the list scroll it
+  GameObject& viewport = MakeStretched(engine, "Viewport", area);
+  AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
+  viewport.AddComponent<ui::Mask>().showMaskGraphic = false;
+  GameObject& content = engine.CreateObject("Content", &viewport);
+  auto& contentRect = content.AddComponent<ui::RectTransform>();
+  contentRect.SetAnchors({0, 1}, {1, 1});
+  contentRect.SetPivot({0.5f, 1});
+  contentRect.SetSizeDelta({0, 0});
+  auto& column = content.AddComponent<ui::VerticalLayoutGroup>();
+  column.padding = {8, 8, 6, 6};
+  column.spacing = spacing;
+  column.childControlHeight = true;
+  content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::Fit::PreferredSize;
+  auto& scrolling = area.AddComponent<ui::ScrollRect>();
+  scrolling.content = &contentRect;
+  scrolling.viewport = viewport.GetComponent<ui::RectTransform>();
+  scrolling.horizontal = false;
+  return content;
+}
+
+}  // namespace qm::content

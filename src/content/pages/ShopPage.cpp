@@ -1,0 +1,201 @@
+#include <string>
+
+#include "content/pages/MenuPages.h"
+#include "content/pages/PageKit.h"
+#include "content/pages/ShopCatalog.h"
+#include "content/pages/ShopIcons.h"
+#include "content/scenes/SceneUi.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ButtonBuyItem.h"
+#include "game/ui/ButtonUpgradesItem.h"
+#include "game/ui/PageShopItems.h"
+#include "game/ui/ShopItems.h"
+
+namespace qm::content {
+
+using namespace page_style;
+
+namespace {
+
+constexpr float kRowHeight = 124;
+
+// One card of a list: icon, name, note, and the price with its buy button on the right.
+struct Card {
+  GameObject& row;
+  ui::Text& name;
+  ui::Text& note;
+  GameObject& status;  // the line under the note: owned count or level bar
+  ui::Text& cost;
+  MadeButton buy;
+};
+
+Card MakeCard(Engine& engine, GameObject& list, std::string name, std::string_view iconName) {
+  GameObject& row = engine.CreateObject(std::move(name), &list);
+  row.AddComponent<ui::RectTransform>();
+  row.AddComponent<ui::LayoutElement>().preferredHeight = kRowHeight;
+  AddImage(row, kCard);
+  GameObject& iconBack = MakeRect(engine, "IconBack", row, {0, 0.5f}, {84, 84}, {12, 0});
+  AddImage(iconBack, kPanel);
+  GameObject& glyph = MakeStretched(engine, "Icon", iconBack);
+  glyph.GetComponent<ui::RectTransform>()->Stretch(8, 8, 8, 8);
+  AddIcon(engine, glyph, iconName);
+  GameObject& label = MakeRect(engine, "TextName", row, {0, 1}, {210, 30}, {106, -8});
+  ui::Text& nameText = FitLabel(label, 22, ui::TextAnchor::MiddleLeft);
+  GameObject& noteObject = MakeRect(engine, "TextNote", row, {0, 1}, {210, 50}, {106, -40});
+  ui::Text& note = FitParagraph(noteObject, 15);
+  GameObject& status = MakeRect(engine, "Status", row, {0, 0}, {210, 24}, {106, 8});
+  GameObject& price = MakeRect(engine, "Price", row, {1, 1}, {118, 34}, {-12, -12});
+  GameObject& coin = MakeRect(engine, "Icon", price, {0, 0.5f}, {26, 26}, {0, 0});
+  AddIcon(engine, coin, icon::kCoin);
+  GameObject& costObject = engine.CreateObject("TextCost", &price);
+  costObject.AddComponent<ui::RectTransform>().Stretch(30, 0, 0, 0);
+  ui::Text& cost = FitLabel(costObject, 22, ui::TextAnchor::MiddleRight);
+  MadeButton buy = MakeButton(engine, "ButBuy", row, {1, 0}, {118, 48}, {-12, 14}, kAccent, nullptr, "ButtonClick");
+  return {row, nameText, note, status, cost, buy};
+}
+
+// The label and note fields of the page for each row, in the order of the catalog.
+struct RowTexts {
+  Ref<ui::Text> PageShopItems::*label;
+  Ref<ui::Text> PageShopItems::*note;
+};
+
+RowTexts SingleUseTexts(int code) {
+  switch (code) {
+    case 2:
+      return {&PageShopItems::textHoverboard, &PageShopItems::textHoverboardNote};
+    case 3:
+      return {&PageShopItems::textChestBox, &PageShopItems::textChestBoxNote};
+    case 4:
+      return {&PageShopItems::textHeadStart, &PageShopItems::textHeadStartNote};
+    default:
+      return {&PageShopItems::textScoreBooster, &PageShopItems::textScoreBoosterNote};
+  }
+}
+
+RowTexts UpgradeTexts(int code) {
+  switch (code) {
+    case 0:
+      return {&PageShopItems::textJetpack, &PageShopItems::textJetpackNote};
+    case 1:
+      return {&PageShopItems::textSuperSneaker, &PageShopItems::textSuperSneakerNote};
+    case 2:
+      return {&PageShopItems::textMagnet, &PageShopItems::textMagnetNote};
+    case 3:
+      return {&PageShopItems::textMultiplier, &PageShopItems::textMultiplierNote};
+    case 4:
+      return {&PageShopItems::textHoverbike, &PageShopItems::textHoverbikeNote};
+    default:
+      return {&PageShopItems::textHoverboardU, &PageShopItems::textHoverboardUNote};
+  }
+}
+
+void AddSingleUseRow(Engine& engine, GameObject& list, PageShopItems& shop, const SingleUseEntry& entry) {
+  const shop::SingleUseItem* item = shop::SingleUseOf(entry.codeItem);
+  Card card = MakeCard(engine, list, "Item" + std::string(item ? item->name : "Unknown"), entry.icon);
+  auto& buy = card.buy.object.AddComponent<ButtonBuyItem>();
+  buy.codeItem = entry.codeItem;
+  buy.textCost = &card.cost;
+  buy.textCoin = shop.textCoin;
+  buy.buttonImage = &card.buy.image;
+  buy.colorNotCoin = kError;
+  card.cost.SetText(std::to_string(entry.price));
+  ui::Text& total = FitLabel(card.status, 17, ui::TextAnchor::MiddleLeft, kAccent);
+  buy.textNote = &total;
+  auto& display = card.row.AddComponent<BuyItemController>();
+  display.codeItem = entry.codeItem;
+  display.textTotal = &total;
+  const RowTexts texts = SingleUseTexts(entry.codeItem);
+  shop.*texts.label = &card.name;
+  shop.*texts.note = &card.note;
+  shop.textBuy.push_back(&card.buy.label);
+  shop.listSingleItems.push_back(&display);
+  shop.listBuyButtons.push_back(&buy);
+}
+
+void AddUpgradeRow(Engine& engine, GameObject& list, PageShopItems& shop, const UpgradeEntry& entry) {
+  const shop::UpgradeItem* item = shop::UpgradeOf(entry.codeItem);
+  Card card = MakeCard(engine, list, "Item" + std::string(item ? item->name : "Unknown"), entry.icon);
+  auto& buy = card.buy.object.AddComponent<ButtonUpgradesItem>();
+  // The level bar: a dim track with the filled part over it.
+  GameObject& bar = MakeStretched(engine, "Level", card.status);
+  bar.GetComponent<ui::RectTransform>()->Stretch(0, 6, 0, 6);
+  AddImage(bar, Color(0, 0, 0, 0.35f));
+  GameObject& fill = MakeStretched(engine, "Fill", bar);
+  ui::Image& fillImage = AddImage(fill, kPlay);
+  fillImage.type = ui::Image::Type::Filled;
+  fillImage.fillMethod = ui::Image::FillMethod::Horizontal;
+  fillImage.fillOrigin = ui::Image::kOriginLeft;
+  fillImage.SetFillAmount(0.0f);
+  GameObject& message = MakeStretched(engine, "TextMessage", card.status);
+  ui::Text& note = FitLabel(message, 17, ui::TextAnchor::MiddleLeft);
+  buy.codeItem = entry.codeItem;
+  buy.progressBox = &bar;
+  buy.textCost = &card.cost;
+  buy.textNote = &note;
+  buy.textCoin = shop.textCoin;
+  buy.colorError = kError;
+  auto& display = card.row.AddComponent<UpgradesController>();
+  display.codeItem = entry.codeItem;
+  display.progressBox = &fillImage;
+  display.textCost = &card.cost;
+  display.textNote = &note;
+  display.buttonImage = &card.buy.image;
+  const RowTexts texts = UpgradeTexts(entry.codeItem);
+  shop.*texts.label = &card.name;
+  shop.*texts.note = &card.note;
+  shop.textBuy.push_back(&card.buy.label);
+  shop.listUpgradeItems.push_back(&display);
+}
+
+}  // namespace
+
+GameObject& BuildShopPage(Engine& engine, GameObject& canvas) {
+  Page page = MakePage(engine, canvas, "ContainShopItem");
+  auto& shop = page.camera.AddComponent<PageShopItems>();
+  CounterBar counters = MakeCounterBar(engine, page.root, true);
+  shop.textCoin = &counters.coins;
+  shop.textKey = &counters.keys;
+  shop.textHighScore = &counters.best;
+
+  // The two tabs under the counters.
+  MadeButton tabItems = MakeButton(engine, "TabBuyItem", page.root, {0.5f, 1}, {222, 50}, {-115, -74}, kAccent,
+                                   &page.camera, "ButtonBuyItemClick");
+  MadeButton tabUpgrades = MakeButton(engine, "TabUpgrades", page.root, {0.5f, 1}, {222, 50}, {115, -74}, kPanel,
+                                      &page.camera, "ButtonUpgradesClick");
+  shop.textBuyItemA = &tabItems.label;
+  shop.textUpgradeA = &tabUpgrades.label;
+  shop.tabBuyItem = &tabItems.image;
+  shop.tabUpgrades = &tabUpgrades.image;
+
+  auto makeList = [&](std::string name, Ref<ui::Text> PageShopItems::*heading) -> GameObject& {
+    GameObject& panel = MakeStretched(engine, std::move(name), page.root);
+    panel.GetComponent<ui::RectTransform>()->Stretch(0, 96, 0, 132);
+    GameObject& title = MakeRect(engine, "TextHeading", panel, {0.5f, 1}, {440, 34}, {0, 0});
+    shop.*heading = &FitLabel(title, 24, ui::TextAnchor::MiddleLeft, kSoftText);
+    GameObject& area = MakeStretched(engine, "Scroll", panel);
+    area.GetComponent<ui::RectTransform>()->Stretch(12, 0, 12, 38);
+    return MakeScrollList(engine, area, 8);
+  };
+  GameObject& itemsList = makeList("PanelBuyItem", &PageShopItems::textSingleUse);
+  GameObject& upgradesList = makeList("PanelUpgrades", &PageShopItems::textUpgradeB);
+  shop.panelBuyItem = itemsList.parentObject()->parentObject()->parentObject();
+  shop.panelUpgrades = upgradesList.parentObject()->parentObject()->parentObject();
+  shop.panelUpgrades->SetActive(false);
+  for (const SingleUseEntry& entry : SingleUseCatalog()) AddSingleUseRow(engine, itemsList, shop, entry);
+  for (const UpgradeEntry& entry : UpgradeCatalog()) AddUpgradeRow(engine, upgradesList, shop, entry);
+
+  // The ways out along the bottom.
+  MakeButton(engine, "ButHome", page.root, {0, 0}, {96, 64}, {14, 20}, kPanel, &page.camera, "ButtonGoHomeClick",
+             icon::kHome);
+  MadeButton rank = MakeButton(engine, "ButRank", page.root, {0, 0}, {96, 64}, {120, 20}, kPanel, &page.camera,
+                               "ButtonRankClick", icon::kTrophy);
+  shop.buttonRank = &rank.object;
+  MadeButton play =
+      MakeButton(engine, "ButPlay", page.root, {1, 0}, {220, 64}, {-14, 20}, kPlay, &page.camera, "ButtonPlayClick");
+  shop.textPlay = &play.label;
+  return page.root;
+}
+
+}  // namespace qm::content

@@ -1,0 +1,38 @@
+#pragma once
+// The display of one upgrade row: its price for the next level and the level bar. Also marks the
+// row when the player cannot afford the next level (the cost in the warning colour, the buy button
+// dimmed; the button still answers with the not-enough message) or has reached the top level.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/RemapAll.h"
+
+namespace qm {
+
+class UpgradesController : public ComponentOf<UpgradesController> {
+ public:
+  int codeItem = 0;
+  Ref<ui::Image> progressBox;  // filled by level / Modules::maxLevelItem
+  Ref<ui::Text> textCost;
+  Ref<ui::Text> textNote;
+  float maxCost = 256000.0f;
+  // The look of the row's buy button (optional).
+  Ref<ui::Image> buttonImage;
+  Color colorAfford{0.98f, 0.69f, 0.13f, 1.0f};
+  Color colorTooDear{0.45f, 0.47f, 0.52f, 1.0f};
+  Color colorCostAfford{1.0f, 1.0f, 1.0f, 1.0f};
+  Color colorCostTooDear{1.0f, 0.42f, 0.38f, 1.0f};
+
+  void Start() override;
+  void RemapRefs(RefRemapper& remap) override { RemapAll(remap, progressBox, textCost, textNote, buttonImage); }
+
+  void LoadDataNow();
+  // The current cost of the next level (what the cost text shows).
+  int Cost() const;
+  int Level() const;
+  // Recolours the row for the current coin balance.
+  void MarkAffordable();
+};
+
+}  // namespace qm

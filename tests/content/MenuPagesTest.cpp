@@ -1,0 +1,176 @@
+// The menu pages as the game builds them: every page registered and started like a player would
+// reach it, the character page's rows, preview and value button over the real templates, and
+// every text of every page fitting its box with no missing glyph in all eleven languages.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ProfileFixture.h"
+#include "content/Content.h"
+#include "content/pages/ShopCatalog.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Modules.h"
+#include "game/core/ProfileKeys.h"
+#include "game/runner/HeroController.h"
+#include "game/text/AllLanguages.h"
+#include "game/ui/ChangeImageClick.h"
+#include "game/ui/PageConstructHero.h"
+#include "game/ui/PageNavigation.h"
+#include "game/ui/PageShopItems.h"
+
+namespace qm::test {
+namespace {
+
+constexpr const char* kHeroPage = "MainGame/PagesCanvas/ContainHeroConstruct";
+
+class MenuPagesTest : public ProfileFixture {
+ protected:
+  void Launch() {
+    content::RegisterContent(engine());
+    engine().LoadSceneNow(content::kStartScene);
+    for (int i = 0; i < 600 && engine().activeScene() != content::kMainScene; ++i) Run(0.1);
+    ASSERT_EQ(engine().activeScene(), content::kMainScene);
+    Run(0.5);
+  }
+  void Run(double seconds) {
+    const double until = engine().time().time + seconds - 1e-9;
+    while (engine().time().time < until) engine().Frame(0.02);
+  }
+  void Open(const Ref<GameObject>& page) {
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(pages::OpenPage(page.get(), Modules::containMainGame.get(), page->name()));
+    Run(0.5);  // every row built, one entry per physics step
+  }
+  void Click(const std::string& path) {
+    GameObject* object = engine().FindPath(path);
+    ASSERT_NE(object, nullptr) << path;
+    ASSERT_TRUE(object->GetComponent<ui::Button>()->Click()) << path;
+  }
+  PageConstructHero& HeroPage() {
+    return *engine().FindPath(std::string(kHeroPage) + "/MainCamera")->GetComponent<PageConstructHero>();
+  }
+  std::string Saved(std::string_view key) { return SaveLoadData::LoadData(key); }
+  // Every text under the page that is shown, with what is wrong with it.
+  std::vector<std::string> Misfits(GameObject& root) {
+    std::vector<std::string> wrong;
+    Walk(root, wrong);
+    return wrong;
+  }
+  void Walk(GameObject& object, std::vector<std::string>& wrong) {
+    if (!object.activeSelf()) return;
+    if (const auto* text = object.GetComponent<ui::Text>(); text && !text->text().empty()) {
+      if (text->missingGlyphs() > 0) wrong.push_back(object.Path() + ": missing glyphs in " + text->text());
+      if (!text->lastLayout().fits) wrong.push_back(object.Path() + ": does not fit: " + text->text());
+    }
+    for (const auto& child : object.transform().children()) Walk(child->gameObject(), wrong);
+  }
+};
+
+TEST_F(MenuPagesTest, EveryPageIsRegisteredAndStartsOnItsMainCamera) {
+  Launch();
+  for (const Ref<GameObject>* page : {&Modules::containShopItem, &Modules::containOpenBox, &Modules::containHighScore,
+                                      &Modules::containHeroConstruct}) {
+    ASSERT_TRUE(*page);
+    EXPECT_FALSE((*page)->activeSelf()) << (*page)->name() << " waits hidden";
+    ASSERT_NE((*page)->FindChild("MainCamera"), nullptr);
+  }
+  EXPECT_EQ(Modules::listHeroUse.size(), 7u);
+  Open(Modules::containShopItem);
+  EXPECT_FALSE(Modules::containMainGame->activeSelf());
+  auto* shop = Modules::containShopItem->FindChild("MainCamera")->GetComponent<PageShopItems>();
+  EXPECT_EQ(shop->listSingleItems.size(), content::SingleUseCatalog().size());
+  EXPECT_EQ(shop->listUpgradeItems.size(), content::UpgradeCatalog().size());
+  EXPECT_FALSE(shop->buttonRank->activeSelf()) << "no leaderboard page: no dead button";
+  EXPECT_EQ(shop->listUpgradeItems[0]->textCost->text(), "500");
+}
+
+TEST_F(MenuPagesTest, BuyingACharacterSelectsItAndSavesBothKeys) {
+  Launch();
+  const int price = static_cast<int>(Modules::listHeroUse[3]->GetComponent<HeroController>()->costHero);
+  Modules::totalCoin = price;  // exactly the price
+  Open(Modules::containHeroConstruct);
+  PageConstructHero& page = HeroPage();
+  ASSERT_EQ(page.contentHero->transform().childCount(), 7u);
+  const std::string row = std::string(kHeroPage) + "/PanelBuyHero/Scroll/Viewport/Content/";
+  Click(row + "ItemHero004");
+  EXPECT_EQ(page.codeHeroChoose, "004");
+  EXPECT_EQ(Modules::codeHeroUse, "001") << "a tap on a thumbnail only previews";
+  EXPECT_EQ(page.textValueHero->text(), std::to_string(price));
+  ASSERT_TRUE(page.heroChooseShow);
+  EXPECT_EQ(page.heroChooseShow->GetComponent<HeroController>()->idHero, "004");
+  auto* shown = engine().FindPath(row + "ItemHero004")->GetComponent<ChangeImageClick>();
+  auto* other = engine().FindPath(row + "ItemHero001")->GetComponent<ChangeImageClick>();
+  EXPECT_TRUE(shown->isFront());
+  EXPECT_FALSE(other->isFront());
+  Click(std::string(kHeroPage) + "/PanelBuyHero/ButValue");
+  EXPECT_EQ(Modules::totalCoin, 0);
+  EXPECT_EQ(Modules::codeHeroUse, "004");
+  EXPECT_EQ(Modules::listHeroUnlock, (std::vector<std::string>{"001", "004"}));
+  EXPECT_EQ(Saved(profile_key::kSaveCoin), "0");
+  EXPECT_EQ(Saved(profile_key::kSaveBodyHero), "004");
+  EXPECT_NE(Saved(profile_key::kSaveHeroUnlock).find("004"), std::string::npos);
+  EXPECT_EQ(page.textValueHero->text(), AllLanguages::heroSelected[0]);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the menu is rebuilt on return";
+}
+
+TEST_F(MenuPagesTest, ARefusalShowsForASecondAndIgnoresTapsMeanwhile) {
+  Launch();
+  Modules::totalCoin = 10;
+  Open(Modules::containHeroConstruct);
+  PageConstructHero& page = HeroPage();
+  const std::string row = std::string(kHeroPage) + "/PanelBuyHero/Scroll/Viewport/Content/";
+  Click(row + "ItemHero002");
+  const std::string price = page.textValueHero->text();
+  Click(std::string(kHeroPage) + "/PanelBuyHero/ButValue");
+  EXPECT_EQ(page.textValueHero->text(), AllLanguages::heroNotEnough[0]);
+  EXPECT_TRUE(page.showErrorHero);
+  Modules::totalCoin = 1000000;  // even with the coins now, a tap within the second does nothing
+  Click(std::string(kHeroPage) + "/PanelBuyHero/ButValue");
+  EXPECT_EQ(Modules::codeHeroUse, "001");
+  Run(1.1);
+  EXPECT_EQ(page.textValueHero->text(), price);
+  EXPECT_FALSE(page.showErrorHero);
+}
+
+TEST_F(MenuPagesTest, TheRowScrollsToTheSelectedCharacter) {
+  Launch();
+  Modules::codeHeroUse = "006";
+  Modules::listHeroUnlock = {"001", "006"};
+  Open(Modules::containHeroConstruct);
+  PageConstructHero& page = HeroPage();
+  EXPECT_EQ(page.indexChooseHero, 5);
+  EXPECT_FALSE(page.mesLoadListHero);
+  EXPECT_FLOAT_EQ(page.contentHero->GetComponent<ui::RectTransform>()->anchoredPosition().x, page.valueScrollHero[5]);
+  EXPECT_LT(page.valueScrollHero[5], 0.0f);
+  EXPECT_EQ(page.textValueHero->text(), AllLanguages::heroSelected[0]);
+}
+
+TEST_F(MenuPagesTest, EveryTextFitsInEveryLanguage) {
+  Launch();
+  Modules::totalMysteryBox = 1;
+  for (int language = 0; language < static_cast<int>(AllLanguages::languageCount); ++language) {
+    SCOPED_TRACE(AllLanguages::listLangShort[language]);
+    Modules::indexLanguage = language;
+    for (const Ref<GameObject>* page : {&Modules::containShopItem, &Modules::containOpenBox, &Modules::containHighScore,
+                                        &Modules::containHeroConstruct}) {
+      Open(*page);
+      EXPECT_EQ(Misfits(**page), std::vector<std::string>{});
+      if (*page == Modules::containShopItem) {  // the other list too
+        (*page)->FindChild("MainCamera")->SendMessage("ButtonUpgradesClick");
+        Run(0.1);
+        EXPECT_EQ(Misfits(**page), std::vector<std::string>{});
+      }
+      if (*page == Modules::containOpenBox) {  // the prize
+        (*page)->FindChild("MainCamera")->SendMessage("TapScene");
+        Run(1.1);
+        EXPECT_EQ(Misfits(**page), std::vector<std::string>{});
+      }
+      (*page)->SetActive(false);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qm::test
