@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "ProfileFixture.h"
-#include "content/Content.h"
+#include "LaunchedGame.h"
 #include "content/pages/ShopCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -25,19 +24,9 @@ namespace {
 
 constexpr const char* kHeroPage = "MainGame/PagesCanvas/ContainHeroConstruct";
 
-class MenuPagesTest : public ProfileFixture {
+class MenuPagesTest : public LaunchedGame {
  protected:
-  void Launch() {
-    content::RegisterContent(engine());
-    engine().LoadSceneNow(content::kStartScene);
-    for (int i = 0; i < 600 && engine().activeScene() != content::kMainScene; ++i) Run(0.1);
-    ASSERT_EQ(engine().activeScene(), content::kMainScene);
-    Run(0.5);
-  }
-  void Run(double seconds) {
-    const double until = engine().time().time + seconds - 1e-9;
-    while (engine().time().time < until) engine().Frame(0.02);
-  }
+  MenuPagesTest() { frameSeconds = 0.02; }
   void Open(const Ref<GameObject>& page) {
     ASSERT_TRUE(page);
     ASSERT_TRUE(pages::OpenPage(page.get(), Modules::containMainGame.get(), page->name()));
@@ -69,7 +58,7 @@ class MenuPagesTest : public ProfileFixture {
 };
 
 TEST_F(MenuPagesTest, EveryPageIsRegisteredAndStartsOnItsMainCamera) {
-  Launch();
+  Launch(0.5);
   for (const Ref<GameObject>* page : {&Modules::containShopItem, &Modules::containOpenBox, &Modules::containHighScore,
                                       &Modules::containHeroConstruct}) {
     ASSERT_TRUE(*page);
@@ -87,7 +76,7 @@ TEST_F(MenuPagesTest, EveryPageIsRegisteredAndStartsOnItsMainCamera) {
 }
 
 TEST_F(MenuPagesTest, BuyingACharacterSelectsItAndSavesBothKeys) {
-  Launch();
+  Launch(0.5);
   const int price = static_cast<int>(Modules::listHeroUse[3]->GetComponent<HeroController>()->costHero);
   Modules::totalCoin = price;  // exactly the price
   Open(Modules::containHeroConstruct);
@@ -116,7 +105,7 @@ TEST_F(MenuPagesTest, BuyingACharacterSelectsItAndSavesBothKeys) {
 }
 
 TEST_F(MenuPagesTest, ARefusalShowsForASecondAndIgnoresTapsMeanwhile) {
-  Launch();
+  Launch(0.5);
   Modules::totalCoin = 10;
   Open(Modules::containHeroConstruct);
   PageConstructHero& page = HeroPage();
@@ -135,7 +124,7 @@ TEST_F(MenuPagesTest, ARefusalShowsForASecondAndIgnoresTapsMeanwhile) {
 }
 
 TEST_F(MenuPagesTest, TheRowScrollsToTheSelectedCharacter) {
-  Launch();
+  Launch(0.5);
   Modules::codeHeroUse = "006";
   Modules::listHeroUnlock = {"001", "006"};
   Open(Modules::containHeroConstruct);
@@ -148,7 +137,7 @@ TEST_F(MenuPagesTest, TheRowScrollsToTheSelectedCharacter) {
 }
 
 TEST_F(MenuPagesTest, EveryTextFitsInEveryLanguage) {
-  Launch();
+  Launch(0.5);
   Modules::totalMysteryBox = 1;
   for (int language = 0; language < static_cast<int>(AllLanguages::languageCount); ++language) {
     SCOPED_TRACE(AllLanguages::listLangShort[language]);

@@ -2,8 +2,7 @@
 // language changes, out of the way during a run.
 #include <gtest/gtest.h>
 
-#include "ProfileFixture.h"
-#include "content/Content.h"
+#include "LaunchedGame.h"
 #include "engine/ui/Text.h"
 #include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
@@ -14,19 +13,8 @@ namespace {
 
 constexpr const char* kCaption = "MainGame/UI/ContainMainGame/TextTapToPlay";
 
-class TapToPlayCaptionTest : public ProfileFixture {
+class TapToPlayCaptionTest : public LaunchedGame {
  protected:
-  void Launch() {
-    content::RegisterContent(engine());
-    engine().LoadSceneNow(content::kStartScene);
-    for (int i = 0; i < 600 && engine().activeScene() != content::kMainScene; ++i) Run(0.1);
-    ASSERT_EQ(engine().activeScene(), content::kMainScene);
-    Run(1.5);
-  }
-  void Run(double seconds) {
-    const double until = engine().time().time + seconds - 1e-9;
-    while (engine().time().time < until) engine().Frame(0.05);
-  }
   GameObject& Caption() {
     GameObject* object = engine().FindPath(kCaption);
     EXPECT_NE(object, nullptr);

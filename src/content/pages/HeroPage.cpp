@@ -72,24 +72,7 @@ GameObject& BuildListButton(Engine& engine, GameObject& content, std::string nam
 GameObject& BuildRow(Engine& engine, GameObject& panel) {
   GameObject& area = MakeRect(engine, "Scroll", panel, {0.5f, 0}, {kRowWidth, kThumbSize.y + 12}, {0, 0});
   AddImage(area, Color(0, 0, 0, 0.2f)).raycastTarget = true;
-  GameObject& viewport = MakeStretched(engine, "Viewport", area);
-  AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
-  viewport.AddComponent<ui::Mask>().showMaskGraphic = false;
-  GameObject& content = engine.CreateObject("Content", &viewport);
-  auto& rect = content.AddComponent<ui::RectTransform>();
-  rect.SetAnchors({0, 0}, {0, 1});
-  rect.SetPivot({0, 0.5f});
-  rect.SetSizeDelta({0, 0});
-  auto& rowLayout = content.AddComponent<ui::HorizontalLayoutGroup>();
-  rowLayout.padding = {6, 6, 6, 6};
-  rowLayout.spacing = kThumbGap;
-  rowLayout.childControlWidth = true;
-  rowLayout.childControlHeight = true;
-  content.AddComponent<ui::ContentSizeFitter>().horizontalFit = ui::ContentSizeFitter::Fit::PreferredSize;
-  auto& scrolling = area.AddComponent<ui::ScrollRect>();
-  scrolling.content = &rect;
-  scrolling.viewport = viewport.GetComponent<ui::RectTransform>();
-  scrolling.vertical = false;
+  GameObject& content = MakeScrollList(engine, area, false, {6, 6, 6, 6}, kThumbGap);
   return content;
 }
 
@@ -209,14 +192,9 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   hero.cameraThumSkis = &thumbSkis.gameObject();
   studio.SetActive(false);
 
-  MakeButton(engine, "ButHome", page.root, {0, 0}, {96, 64}, {14, 20}, kPanel, &page.camera, "ButtonGoHomeClick",
-             icon::kHome);
-  MadeButton rank = MakeButton(engine, "ButRank", page.root, {0, 0}, {96, 64}, {120, 20}, kPanel, &page.camera,
-                               "ButtonRankClick", icon::kTrophy);
-  hero.buttonRank = &rank.object;
-  MadeButton play =
-      MakeButton(engine, "ButPlay", page.root, {1, 0}, {220, 64}, {-14, 20}, kPlay, &page.camera, "ButtonPlayClick");
-  hero.textPlay = &play.label;
+  BottomBar bottom = MakeBottomBar(engine, page);
+  hero.buttonRank = &bottom.rank;
+  hero.textPlay = &bottom.play;
   return page.root;
 }
 

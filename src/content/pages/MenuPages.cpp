@@ -3,8 +3,8 @@
 #include "content/characters/Characters.h"
 #include "content/runner/RunnerTemplates.h"
 #include "content/scenes/SceneUi.h"
-#include "game/core/Modules.h"
 #include "engine/core/Script.h"
+#include "game/core/Modules.h"
 #include "game/ui/ListCharacterUse.h"
 #include "game/ui/PageNavigation.h"
 

@@ -24,22 +24,25 @@ Page MakePage(Engine& engine, GameObject& canvas, std::string name) {
   return {root, camera};
 }
 
-ui::Text& FitLabel(GameObject& object, int fontSize, ui::TextAnchor alignment, Color color) {
+namespace {
+
+ui::Text& FittingText(GameObject& object, int fontSize, ui::TextAnchor alignment, Color color, bool wrap, int minSize) {
   ui::Text& text = AddText(object, "", fontSize, color);
   text.alignment = alignment;
-  text.wrap = false;
+  text.wrap = wrap;
   text.bestFit = true;
-  text.minSize = 10;
+  text.minSize = minSize;
   return text;
 }
 
+}  // namespace
+
+ui::Text& FitLabel(GameObject& object, int fontSize, ui::TextAnchor alignment, Color color) {
+  return FittingText(object, fontSize, alignment, color, false, 10);
+}
+
 ui::Text& FitParagraph(GameObject& object, int fontSize, ui::TextAnchor alignment, Color color) {
-  ui::Text& text = AddText(object, "", fontSize, color);
-  text.alignment = alignment;
-  text.wrap = true;
-  text.bestFit = true;
-  text.minSize = 9;
-  return text;
+  return FittingText(object, fontSize, alignment, color, true, 9);
 }
 
 ui::Image& AddIcon(Engine& engine, GameObject& object, std::string_view icon) {
@@ -91,26 +94,14 @@ CounterBar MakeCounterBar(Engine& engine, GameObject& page, bool withBest) {
   return {coins, keys, best};
 }
 
-GameObject& MakeScrollList(Engine& engine, GameObject& area, float spacing) {
-  AddImage(area, Color(0, 0, 0, 0.0f)).raycastTarget = true;  // drags anywhere on the list scroll it
-  GameObject& viewport = MakeStretched(engine, "Viewport", area);
-  AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
-  viewport.AddComponent<ui::Mask>().showMaskGraphic = false;
-  GameObject& content = engine.CreateObject("Content", &viewport);
-  auto& contentRect = content.AddComponent<ui::RectTransform>();
-  contentRect.SetAnchors({0, 1}, {1, 1});
-  contentRect.SetPivot({0.5f, 1});
-  contentRect.SetSizeDelta({0, 0});
-  auto& column = content.AddComponent<ui::VerticalLayoutGroup>();
-  column.padding = {8, 8, 6, 6};
-  column.spacing = spacing;
-  column.childControlHeight = true;
-  content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::Fit::PreferredSize;
-  auto& scrolling = area.AddComponent<ui::ScrollRect>();
-  scrolling.content = &contentRect;
-  scrolling.viewport = viewport.GetComponent<ui::RectTransform>();
-  scrolling.horizontal = false;
-  return content;
+BottomBar MakeBottomBar(Engine& engine, const Page& page) {
+  MakeButton(engine, "ButHome", page.root, {0, 0}, {96, 64}, {14, 20}, kPanel, &page.camera, "ButtonGoHomeClick",
+             icon::kHome);
+  MadeButton rank = MakeButton(engine, "ButRank", page.root, {0, 0}, {96, 64}, {120, 20}, kPanel, &page.camera,
+                               "ButtonRankClick", icon::kTrophy);
+  MadeButton play =
+      MakeButton(engine, "ButPlay", page.root, {1, 0}, {220, 64}, {-14, 20}, kPlay, &page.camera, "ButtonPlayClick");
+  return {rank.object, play.label};
 }
 
 }  // namespace qm::content

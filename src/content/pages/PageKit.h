@@ -57,7 +57,12 @@ struct CounterBar {
 };
 CounterBar MakeCounterBar(Engine& engine, GameObject& page, bool withBest);
 
-// A vertical scrolling list filling `area`; returns its content object (rows go there).
-GameObject& MakeScrollList(Engine& engine, GameObject& area, float spacing);
+// The ways out along the bottom: home, the leaderboard and play, sending ButtonGoHomeClick,
+// ButtonRankClick and ButtonPlayClick to the page's component.
+struct BottomBar {
+  GameObject& rank;
+  ui::Text& play;
+};
+BottomBar MakeBottomBar(Engine& engine, const Page& page);
 
 }  // namespace qm::content

@@ -91,6 +91,13 @@ RowTexts UpgradeTexts(int code) {
   }
 }
 
+// The page relabels the card's name, note and buy caption in the player's language.
+void Relabelled(PageShopItems& shop, const Card& card, RowTexts texts) {
+  shop.*texts.label = &card.name;
+  shop.*texts.note = &card.note;
+  shop.textBuy.push_back(&card.buy.label);
+}
+
 void AddSingleUseRow(Engine& engine, GameObject& list, PageShopItems& shop, const SingleUseEntry& entry) {
   const shop::SingleUseItem* item = shop::SingleUseOf(entry.codeItem);
   Card card = MakeCard(engine, list, "Item" + std::string(item ? item->name : "Unknown"), entry.icon);
@@ -106,10 +113,7 @@ void AddSingleUseRow(Engine& engine, GameObject& list, PageShopItems& shop, cons
   auto& display = card.row.AddComponent<BuyItemController>();
   display.codeItem = entry.codeItem;
   display.textTotal = &total;
-  const RowTexts texts = SingleUseTexts(entry.codeItem);
-  shop.*texts.label = &card.name;
-  shop.*texts.note = &card.note;
-  shop.textBuy.push_back(&card.buy.label);
+  Relabelled(shop, card, SingleUseTexts(entry.codeItem));
   shop.listSingleItems.push_back(&display);
   shop.listBuyButtons.push_back(&buy);
 }
@@ -142,10 +146,7 @@ void AddUpgradeRow(Engine& engine, GameObject& list, PageShopItems& shop, const 
   display.textCost = &card.cost;
   display.textNote = &note;
   display.buttonImage = &card.buy.image;
-  const RowTexts texts = UpgradeTexts(entry.codeItem);
-  shop.*texts.label = &card.name;
-  shop.*texts.note = &card.note;
-  shop.textBuy.push_back(&card.buy.label);
+  Relabelled(shop, card, UpgradeTexts(entry.codeItem));
   shop.listUpgradeItems.push_back(&display);
 }
 
@@ -176,7 +177,8 @@ GameObject& BuildShopPage(Engine& engine, GameObject& canvas) {
     shop.*heading = &FitLabel(title, 24, ui::TextAnchor::MiddleLeft, kSoftText);
     GameObject& area = MakeStretched(engine, "Scroll", panel);
     area.GetComponent<ui::RectTransform>()->Stretch(12, 0, 12, 38);
-    return MakeScrollList(engine, area, 8);
+    AddImage(area, Color(0, 0, 0, 0)).raycastTarget = true;
+    return MakeScrollList(engine, area, true, {8, 8, 6, 6}, 8);
   };
   GameObject& itemsList = makeList("PanelBuyItem", &PageShopItems::textSingleUse);
   GameObject& upgradesList = makeList("PanelUpgrades", &PageShopItems::textUpgradeB);
@@ -187,14 +189,9 @@ GameObject& BuildShopPage(Engine& engine, GameObject& canvas) {
   for (const UpgradeEntry& entry : UpgradeCatalog()) AddUpgradeRow(engine, upgradesList, shop, entry);
 
   // The ways out along the bottom.
-  MakeButton(engine, "ButHome", page.root, {0, 0}, {96, 64}, {14, 20}, kPanel, &page.camera, "ButtonGoHomeClick",
-             icon::kHome);
-  MadeButton rank = MakeButton(engine, "ButRank", page.root, {0, 0}, {96, 64}, {120, 20}, kPanel, &page.camera,
-                               "ButtonRankClick", icon::kTrophy);
-  shop.buttonRank = &rank.object;
-  MadeButton play =
-      MakeButton(engine, "ButPlay", page.root, {1, 0}, {220, 64}, {-14, 20}, kPlay, &page.camera, "ButtonPlayClick");
-  shop.textPlay = &play.label;
+  BottomBar bottom = MakeBottomBar(engine, page);
+  shop.buttonRank = &bottom.rank;
+  shop.textPlay = &bottom.play;
   return page.root;
 }
 

@@ -83,23 +83,7 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
   GameObject& scroll = engine.CreateObject("Scroll", &box);
   scroll.AddComponent<ui::RectTransform>().Stretch(16, 84, 16, 76);
   AddImage(scroll, kListBack).raycastTarget = true;  // drags anywhere on the list scroll it
-  GameObject& viewport = MakeStretched(engine, "Viewport", scroll);
-  AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
-  viewport.AddComponent<ui::Mask>().showMaskGraphic = false;
-  GameObject& content = engine.CreateObject("Content", &viewport);
-  auto& contentRect = content.AddComponent<ui::RectTransform>();
-  contentRect.SetAnchors({0, 1}, {1, 1});
-  contentRect.SetPivot({0.5f, 1});
-  contentRect.SetSizeDelta({0, 0});
-  auto& column = content.AddComponent<ui::VerticalLayoutGroup>();
-  column.padding = {6, 6, 6, 6};
-  column.spacing = 2;
-  column.childControlHeight = true;
-  content.AddComponent<ui::ContentSizeFitter>().verticalFit = ui::ContentSizeFitter::Fit::PreferredSize;
-  auto& scrolling = scroll.AddComponent<ui::ScrollRect>();
-  scrolling.content = &contentRect;
-  scrolling.viewport = viewport.GetComponent<ui::RectTransform>();
-  scrolling.horizontal = false;
+  GameObject& content = MakeScrollList(engine, scroll, true, {6, 6, 6, 6}, 2);
   BuildTemplateRow(engine, content);
   list.contentList = &content;
 

@@ -1,7 +1,9 @@
 #include "content/scenes/SceneUi.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace qm::content {
 
@@ -39,6 +41,33 @@ ui::Text& AddText(GameObject& object, std::string text, int fontSize, Color colo
   t.alignment = ui::TextAnchor::MiddleCenter;
   t.raycastTarget = false;
   return t;
+}
+
+GameObject& MakeScrollList(Engine& engine, GameObject& area, bool vertical, ui::Padding padding, float spacing) {
+  GameObject& viewport = MakeStretched(engine, "Viewport", area);
+  AddImage(viewport, Color(1, 1, 1, 1)).raycastTarget = true;
+  viewport.AddComponent<ui::Mask>().showMaskGraphic = false;
+  GameObject& content = engine.CreateObject("Content", &viewport);
+  auto& rect = content.AddComponent<ui::RectTransform>();
+  rect.SetAnchors(vertical ? Vec2(0, 1) : Vec2(0, 0), vertical ? Vec2(1, 1) : Vec2(0, 1));
+  rect.SetPivot(vertical ? Vec2(0.5f, 1) : Vec2(0, 0.5f));
+  rect.SetSizeDelta({0, 0});
+  ui::LayoutGroup* group = nullptr;
+  if (vertical)
+    group = &content.AddComponent<ui::VerticalLayoutGroup>();
+  else
+    group = &content.AddComponent<ui::HorizontalLayoutGroup>();
+  group->padding = padding;
+  group->spacing = spacing;
+  group->childControlHeight = true;
+  auto& fitter = content.AddComponent<ui::ContentSizeFitter>();
+  (vertical ? fitter.verticalFit : fitter.horizontalFit) = ui::ContentSizeFitter::Fit::PreferredSize;
+  auto& scrolling = area.AddComponent<ui::ScrollRect>();
+  scrolling.content = &rect;
+  scrolling.viewport = viewport.GetComponent<ui::RectTransform>();
+  scrolling.horizontal = !vertical;
+  scrolling.vertical = vertical;
+  return content;
 }
 
 }  // namespace qm::content

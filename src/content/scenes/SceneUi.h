@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
 namespace qm::content {
@@ -16,5 +17,9 @@ GameObject& MakeRect(Engine& engine, std::string name, GameObject& parent, Vec2 
 GameObject& MakeStretched(Engine& engine, std::string name, GameObject& parent);
 ui::Image& AddImage(GameObject& object, Color color);
 ui::Text& AddText(GameObject& object, std::string text, int fontSize, Color color);
+// A scrolling list filling `area` (which should take presses, so drags anywhere on it scroll): a
+// masked viewport, the content that grows with its entries (a column when `vertical`, else a row)
+// and the scroll view. Returns the content, where the entries go.
+GameObject& MakeScrollList(Engine& engine, GameObject& area, bool vertical, ui::Padding padding, float spacing);
 
 }  // namespace qm::content

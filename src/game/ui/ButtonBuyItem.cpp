@@ -24,8 +24,7 @@ void ButtonBuyItem::MarkAffordable() {
   const shop::SingleUseItem* item = shop::SingleUseOf(codeItem);
   const bool full = item && item->counter && *item->counter >= item->cap;
   const bool open = !full && Modules::totalCoin >= Price();
-  if (ui::Text* cost = textCost.get()) cost->color = open ? colorCostAfford : colorCostTooDear;
-  if (ui::Image* button = buttonImage.get()) button->color = open ? colorAfford : colorTooDear;
+  look.Apply(open, textCost.get(), buttonImage.get());
 }
 
 void ButtonBuyItem::Refuse(const LangText& message) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/text/LangText.h"
 #include "game/ui/RemapAll.h"
+#include "game/ui/ShopItems.h"
 
 namespace qm {
 
@@ -21,10 +22,7 @@ class ButtonBuyItem : public ComponentOf<ButtonBuyItem> {
   Color originColorNote{1.0f, 1.0f, 1.0f, 1.0f};
   // The look of the button for the coin balance (optional).
   Ref<ui::Image> buttonImage;
-  Color colorAfford{0.98f, 0.69f, 0.13f, 1.0f};
-  Color colorTooDear{0.45f, 0.47f, 0.52f, 1.0f};
-  Color colorCostAfford{1.0f, 1.0f, 1.0f, 1.0f};
-  Color colorCostTooDear{1.0f, 0.42f, 0.38f, 1.0f};
+  shop::PriceLook look;
 
   ButtonBuyItem();
   void Start() override;

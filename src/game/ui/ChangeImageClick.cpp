@@ -1,8 +1,8 @@
 #include "game/ui/ChangeImageClick.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/core/Modules.h"
 #include "game/ui/RotateZModels.h"
@@ -27,30 +27,21 @@ void ChangeImageClick::ButtonClick(std::string nameFunction) {
   OpenImageFront();
 }
 
-void ChangeImageClick::OpenImageFront() {
-  front_ = true;
-  if (auto* image = gameObject().GetComponent<ui::Image>()) {
-    if (spriteFrontButton.valid()) image->sprite = spriteFrontButton;
-    image->color = colorFontButton;
-  }
-  if (GameObject* model = thumbnail.get()) {
-    Modules::SetLayer(*model, Layers::kDefault, true);
-    if (auto* turn = model->GetComponent<RotateZModels>()) turn->StartRotate();
-  }
-  Film(true);
-}
+void ChangeImageClick::OpenImageFront() { ShowFront(true); }
+void ChangeImageClick::CloseImageFront() { ShowFront(false); }
 
-void ChangeImageClick::CloseImageFront() {
-  front_ = false;
+void ChangeImageClick::ShowFront(bool front) {
+  front_ = front;
   if (auto* image = gameObject().GetComponent<ui::Image>()) {
-    if (spriteOriginButton.valid()) image->sprite = spriteOriginButton;
-    image->color = colorOriginButton;
+    const ui::Sprite& sprite = front ? spriteFrontButton : spriteOriginButton;
+    if (sprite.valid()) image->sprite = sprite;
+    image->color = front ? colorFontButton : colorOriginButton;
   }
   if (GameObject* model = thumbnail.get()) {
-    Modules::SetLayer(*model, Layers::kNight, true);
-    if (auto* turn = model->GetComponent<RotateZModels>()) turn->StopRotate();
+    Modules::SetLayer(*model, front ? Layers::kDefault : Layers::kNight, true);
+    if (auto* turn = model->GetComponent<RotateZModels>()) front ? turn->StartRotate() : turn->StopRotate();
   }
-  Film(false);
+  Film(front);
 }
 
 void ChangeImageClick::Film(bool keepFilming) {

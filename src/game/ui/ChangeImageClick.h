@@ -37,6 +37,7 @@ class ChangeImageClick : public ComponentOf<ChangeImageClick> {
   bool isFront() const { return front_; }
 
  private:
+  void ShowFront(bool front);
   void Film(bool keepFilming);
   bool front_ = false;
   bool keepFilming_ = false;

@@ -5,9 +5,9 @@
 #include <span>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/IconLibrary.h"
 #include "engine/ui/RectTransform.h"

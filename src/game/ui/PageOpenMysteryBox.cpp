@@ -4,8 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
 #include "game/text/AllLanguages.h"

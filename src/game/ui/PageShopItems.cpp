@@ -12,21 +12,11 @@
 namespace qm {
 namespace {
 
-void Label(const Ref<ui::Text>& text, const LangText& value, bool body = false) {
+void Label(const Ref<ui::Text>& text, const std::string& value, bool body) {
   ui::Text* t = text.get();
   if (!t) return;
-  const int language = Modules::indexLanguage;
-  t->SetText(std::string(value[language]));
-  t->font = body ? BodyFontOf(language) : TitleFontOf(language);
-}
-
-// An upgrade row's note: the shared detail text and the row's own name.
-void UpgradeNote(const Ref<ui::Text>& text, const LangText& name) {
-  ui::Text* t = text.get();
-  if (!t) return;
-  const int language = Modules::indexLanguage;
-  t->SetText(std::string(AllLanguages::shopDetailUpgrades[language]) + " " + std::string(name[language]));
-  t->font = BodyFontOf(language);
+  t->SetText(value);
+  t->font = body ? BodyFontOf(Modules::indexLanguage) : TitleFontOf(Modules::indexLanguage);
 }
 
 }  // namespace
@@ -62,34 +52,57 @@ void PageShopItems::CallStart() {
   MarkRows();
 }
 
+namespace {
+
+struct Caption {
+  Ref<ui::Text> PageShopItems::*text;
+  const LangText* value;
+  bool body;  // font B
+};
+
+const Caption kCaptions[] = {
+    {&PageShopItems::textBuyItemA, &AllLanguages::shopBuyItem, false},
+    {&PageShopItems::textBuyItemB, &AllLanguages::shopBuyItem, false},
+    {&PageShopItems::textUpgradeA, &AllLanguages::shopUpgrades, false},
+    {&PageShopItems::textUpgradeB, &AllLanguages::shopUpgrades, false},
+    {&PageShopItems::textSingleUse, &AllLanguages::shopSingleUse, false},
+    {&PageShopItems::textPlay, &AllLanguages::menuPlay, false},
+    {&PageShopItems::textHoverboard, &AllLanguages::shopHoverboard, false},
+    {&PageShopItems::textChestBox, &AllLanguages::shopChestBox, false},
+    {&PageShopItems::textHeadStart, &AllLanguages::shopHeadStart, false},
+    {&PageShopItems::textScoreBooster, &AllLanguages::shopScoreBooster, false},
+    {&PageShopItems::textHoverboardNote, &AllLanguages::shopDetailHoverboard, true},
+    {&PageShopItems::textChestBoxNote, &AllLanguages::shopDetailChestbox, true},
+    {&PageShopItems::textHeadStartNote, &AllLanguages::shopDetailHeadstart, true},
+    {&PageShopItems::textScoreBoosterNote, &AllLanguages::shopDetailScoreBooster, true},
+    {&PageShopItems::textJetpack, &AllLanguages::shopJetpack, false},
+    {&PageShopItems::textSuperSneaker, &AllLanguages::shopSneaker, false},
+    {&PageShopItems::textMagnet, &AllLanguages::shopCoinMagnet, false},
+    {&PageShopItems::textMultiplier, &AllLanguages::shop2xMultiplier, false},
+    {&PageShopItems::textHoverbike, &AllLanguages::shopHoverbike, false},
+    {&PageShopItems::textHoverboardU, &AllLanguages::shopHoverboard, false},
+};
+
+// An upgrade row's note is the shared detail text and the row's own name.
+const Caption kUpgradeNotes[] = {
+    {&PageShopItems::textJetpackNote, &AllLanguages::shopJetpack, true},
+    {&PageShopItems::textSuperSneakerNote, &AllLanguages::shopSneaker, true},
+    {&PageShopItems::textMagnetNote, &AllLanguages::shopCoinMagnet, true},
+    {&PageShopItems::textMultiplierNote, &AllLanguages::shop2xMultiplier, true},
+    {&PageShopItems::textHoverbikeNote, &AllLanguages::shopHoverbike, true},
+    {&PageShopItems::textHoverboardUNote, &AllLanguages::shopHoverboard, true},
+};
+
+}  // namespace
+
 void PageShopItems::ChangeAllLanguage() {
-  Label(textBuyItemA, AllLanguages::shopBuyItem);
-  Label(textBuyItemB, AllLanguages::shopBuyItem);
-  Label(textUpgradeA, AllLanguages::shopUpgrades);
-  Label(textUpgradeB, AllLanguages::shopUpgrades);
-  Label(textSingleUse, AllLanguages::shopSingleUse);
-  Label(textPlay, AllLanguages::menuPlay);
-  for (const Ref<ui::Text>& caption : textBuy) Label(caption, AllLanguages::shopButtonBuy);
-  Label(textHoverboard, AllLanguages::shopHoverboard);
-  Label(textChestBox, AllLanguages::shopChestBox);
-  Label(textHeadStart, AllLanguages::shopHeadStart);
-  Label(textScoreBooster, AllLanguages::shopScoreBooster);
-  Label(textHoverboardNote, AllLanguages::shopDetailHoverboard, true);
-  Label(textChestBoxNote, AllLanguages::shopDetailChestbox, true);
-  Label(textHeadStartNote, AllLanguages::shopDetailHeadstart, true);
-  Label(textScoreBoosterNote, AllLanguages::shopDetailScoreBooster, true);
-  Label(textJetpack, AllLanguages::shopJetpack);
-  Label(textSuperSneaker, AllLanguages::shopSneaker);
-  Label(textMagnet, AllLanguages::shopCoinMagnet);
-  Label(textMultiplier, AllLanguages::shop2xMultiplier);
-  Label(textHoverbike, AllLanguages::shopHoverbike);
-  Label(textHoverboardU, AllLanguages::shopHoverboard);
-  UpgradeNote(textJetpackNote, AllLanguages::shopJetpack);
-  UpgradeNote(textSuperSneakerNote, AllLanguages::shopSneaker);
-  UpgradeNote(textMagnetNote, AllLanguages::shopCoinMagnet);
-  UpgradeNote(textMultiplierNote, AllLanguages::shop2xMultiplier);
-  UpgradeNote(textHoverbikeNote, AllLanguages::shopHoverbike);
-  UpgradeNote(textHoverboardUNote, AllLanguages::shopHoverboard);
+  const int language = Modules::indexLanguage;
+  for (const Caption& c : kCaptions) Label(this->*c.text, std::string((*c.value)[language]), c.body);
+  for (const Caption& c : kUpgradeNotes)
+    Label(this->*c.text,
+          std::string(AllLanguages::shopDetailUpgrades[language]) + " " + std::string((*c.value)[language]), c.body);
+  for (const Ref<ui::Text>& caption : textBuy)
+    Label(caption, std::string(AllLanguages::shopButtonBuy[language]), false);
   for (const Ref<BuyItemController>& row : listSingleItems)
     if (row) row->LoadDataNow();
 }

@@ -29,8 +29,7 @@ void UpgradesController::LoadDataNow() {
 
 void UpgradesController::MarkAffordable() {
   const bool open = Level() < Modules::maxLevelItem && Modules::totalCoin >= Cost();
-  if (ui::Text* cost = textCost.get()) cost->color = open ? colorCostAfford : colorCostTooDear;
-  if (ui::Image* button = buttonImage.get()) button->color = open ? colorAfford : colorTooDear;
+  look.Apply(open, textCost.get(), buttonImage.get());
 }
 
 }  // namespace qm

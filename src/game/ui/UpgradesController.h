@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/RemapAll.h"
+#include "game/ui/ShopItems.h"
 
 namespace qm {
 
@@ -19,10 +20,7 @@ class UpgradesController : public ComponentOf<UpgradesController> {
   float maxCost = 256000.0f;
   // The look of the row's buy button (optional).
   Ref<ui::Image> buttonImage;
-  Color colorAfford{0.98f, 0.69f, 0.13f, 1.0f};
-  Color colorTooDear{0.45f, 0.47f, 0.52f, 1.0f};
-  Color colorCostAfford{1.0f, 1.0f, 1.0f, 1.0f};
-  Color colorCostTooDear{1.0f, 0.42f, 0.38f, 1.0f};
+  shop::PriceLook look;
 
   void Start() override;
   void RemapRefs(RefRemapper& remap) override { RemapAll(remap, progressBox, textCost, textNote, buttonImage); }

@@ -91,10 +91,10 @@ TEST_F(Shop, AnUnaffordableRowIsMarkedAndFollowsTheBalance) {
   ShowOnly(Modules::containShopItem);
   Modules::totalCoin = 499;
   upgradeRow->LoadDataNow();
-  EXPECT_EQ(upgradeRow->textCost->color, upgradeRow->colorCostTooDear);
+  EXPECT_EQ(upgradeRow->textCost->color, upgradeRow->look.colorCostTooDear);
   Modules::totalCoin = 500;
   engine().Frame(0.02);  // the page notices the balance
-  EXPECT_EQ(upgradeRow->textCost->color, upgradeRow->colorCostAfford);
+  EXPECT_EQ(upgradeRow->textCost->color, upgradeRow->look.colorCostAfford);
 }
 
 struct SingleUseCase {
