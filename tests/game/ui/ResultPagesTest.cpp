@@ -44,7 +44,9 @@ TEST_F(Results, EachEndOfARunLeadsToItsPage) {
     std::vector<std::string> shown = ShownPages();
     if (Modules::containAchievement && Modules::containAchievement->activeSelf()) shown.push_back("ContainAchievement");
     EXPECT_EQ(shown, std::vector<std::string>{c.shown});
-    if (std::string(c.shown) == "ContainOpenBox") EXPECT_EQ(Modules::nextPageOpenBox, "ShowAchievement");
+    if (std::string(c.shown) == "ContainOpenBox") {
+      EXPECT_EQ(Modules::nextPageOpenBox, "ShowAchievement");
+    }
     if (Modules::containAchievement) Modules::containAchievement->SetActive(false);
   }
 }
