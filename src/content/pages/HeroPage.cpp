@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/characters/Characters.h"
+#include "content/models/BlobShadow.h"
 #include "content/pages/MenuPages.h"
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
@@ -27,11 +28,13 @@ const Vec3 kStudio{600.0f, -3000.0f, 0.0f};
 constexpr Vec2 kThumbSize{96, 128};
 constexpr float kThumbGap = 8;
 constexpr float kRowWidth = 456;
+constexpr Vec2 kPreviewSize{250, 410};  // from the tabs down to the row
 
-Camera& AddStudioCamera(Engine& engine, GameObject& studio, std::string name, Vec3 position, float fieldOfView) {
+Camera& AddStudioCamera(Engine& engine, GameObject& studio, std::string name, Vec3 position, float fieldOfView,
+                        float pitch) {
   GameObject& lens = engine.CreateObject(std::move(name), &studio);
   lens.transform().SetPosition(position);
-  lens.transform().SetEulerAngles({8.0f, 0.0f, 0.0f});
+  lens.transform().SetEulerAngles({pitch, 0.0f, 0.0f});
   auto& camera = lens.AddComponent<Camera>();
   camera.clearFlags = CameraClear::SolidColor;
   camera.backgroundColor = Color(0.16f, 0.23f, 0.37f, 1.0f);
@@ -102,7 +105,7 @@ struct Half {
 Half BuildHalf(Engine& engine, GameObject& root, GameObject& camera, std::string name, std::string valueMessage) {
   GameObject& panel = MakeStretched(engine, std::move(name), root);
   panel.GetComponent<ui::RectTransform>()->Stretch(0, 100, 0, 130);
-  GameObject& view = MakeRect(engine, "Preview", panel, {0, 1}, {250, 330}, {12, 0});
+  GameObject& view = MakeRect(engine, "Preview", panel, {0, 1}, kPreviewSize, {12, 0});
   AddImage(view, kPanel);
   GameObject& picture = MakeStretched(engine, "Picture", view);
   auto& preview = picture.AddComponent<ui::RawImage>();
@@ -110,13 +113,13 @@ Half BuildHalf(Engine& engine, GameObject& root, GameObject& camera, std::string
   GameObject& sale = MakeRect(engine, "Sale", view, {1, 1}, {46, 46}, {-6, -6});
   ui::Image& saleImage = AddIcon(engine, sale, icon::kSale);
   saleImage.color.a = 0.0f;
-  GameObject& noteBack = MakeRect(engine, "NoteBack", panel, {1, 1}, {196, 250}, {-12, 0});
+  GameObject& noteBack = MakeRect(engine, "NoteBack", panel, {1, 1}, {196, kPreviewSize.y - 80}, {-12, 0});
   AddImage(noteBack, kPanel);
   GameObject& note = MakeStretched(engine, "TextNote", noteBack);
   note.GetComponent<ui::RectTransform>()->Stretch(10, 10, 10, 10);
   ui::Text& noteText = FitParagraph(note, 18);
-  MadeButton value =
-      MakeButton(engine, "ButValue", panel, {1, 1}, {196, 64}, {-12, -266}, kAccent, &camera, std::move(valueMessage));
+  MadeButton value = MakeButton(engine, "ButValue", panel, {1, 1}, {196, 64}, {-12, -(kPreviewSize.y - 64)}, kAccent,
+                                &camera, std::move(valueMessage));
   GameObject& coin = MakeRect(engine, "IconCoin", value.object, {0, 0.5f}, {34, 34}, {10, 0});
   AddIcon(engine, coin, icon::kCoin);
   value.label.gameObject().GetComponent<ui::RectTransform>()->Stretch(48, 2, 10, 2);
@@ -159,14 +162,16 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   hero.itemTempHero = &BuildListButton(engine, heroes.panel, "ItemHero", "ButtonHeroClick", page.camera);
   hero.valueScrollHero = ScrollPositions(static_cast<int>(CharacterProfiles().size()));
   hero.pointShowHero = kStudio;
+  BuildBlobShadow(engine, 0.7f, &studio).transform().SetPosition(kStudio + Vec3(0.0f, 0.01f, 0.0f));
   hero.scaleShowHero = Vec3(1.0f);
   hero.pointShowThumHero = kStudio + Vec3(0.0f, 0.0f, 30.0f);
   hero.scaleShowThumHero = Vec3(1.0f);
-  Camera& previewHero = AddStudioCamera(engine, studio, "CameraHero", kStudio + Vec3(0.0f, 1.1f, -4.6f), 30.0f);
-  previewHero.targetTexture = std::make_shared<RenderTexture>(250, 330);
+  Camera& previewHero = AddStudioCamera(engine, studio, "CameraHero", kStudio + Vec3(0.0f, 1.05f, -4.6f), 30.0f, 0.0f);
+  previewHero.targetTexture =
+      std::make_shared<RenderTexture>(static_cast<int>(kPreviewSize.x), static_cast<int>(kPreviewSize.y));
   heroes.preview.renderTexture = previewHero.targetTexture;
   Camera& thumbHero =
-      AddStudioCamera(engine, studio, "CameraThumHero", hero.pointShowThumHero + Vec3(0.0f, 1.0f, -4.4f), 28.0f);
+      AddStudioCamera(engine, studio, "CameraThumHero", hero.pointShowThumHero + Vec3(0.0f, 1.0f, -4.4f), 28.0f, 8.0f);
   thumbHero.gameObject().SetActive(false);
   hero.cameraThumHero = &thumbHero.gameObject();
   hero.thumbWidth = static_cast<int>(kThumbSize.x);
@@ -187,7 +192,7 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   hero.scaleShowThumSkis = Vec3(1.6f);
   boards.preview.renderTexture = previewHero.targetTexture;
   Camera& thumbSkis =
-      AddStudioCamera(engine, studio, "CameraThumSkis", hero.pointShowThumSkis + Vec3(0.0f, 0.4f, -2.6f), 30.0f);
+      AddStudioCamera(engine, studio, "CameraThumSkis", hero.pointShowThumSkis + Vec3(0.0f, 0.4f, -2.6f), 30.0f, 8.0f);
   thumbSkis.gameObject().SetActive(false);
   hero.cameraThumSkis = &thumbSkis.gameObject();
   studio.SetActive(false);

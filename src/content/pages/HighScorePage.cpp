@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "content/audio/SoundBank.h"
+#include "content/models/BlobShadow.h"
 #include "content/pages/MenuPages.h"
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
@@ -56,6 +57,8 @@ GameObject& BuildHighScorePage(Engine& engine, GameObject& canvas, GameObject& r
   high.parentHero = &studio;
   high.pointBeginHero = kHighScoreStudio + Vec3(-4.5f, 0.0f, 2.0f);
   high.pointShowHero = kHighScoreStudio + Vec3(0.0f, 0.0f, 0.0f);
+  // Where the character stops: a soft spot on the ground.
+  BuildBlobShadow(engine, 0.8f, &studio).transform().SetPosition(high.pointShowHero + Vec3(0.0f, 0.01f, 0.0f));
   high.angleBeginHero = {0.0f, 114.0f, 0.0f};  // facing the way it runs in
   high.speedMove = 3.0f;
   high.audioNewHighScore = SoundBank::Shared().Find("NewHighScore");

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/ui/ButtonPop.h"
 #include "game/ui/EffectUpScore.h"
+#include "game/ui/FollowReadingDirection.h"
 
 namespace qm::content {
 
@@ -32,6 +33,7 @@ ui::Text& FittingText(GameObject& object, int fontSize, ui::TextAnchor alignment
   text.wrap = wrap;
   text.bestFit = true;
   text.minSize = minSize;
+  if (FollowReadingDirection::Mirrored(alignment) != alignment) object.AddComponent<FollowReadingDirection>();
   return text;
 }
 

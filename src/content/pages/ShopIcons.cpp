@@ -74,8 +74,9 @@ VectorArt HeadStart() {
 VectorArt ScoreBooster() {
   VectorArt a(1, 1);
   a.Star({0.5f, 0.5f}, 0.47f, 0.3f, 8, 0, kRed).Circle({0.5f, 0.5f}, 0.3f, kGold);
-  a.Band({0.33f, 0.38f}, {0.5f, 0.64f}, 0.08f, kInk).Band({0.33f, 0.64f}, {0.5f, 0.38f}, 0.08f, kInk);
-  a.Rect(0.55f, 0.38f, 0.12f, 0.26f, kInk);
+  // An arrow pointing up: the score climbs faster.
+  a.Polygon({{0.5f, 0.26f}, {0.7f, 0.5f}, {0.58f, 0.5f}, {0.58f, 0.72f}, {0.42f, 0.72f}, {0.42f, 0.5f}, {0.3f, 0.5f}},
+            kWhite);
   return a;
 }
 
