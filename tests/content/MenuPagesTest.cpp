@@ -89,6 +89,9 @@ TEST_F(MenuPagesTest, BuyingACharacterSelectsItAndSavesBothKeys) {
   EXPECT_EQ(page.textValueHero->text(), std::to_string(price));
   ASSERT_TRUE(page.heroChooseShow);
   EXPECT_EQ(page.heroChooseShow->GetComponent<HeroController>()->idHero, "004");
+  ASSERT_TRUE(page.audioSource->clip());
+  EXPECT_EQ(page.audioSource->clip()->name(), "Voice004") << "each character calls out in its own voice";
+  EXPECT_TRUE(page.audioSource->isPlaying());
   auto* shown = engine().FindPath(row + "ItemHero004")->GetComponent<ChangeImageClick>();
   auto* other = engine().FindPath(row + "ItemHero001")->GetComponent<ChangeImageClick>();
   EXPECT_TRUE(shown->isFront());

@@ -3,6 +3,7 @@
 
 #include "content/characters/Characters.h"
 #include "content/models/BlobShadow.h"
+#include "content/pages/HeroVoices.h"
 #include "content/pages/MenuPages.h"
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
@@ -133,6 +134,7 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   Page page = MakePage(engine, canvas, "ContainHeroConstruct");
   auto& hero = page.camera.AddComponent<PageConstructHero>();
   hero.audioSource = &page.camera.AddComponent<AudioSource>();
+  hero.audioHero = HeroVoices();
   CounterBar counters = MakeCounterBar(engine, page.root, true);
   hero.textCoin = &counters.coins;
   hero.textKey = &counters.keys;
