@@ -3,6 +3,8 @@
 #include "content/TextSamplePage.h"
 #include "content/models/track/PickupModels.h"
 #include "content/pages/MenuPages.h"
+#include "content/runner/Chaser.h"
+#include "content/runner/Hoverboards.h"
 #include "content/runner/RunnerTemplates.h"
 #include "content/scenes/MainScene.h"
 #include "content/scenes/StartScene.h"
@@ -22,6 +24,8 @@ void RegisterContent(Engine& engine) {
   tracks::RegisterTracks(engine);
   RegisterRunnerTemplates(engine);
   models::RegisterPickupTemplates(engine);
+  RegisterChaserTemplates(engine);
+  RegisterBoardTemplates(engine);
   engine.RegisterScene(kStartScene, BuildStartScene);
   engine.RegisterScene(kMainScene, BuildMainScene);
   RegisterTextSamplePage();

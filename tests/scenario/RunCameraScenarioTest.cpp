@@ -57,7 +57,7 @@ TEST_F(RunCameraScenario, ATapStartsTheRunAndTheCameraKeepsTheRunnerInViewAcross
   const double swing = Num((*follow)["t"]) - Num((*started)["t"]);
   EXPECT_GT(swing, 0.3) << "the camera swings from the menu view first";
   EXPECT_LT(swing, 1.0);
-  EXPECT_FALSE(run.HasEvent("use_skis")) << "the starting tap is not half of a double tap";
+  EXPECT_FALSE(run.HasEvent("hoverboard")) << "the starting tap is not half of a double tap";
 
   // After each lane change has settled the camera is right behind the runner.
   const double lanes[] = {-5.0, 5.0};
@@ -96,7 +96,7 @@ TEST_F(RunCameraScenario, KeysAndSwipesStartTheRunOnceAndOnlyFromTheMenu) {
       if ((*p)["to"].AsString() == "play") ++toPlay;
     EXPECT_EQ(toPlay, 1);
     // The gesture that starts the run does not also use a board (a later Space in play may).
-    for (const Json* u : run.Events("use_skis")) EXPECT_GT(Num((*u)["t"]), kStart + 0.1);
+    for (const Json* u : run.Events("hoverboard")) EXPECT_GT(Num((*u)["t"]), kStart + 0.1);
     const Json* dump = run.FirstEvent("dump");
     ASSERT_NE(dump, nullptr);
     EXPECT_NE((*dump)["runner"]["statusHero"].AsString(), "idle") << "the runner is running";

@@ -155,7 +155,7 @@ TEST_F(RunnerScenario, TouchStrokesAndDoubleTapsSteerTheRunnerLikeTheBindings) {
   const auto taps = run.Events("double_tap");
   ASSERT_EQ(taps.size(), 1u);
   EXPECT_EQ((*taps[0])["source"].AsString(), "touch");
-  ASSERT_TRUE(run.HasEvent("use_skis"));
+  ASSERT_TRUE(run.HasEvent("hoverboard"));
   const Json* dump = LastDump(run);
   ASSERT_NE(dump, nullptr);
   EXPECT_EQ((*dump)["runner"]["laneOld"].AsNumber(), -1);

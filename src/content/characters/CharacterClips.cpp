@@ -801,6 +801,65 @@ struct Maker {
             {0.75f, IdlePose(1, 0.3f)},
             {1.0f, IdlePose(0, 0)}};
   }
+  // ---- the chaser
+  // Out of breath after the runner crashed: hands on the knees, then scratching the head.
+  Keys Stunned() const {
+    Pose stop = Stand(st);
+    stop.torso = {-10, 0, 0};
+    stop.legL = {-20, 0, -4};
+    stop.shinL = {25, 0, 0};
+    stop.legR = {10, 0, 4};
+    stop.shinR = {20, 0, 0};
+    Pose bent = Stand(st);
+    bent.torso = {40, 0, 0};
+    bent.head = {-30, 0, 0};
+    bent.legL = bent.legR = {-20, 0, 0};
+    bent.shinL = bent.shinR = {35, 0, 0};
+    bent.armL = {-45, 0, -10};
+    bent.armR = {-45, 0, 10};
+    bent.foreL = bent.foreR = {-10, 0, 0};
+    Pose scratch = Stand(st);
+    scratch.armR = {-150, 0, 35};
+    scratch.foreR = {-110, 0, 0};
+    scratch.head = {5, -25, 10};
+    Pose scratch2 = scratch;
+    scratch2.foreR = {-130, 0, 0};
+    scratch2.head = {5, 25, -10};
+    return {{0, Run0()},      {0.15f, stop},    {0.3f, bent},         {0.5f, bent, true},
+            {0.65f, scratch}, {0.8f, scratch2}, {1.0f, scratch, true}};
+  }
+
+  // The catch: a lunge with both arms forward, then a firm grip and a look of triumph.
+  Keys Grab() const {
+    Pose reach = Run0();
+    reach.root = Pose::Root::Free;
+    reach.lift = {0, 0.06f, 0.25f};
+    reach.torso = {30, 0, 0};
+    reach.head = {-25, 0, 0};
+    reach.armL = {-95, 0, -8};
+    reach.armR = {-95, 0, 8};
+    reach.foreL = reach.foreR = {-5, 0, 0};
+    reach.legL = {-50, 0, -4};
+    reach.shinL = {40, 0, 0};
+    reach.legR = {30, 0, 4};
+    reach.shinR = {30, 0, 0};
+    Pose hold = Stand(st);
+    hold.lift.z = 0.35f;
+    hold.torso = {12, 0, 0};
+    hold.armL = {-80, 0, -5};
+    hold.armR = {-80, 0, 5};
+    hold.foreL = hold.foreR = {-40, 0, 0};
+    hold.legL = {-20, 0, -5};
+    hold.shinL = {20, 0, 0};
+    hold.legR = {15, 0, 5};
+    Pose proud = hold;
+    proud.torso = {-6, 0, 0};
+    proud.head = {-12, 0, 0};
+    proud.armR = {-165, 0, 20};
+    proud.foreR = {-20, 0, 0};
+    return {{0, Run0()}, {0.25f, reach}, {0.5f, hold, true}, {0.8f, hold}, {1.0f, proud, true}};
+  }
+
   Keys OhNo() const {
     Pose jolt = IdlePose(0, 0);
     jolt.root = Pose::Root::Free;
@@ -1126,6 +1185,19 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   c.aniSideLeft = mk.Clip("aniSideLeft", kRunStrideSeconds, kAction, false, mk.LookBack(1));
   c.aniSideRight = mk.Clip("aniSideRight", kRunStrideSeconds, kAction, false, mk.LookBack(-1));
   c.aniCallSkis = mk.Clip("aniCallSkis", 0.5f, kAction, false, mk.CallBoard());
+  return c;
+}
+
+ChaserClips BuildChaserClips(const MotionStyle& st, const RigMeasures& rig) {
+  using namespace tempo;
+  const Maker mk{st, rig};
+  ChaserClips c;
+  c.aniRun = mk.Clip("chaserRun", kRunStrideSeconds, kChaserBase, true, mk.RunKeys(1.1f));
+  c.aniJump = mk.Clip("chaserJump", kJumpSeconds, kChaserBase, false, mk.JumpStride());
+  c.aniFall = mk.Clip("chaserFall", 0.4f, kChaserBase, false, mk.Fall());
+  c.aniStan = mk.Clip("chaserStun", 2.0f, kChaserBase, false, mk.Stunned());
+  c.aniAttack = mk.Clip("chaserAttack", 1.2f, kChaserBase, false, mk.Grab());
+  c.aniIdleStart = mk.Clip("chaserIdle", 3.0f, kMenu, true, mk.Idle());
   return c;
 }
 

@@ -77,6 +77,7 @@ inline constexpr float kJump = kBase * 1.75f;      // jumps and board power jump
 inline constexpr float kPowerJump = kBase * 2.0f;  // sneakers jumps on foot (looping)
 inline constexpr float kAction = kBase * 1.0f;     // rolls, falls, crashes, board call, balloon
 inline constexpr float kMenu = 1.0f;               // menu pages
+inline constexpr float kChaserBase = 0.75f;        // the chaser's base clip speed (its numEditSpeed)
 
 inline constexpr float kLaneChangeSeconds = 0.18f;  // a side step spans a lane change
 inline constexpr float kJumpSeconds = 0.78f;        // take-off to landing of a plain jump
@@ -84,5 +85,13 @@ inline constexpr float kPowerJumpSeconds = 1.05f;   // a sneakers jump, higher a
 inline constexpr float kRollSeconds = 0.62f;        // a roll, under a high barrier and up again
 inline constexpr float kRunStrideSeconds = 0.6f;    // two steps of the run
 }  // namespace tempo
+
+// The chaser's clips, one per clip field of EnemyController, cut for its own base speed
+// (tempo::kChaserBase) except the menu idle, which the menu plays at speed 1.
+struct ChaserClips {
+  anim::ClipPtr aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
+  std::vector<anim::ClipPtr> All() const { return {aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart}; }
+};
+ChaserClips BuildChaserClips(const MotionStyle& style, const RigMeasures& rig);
 
 }  // namespace qm::content

@@ -1,6 +1,8 @@
 #include "content/scenes/MainScene.h"
 
 #include "content/pages/MenuPages.h"
+#include "content/runner/Chaser.h"
+#include "content/runner/Hoverboards.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/RunFeedbackPanels.h"
@@ -13,6 +15,7 @@
 #include "game/core/Modules.h"
 #include "game/online/GetCountryPlayer.h"
 #include "game/ui/MenuTapToPlay.h"
+#include "game/ui/PageMainGame.h"
 
 namespace qm::content {
 
@@ -50,10 +53,12 @@ void BuildMainScene(Engine& engine) {
   Modules::containMainGame = &page;
   page.AddComponent<CheckActiveMain>();
   AddLanguageList(engine, page, canvas);
-  BuildRunInput(engine, page);
+  GameObject& input = BuildRunInput(engine, page);
+  ProvideBoardTemplates(engine);
   PlaceRunner(engine, root);
+  GameObject& policeCar = PlaceChaserAndCar(engine, root, *input.GetComponent<PageMainGame>());
   GameObject& tapToPlay = AddTapToPlayCaption(engine, page);
-  MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay});
+  MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay, &policeCar});
   AddRunFeedback(engine, root, page);
   AddMenuPages(engine, root);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/services/ADSController.h"
 #include "game/ui/PageMainGame.h"
@@ -143,7 +144,7 @@ bool Modules::HandleReborn() {
   PlayParticles(parReborn.get());
   PlayAudioClipFree(audioParReborn, false);
   if (hero) hero->ClearWayAround(rangeReborn * speedGame);
-  // The chaser restarts here once it exists; the runner is running again.
+  if (EnemyController* chaser = FindChaser()) chaser->ReStart(false);
   if (hero) hero->statusHero = StatusHero::run;
   Emit("revive", {{"price", price}, {"paid", true}, {"totalKey", totalKey}, {"timeSaveMe", timeSaveMe}});
   return true;

@@ -6,6 +6,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 
@@ -13,6 +15,9 @@ namespace qm {
 namespace {
 
 Json VecJson(const Vec3& v) { return Json::Array{Json(v.x), Json(v.y), Json(v.z)}; }
+
+constexpr float kCameraRadius = 0.3f;    // the near plane's reach around the camera
+constexpr float kStandingMargin = 0.5f;  // an obstacle starting this close above the floor stands on it
 
 bool SameRotation(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 0.999999f; }
 
@@ -58,11 +63,37 @@ void CameraController::CheckDoneAnimation() {
   mesStartFollow = true;
   deltaPoint = originDeltaPoint = originPoint;
   deltaAngle = originAngle;
-  if (EventLog::enabled()) EventLog::Emit("camera_follow", {{"following", static_cast<bool>(objectFollow)}});
+  LogFollow("handover");
+}
+
+void CameraController::SetObjectFollow(GameObject* newObject) {
+  const bool changed = objectFollow.get() != newObject;
+  objectFollow = newObject;
+  if (changed && mesStartFollow) LogFollow("target");
+}
+
+void CameraController::LogFollow(const char* change) const {
+  if (!EventLog::enabled()) return;
+  const GameObject* target = objectFollow.get();
+  EventLog::Emit("camera_follow", {{"change", change},
+                                   {"following", following()},
+                                   {"target", target ? Json(target->name()) : Json()},
+                                   {"timeFollow", timeFollow_}});
+}
+
+void CameraController::Update() {
+  if (swingStarted_ || mesStartFollow || Modules::statusGame == StatusGame::menu) return;
+  swingStarted_ = true;
+  if (anim::Animator* animator = CameraAnimator(); animator && animator->enabled())
+    animator->SetTrigger(triggerRunView);
 }
 
 void CameraController::CallStart() {
   CancelInvoke();
+  swingStarted_ = false;
+  // Following pauses until the next hand-over: left on, it would pull the menu view onto the
+  // runner with zero offsets over whatever the animator frames.
+  mesStartFollow = false;
   deltaPoint = Vec3(0.0f);
   deltaAngle = Vec3(0.0f);
   allowFollow = true;
@@ -72,7 +103,7 @@ void CameraController::CallStart() {
   // must frame the menu again, or the next poll would hand over at once.
   if (anim::Animator* animator = CameraAnimator()) {
     animator->SetEnabled(true);
-    animator->ResetTrigger("TriPlay");
+    animator->ResetTrigger(triggerRunView);
     if (const auto& ctl = animator->controller()) {
       const std::string& first =
           ctl->defaultState.empty() && !ctl->states().empty() ? ctl->states().front().name : ctl->defaultState;
@@ -93,6 +124,7 @@ void CameraController::SetPointAngle(const Vec3& newPoint, const Vec3& newAngle,
   transform().SetPosition(newPoint);
   SetAngles(newAngle);
   Invoke(kStartAllowFollow, timeStay);
+  LogFollow("fixed_view");
 }
 
 void CameraController::LowerPitch(float degrees) {
@@ -120,11 +152,25 @@ Vec3 CameraController::FollowPoint() const {
   return at + offset;
 }
 
+Vec3 CameraController::ClearOfObstacles(Vec3 goal) {
+  PhysicsWorld::Of(engine()).OverlapSphere(goal, kCameraRadius, overlapScratch_, Layers::Bit(Layers::kBarrier),
+                                           QueryTriggers::Ignore);
+  const GameObject* target = objectFollow.get();
+  const float floor = target ? target->transform().position().y : goal.y;
+  for (const Collider* c : overlapScratch_) {
+    const Bounds b = c->bounds();
+    // Only what stands up from the target's floor (trains, blocks, ramps); a board the runner
+    // rolled under hangs higher, and the camera passes under it as the runner did.
+    if (b.min().y <= floor + kStandingMargin) goal.y = std::max(goal.y, b.max().y + obstacleClearance);
+  }
+  return goal;
+}
+
 void CameraController::LateUpdate() {
   if (!following()) return;
   const float dt = engine().time().deltaTime;
   const float noLimit = std::numeric_limits<float>::infinity();
-  const Vec3 goal = FollowPoint();
+  const Vec3 goal = ClearOfObstacles(FollowPoint());
   Vec3 p = transform().position();
   for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], goal[i], velocityPoint[i], timeFollow_, noLimit, dt);
   transform().SetPosition(p);

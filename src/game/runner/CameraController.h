@@ -7,13 +7,16 @@
 //
 // Under a ceiling (the head-start button off) and outside flights the camera lowers itself as the
 // runner climbs, so it stays below the roof.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
 #include "game/runner/RunCamera.h"
 
 namespace qm {
@@ -37,11 +40,15 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   bool allowFollow = true;  // false while a fixed view is held
   // The camera's menu animator; the object's own Animator when unset.
   Ref<anim::Animator> animatorCamera;
+  // Fired on that animator once the game leaves the menu (the run intro or the run begins), so
+  // the menu view swings to the run view and following takes over when it arrives.
+  std::string triggerRunView = "TriPlay";
 
   void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
   void RemapRefs(RefRemapper& remap) override {
@@ -60,7 +67,7 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   void ResetPointAngle();
   void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
   void UpdateDeltaPoint(const Vec3& addMore) { deltaPoint += addMore; }
-  void SetObjectFollow(GameObject* newObject) override { objectFollow = newObject; }
+  void SetObjectFollow(GameObject* newObject) override;
   // Holds the camera at newPoint / newAngle for timeStay seconds, then follows again with the
   // new smoothing time.
   void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow);
@@ -73,6 +80,11 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   // Where following is heading this frame: the target's position plus the offset, lowered under
   // a ceiling. The target's position when there is nothing to follow.
   Vec3 FollowPoint() const;
+  // The follow point lifted above any obstacle it would lie in: a runner dropping off the front
+  // of a train roof leaves the train between itself and the camera, and the lagging camera would
+  // otherwise sink into it.
+  Vec3 ClearOfObstacles(Vec3 goal);
+  float obstacleClearance = 0.6f;  // how far above an obstacle's top the camera keeps
   bool following() const { return mesStartFollow && allowFollow && objectFollow; }
   Json DumpState() const;
 
@@ -80,12 +92,16 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   anim::Animator* CameraAnimator();
   bool CeilingApplies(const GameObject& target) const;
   void ScheduleCheck();
+  // The camera_follow event: why the follow changed and what it follows now.
+  void LogFollow(const char* change) const;
   // The camera's Euler angles as last written, so a pitch near 0 does not read back as 359.
   Vec3 Angles() const;
   void SetAngles(const Vec3& degrees);
 
   float timeFollow_ = 0.25f;
+  bool swingStarted_ = false;  // the run view's trigger was fired since the last return to the menu
   Vec3 writtenAngles_{0.0f};
+  std::vector<Collider*> overlapScratch_;  // reused: no allocation per frame
   Quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -40,8 +40,10 @@ void HeroController::UseSkis() {
   Modules::SaveSkis();
   if (GameObject* board = mySkis.get())
     skisNow = Modules::SetModelUseItem(gameObject(), codeBody, *board, "Skis", true);
-  if (EventLog::enabled())
-    EventLog::Emit("use_skis", {{"totalSkis", Modules::totalSkis}, {"boardModel", skisNow ? true : false}});
+  LogEvent("hoverboard", {{"state", "start"},
+                          {"totalSkis", Modules::totalSkis},
+                          {"board", Modules::codeSkisUse},
+                          {"boardModel", static_cast<bool>(skisNow)}});
   SetAniCallSkis();
   ResetDown(false, false);
 }
@@ -50,14 +52,16 @@ void HeroController::RebornSkis() {
   Modules::PlayParticles(Modules::parSkisCollider.get());
   PlaySound(Modules::audioParColSkis);
   ClearWayAround(Modules::rangeReborn * Modules::speedGame);
-  // The board's timer panel ends the board; without one the board ends here.
+  LogEvent("hoverboard", {{"state", "absorbed"}, {"cause", "crash"}, {"totalSkis", Modules::totalSkis}});
+  // The board ends here and now, not when its timer panel next counts: a second contact in the
+  // same step must find the board gone.
   RemoveSkisItem(true);
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
-  LogEvent("board_absorbed", {{"totalSkis", Modules::totalSkis}});
 }
 
 void HeroController::RemoveSkisItem(bool setAni) {
+  if (Modules::useSkis) LogEvent("hoverboard", {{"state", "end"}, {"switchBack", setAni}});
   Modules::useSkis = false;
   if (GameObject* runner = Modules::mainCharacter.get()) Modules::RemoveModelUseItem(*runner, "Skis");
   skisNow.reset();

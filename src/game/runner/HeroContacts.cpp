@@ -9,8 +9,10 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Modules.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroTuning.h"
+#include "game/runner/PlaySparksSkis.h"
 #include "game/runner/RunCamera.h"
 #include "game/world/BarrierController.h"
 #include "game/world/BarrierInformation.h"
@@ -175,6 +177,8 @@ const char* HeroController::ActOnSide(const BarrierInformation* barrier) {
     handleJumpSkisWall = left ? 1 : 2;
     const TypeAniRun kind = WallAniOf(left, Modules::useMagnet);
     PlayAction(kind, kActionClipSpeed);
+    if (GameObject* board = skisNow.get())
+      if (auto* sparks = board->GetComponent<PlaySparksSkis>()) sparks->PlayParticle(left);
     doneMoveLeftRight = true;
     stopMoveLeftRight = true;
     return "wall_ride";
@@ -213,6 +217,7 @@ void HeroController::ColliderObjectSlowSpeed() {
     if (!InFlight()) Modules::speedAddMoreUse = Modules::speedSlowCollider;
     Invoke(kUpdateFarEnemy, static_cast<float>(Modules::timeFarEnemy));
   } else if (Modules::useSkis) {
+    LogEvent("hoverboard", {{"state", "absorbed"}, {"cause", "catch"}, {"totalSkis", Modules::totalSkis}});
     RemoveSkisItem(true);  // the board is lost instead of the run
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;
@@ -335,6 +340,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
     if (RunCamera* cam = Camera()) cam->SetTimeFollow(kCameraNearlyStops);
   } else if (row.kind == TypeFalling::policeCatch) {
     Modules::distanceEnemy = 0;
+    if (EnemyController* chaser = FindChaser()) chaser->SetNearFarPoint(false);
   }
   if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(false);
   Modules::statusGame = StatusGame::over;
@@ -362,8 +368,7 @@ void HeroController::SetBackObjectFollow() {
     cam->ResetTimeFollow();
     cam->SetObjectFollow(Modules::mainCharacter.get());
   }
-  if (GameObject* gate = itemCamera.get()) engine().Destroy(*gate);
-  itemCamera.reset();
+  ReleaseCameraGate();
 }
 
 void HeroController::SetStopGame() {

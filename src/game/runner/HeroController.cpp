@@ -116,6 +116,7 @@ void HeroController::RemapRefs(RefRemapper& remap) {
   for (auto& ref : name) remap(ref);
 #include "game/runner/HeroControllerFieldList.inc"
   remap(body_);
+  remap(gateSegment_);
 }
 
 // ---------------------------------------------------------------- menu copies and the run start

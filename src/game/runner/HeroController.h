@@ -32,6 +32,7 @@
 namespace qm {
 
 class BarrierInformation;
+class ItemInformation;
 class RunCamera;
 struct RaycastHit;
 
@@ -95,6 +96,10 @@ class HeroController : public ComponentOf<HeroController> {
   void ShowBoxSaveMe();
   QM_DELAYED_CALL(HeroController, ShowBoxSaveMe);
   void SetBackObjectFollow();
+  QM_DELAYED_CALL(HeroController, SetBackObjectFollow);
+  // A camera gate: the camera follows the gate's marker for a moment; false without a marker.
+  bool TakeCameraGate(GameObject& gate, const ItemInformation& item);
+  void ReleaseCameraGate();
   // The online race is over: the runner stands in its idle pose and nothing more happens.
   void SetStopGame();
   // Resets and hides every obstacle and pickup within the radius, except those that must stay.
@@ -215,6 +220,8 @@ class HeroController : public ComponentOf<HeroController> {
 
   Ref<Rigidbody> body_;
   Ref<Component> camera_;
+  Ref<GameObject> gateSegment_;  // where the gate holding the camera came from
+  Vec3 gateLocalPoint_{0.0f};
   std::vector<Collider*> overlapScratch_;  // reused by the sphere queries: no allocation per contact
   bool apexReached_ = false;
 };

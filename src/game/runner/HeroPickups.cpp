@@ -55,6 +55,10 @@ void HeroController::OnTriggerEnter(Collider& other) {
     case TypeItems::endTunner:
       Modules::SetAllowHoverbike(kind == TypeItems::endTunner);
       return;
+    case TypeItems::nextGate:
+      if (TakeCameraGate(g, *item)) return;
+      RunFunctionItem(kind, g.transform().position().x, false);  // a gate without a marker stays
+      return;
     case TypeItems::coin:
       // A coin still waiting to be revealed cannot be taken.
       if (g.transform().children().empty() || !g.transform().children().front()->gameObject().activeSelf()) return;

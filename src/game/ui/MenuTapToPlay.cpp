@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "game/core/Modules.h"
-#include "game/runner/CameraController.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qm {
@@ -14,8 +13,6 @@ MenuTapToPlay::MenuTapToPlay(const MenuTapToPlay& other)
     : ComponentOf<MenuTapToPlay>(other),
       GestureListener(other),
       touchArea(other.touchArea),
-      cameraAnimator(other.cameraAnimator),
-      nameTrigger(other.nameTrigger),
       hideInPlay(other.hideInPlay) {}
 
 MenuTapToPlay::~MenuTapToPlay() {
@@ -24,7 +21,6 @@ MenuTapToPlay::~MenuTapToPlay() {
 
 void MenuTapToPlay::RemapRefs(RefRemapper& remap) {
   remap(touchArea);
-  remap(cameraAnimator);
   for (auto& o : hideInPlay) remap(o);
 }
 
@@ -73,17 +69,12 @@ void MenuTapToPlay::StartRun(const char* source) {
   if (Modules::statusGame != StatusGame::menu) return;
   if (EventLog::enabled()) EventLog::Emit("menu_tap_to_play", {{"source", source}});
   Modules::statusGame = StatusGame::play;
-  if (anim::Animator* animator = cameraAnimator.get()) animator->SetTrigger(nameTrigger);
   ShowMenuObjects(false);
 }
 
 MenuTapToPlay& MenuTapToPlay::AddTo(GameObject& sceneRoot, std::vector<Ref<GameObject>> menuOnly) {
   auto& starter = sceneRoot.AddComponent<MenuTapToPlay>();
   if (auto* page = sceneRoot.GetComponentInChildren<PageMainGame>(true)) starter.touchArea = page->touchArea;
-  if (auto* camera = sceneRoot.GetComponentInChildren<CameraController>(true)) {
-    starter.cameraAnimator =
-        camera->animatorCamera ? camera->animatorCamera.get() : camera->gameObject().GetComponent<anim::Animator>();
-  }
   starter.hideInPlay = std::move(menuOnly);
   return starter;
 }

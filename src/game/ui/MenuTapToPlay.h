@@ -1,8 +1,8 @@
 #pragma once
 // Starts a run straight from the menu until the main page has its own play button and run intro:
 // in the menu phase a press on the run's touch area, a bound swipe, Space (the bound double tap)
-// or Enter turns the phase to play (the main page then starts the runner) and triggers the
-// camera's swing from the menu view to the run view. Objects listed in hideInPlay are shown only
+// or Enter turns the phase to play (the main page then starts the runner; the camera swings to
+// the run view by itself once the menu is left). Objects listed in hideInPlay are shown only
 // while the menu is up.
 //
 // A stand-in on purpose: it is one component, added by one line of the main scene, so that the
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -25,8 +24,6 @@ class MenuTapToPlay : public ComponentOf<MenuTapToPlay>, public GestureListener 
   static constexpr int kListenerOrder = 1;
 
   Ref<ui::TouchArea> touchArea;
-  Ref<anim::Animator> cameraAnimator;
-  std::string nameTrigger = "TriPlay";
   std::vector<Ref<GameObject>> hideInPlay;
 
   MenuTapToPlay() = default;
@@ -45,12 +42,12 @@ class MenuTapToPlay : public ComponentOf<MenuTapToPlay>, public GestureListener 
   // the menu, so it cannot also put the runner on its board.
   void OnDoubleTap() override { StartRun("doubletap"); }
 
-  // In the menu: the phase becomes play and the camera swings to the run view. Elsewhere nothing.
+  // In the menu: the phase becomes play. Elsewhere nothing.
   // `source` names what started it in the event log.
   void StartRun(const char* source);
 
-  // Adds the component under the scene root, wired to the main page's touch area and the main
-  // camera's animator found below it, hiding the given menu-only objects during a run.
+  // Adds the component under the scene root, wired to the main page's touch area, hiding the
+  // given menu-only objects during a run.
   static MenuTapToPlay& AddTo(GameObject& sceneRoot, std::vector<Ref<GameObject>> menuOnly = {});
 
  private:

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/services/ADSController.h"
 #include "game/world/TerrainController.h"
@@ -100,6 +101,7 @@ void PageMainGame::SetupCharacterPlay() {
     hero->SetupShowMenu(0);
     hero->ReStart();
   }
+  if (EnemyController* chaser = FindChaser()) chaser->ReStart(false);
 }
 
 void PageMainGame::ResetGame() {
@@ -123,6 +125,16 @@ void PageMainGame::PlaceCharacterInMenu() {
   hero->transform().SetPosition({0.0f, Modules::pointHeroTerrain + kMenuHeightAboveTrack, 0.0f});
   if (Rigidbody* body = hero->body()) body->SetVelocity(Vec3(0.0f));
   hero->CallAniMenu(hero->aniActionMenu, 1.0f, true);
+  PlaceChaserInMenu();
+}
+
+void PageMainGame::PlaceChaserInMenu() {
+  EnemyController* chaser = FindChaser();
+  if (!chaser) return;
+  const Vec3 p = pointStartEnemyLeft;
+  chaser->transform().SetPosition({p.x, p.y + Modules::pointHeroTerrain, p.z});
+  chaser->ShowMesh();
+  chaser->CallAniMenu(chaser->aniIdleStart, 1.0f);
 }
 
 void PageMainGame::ApplySwipeOffset(int offset) {

@@ -35,6 +35,9 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
 
   // The touch area over the run view whose strokes this page reads (HUD buttons lie above it).
   Ref<ui::TouchArea> touchArea;
+  // The chaser standing in the scene (its EnemyController restarts with each run).
+  Ref<GameObject> createEnemyLeft;
+  Vec3 pointStartEnemyLeft{0.0f};  // where the chaser stands on the menu, above the track height
 
   PageMainGame() = default;
   PageMainGame(const PageMainGame& other);
@@ -46,7 +49,10 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
-  void RemapRefs(RefRemapper& remap) override { remap(touchArea); }
+  void RemapRefs(RefRemapper& remap) override {
+    remap(touchArea);
+    remap(createEnemyLeft);
+  }
 
   // ---- The touch area's strokes (pointer positions in screen pixels, origin bottom left)
   void InputButtonDown(Vec2 pointer);
@@ -78,6 +84,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
 
  private:
   void PlaceCharacterInMenu();
+  void PlaceChaserInMenu();
   void SendSwipe(SwipeDirection direction, bool checkMoreMove, const char* source);
   void SendDoubleTap(const char* source);
   void BindTouchArea();

@@ -8,6 +8,7 @@
 #include "RunnerFixture.h"
 #include "engine/anim/Animator.h"
 #include "game/runner/CameraController.h"
+#include "game/world/ItemInformation.h"
 
 namespace qm::test {
 namespace {
@@ -155,9 +156,11 @@ TEST_F(CameraFollow, BackToTheMenuWaitsForTheNextSwing) {
   EXPECT_FLOAT_EQ(camera->timeFollow(), 0.25f);
   EXPECT_TRUE(animator->enabled());
   EXPECT_TRUE(animator->IsInState("CameraMenu"));
-  // Following itself goes on with zero offsets, until the animator swings again.
+  // The menu view holds (no following pulls it onto the target) until the animator swings again.
+  EXPECT_FALSE(camera->mesStartFollow);
   RunSeconds(1.0, kDt);
   EXPECT_TRUE(animator->IsInState("CameraMenu"));
+  EXPECT_EQ(CamPos(), kOffset);
   EXPECT_EQ(camera->deltaPoint, Vec3(0.0f));
   animator->SetTrigger("TriPlay");
   ASSERT_GT(RunUntil([&] { return !animator->enabled(); }, 1.0, kDt), 0.0);
@@ -204,6 +207,80 @@ TEST_F(CameraFollow, CeilingLowersTheOffsetAsTheRunnerClimbs) {
   runner.transform().SetPosition({0.0f, 4.0f, 0.0f});
   Settle();
   EXPECT_NEAR(CamPos().y, 4.0f + kOffset.y - 2.0f, 1e-3f);
+}
+
+// Passing a camera gate, the camera follows the gate's marker for two seconds at its own smoothing
+// time, then comes back to the runner; the gate waits where it was passed and then goes back onto
+// its segment, hidden, so the pooled segment has it again.
+TEST_F(CameraFollow, ACameraGateLendsTheCameraToItsMarkerForTwoSeconds) {
+  HeroController& runner = MakeRunner(0.0f);
+  rigidbody->isKinematic = true;
+  rigidbody->useGravity = false;
+  StartFollowing();
+  Modules::statusGame = StatusGame::play;
+  GameObject& segment = engine.CreateObject("Segment");
+  GameObject& gate = engine.CreateObject("Gate", &segment);
+  gate.transform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+  GameObject& marker = engine.CreateObject("Marker", &gate);
+  marker.transform().SetLocalPosition({3.0f, 2.0f, 0.0f});
+  auto& item = gate.AddComponent<ItemInformation>();
+  item.typeItem = TypeItems::nextGate;
+  ClearEvents();
+
+  EXPECT_FALSE(runner.TakeCameraGate(gate, item)) << "a gate without a marker keeps the camera";
+  EXPECT_EQ(camera->objectFollow.get(), &runner.gameObject());
+  item.pointFllow = &marker;
+  ASSERT_TRUE(runner.TakeCameraGate(gate, item));
+  EXPECT_EQ(camera->objectFollow.get(), &marker);
+  EXPECT_FLOAT_EQ(camera->timeFollow(), 0.5f);
+  segment.transform().SetPosition({0.0f, 0.0f, -30.0f});  // the track moves on
+  EXPECT_EQ(gate.transform().position(), Vec3(0.0f, 0.0f, 1.0f)) << "the gate stays where it was passed";
+  RunSeconds(1.9, kDt);
+  EXPECT_EQ(camera->objectFollow.get(), &marker);
+  EXPECT_NEAR(CamPos().x, 3.0f + kOffset.x, 0.05f) << "the camera went to the marker";
+  RunSeconds(0.2, kDt);
+  EXPECT_EQ(camera->objectFollow.get(), &runner.gameObject());
+  EXPECT_FLOAT_EQ(camera->timeFollow(), 0.25f);
+  EXPECT_EQ(gate.transform().parent(), &segment.transform());
+  EXPECT_EQ(gate.transform().localPosition(), Vec3(0.0f, 0.0f, 1.0f));
+  EXPECT_FALSE(gate.activeSelf());
+  const auto changes = Events("camera_follow");
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ((*changes[0])["target"].AsString(), "Marker");
+  EXPECT_EQ((*changes[1])["target"].AsString(), "Runner");
+}
+
+// The phase leaving the menu swings the menu view to the run view; nobody else fires the trigger.
+TEST_F(CameraFollow, LeavingTheMenuStartsTheSwingToTheRunView) {
+  RunSeconds(0.5, kDt);
+  EXPECT_TRUE(animator->IsInState("CameraMenu"));
+  Modules::statusGame = StatusGame::start;
+  ASSERT_GT(RunUntil([&] { return camera->mesStartFollow; }, 1.0, kDt), 0.0);
+  camera->CallStart();
+  Modules::statusGame = StatusGame::menu;
+  RunSeconds(0.5, kDt);
+  EXPECT_FALSE(camera->mesStartFollow);
+  Modules::statusGame = StatusGame::play;
+  EXPECT_GT(RunUntil([&] { return camera->mesStartFollow; }, 1.0, kDt), 0.0) << "again at the next run";
+}
+
+// A runner that drops off the front of a train roof leaves the train between itself and the
+// camera: the camera keeps above the roof until the train has passed, but passes under a board
+// that hangs overhead as the runner did.
+TEST_F(CameraFollow, TheCameraStaysAboveATrainBehindTheRunnerButNotAboveAHangingBoard) {
+  StartFollowing();
+  Settle();
+  GameObject& train = Box("Train", {0.0f, 2.75f, -7.0f}, {3.0f, 5.5f, 10.0f}, Layers::kBarrier);
+  Settle();
+  EXPECT_NEAR(CamPos().y, 5.5f + camera->obstacleClearance, 1e-3f);
+  EXPECT_NEAR(CamPos().z, kOffset.z, 1e-3f);
+  train.transform().SetPosition({0.0f, 2.75f, -30.0f});  // it has passed
+  Settle();
+  EXPECT_NEAR(CamPos().y, kOffset.y, 1e-3f);
+  Box("RollBoard", {0.0f, 3.8f, -7.0f}, {3.0f, 4.4f, 0.4f}, Layers::kBarrier);
+  Box("Scenery", {0.0f, 2.75f, -7.0f}, {3.0f, 5.5f, 3.0f}, Layers::kDefault);
+  Settle();
+  EXPECT_NEAR(CamPos().y, kOffset.y, 1e-3f) << "only obstacles standing on the floor lift it";
 }
 
 }  // namespace

@@ -398,7 +398,7 @@ TEST_F(HeroAni, TheDoubleTapCallsTheBoardOnceAndOnlyWhenAllowed) {
   EXPECT_EQ(hero->typeAniRun, TypeAniRun::runSkis);
   EXPECT_EQ(hero->mesAniRunNow, TypeAniRun::callSkis);
   hero->UseSkis();
-  EXPECT_EQ(Events("use_skis").size(), 1u) << "a second call while riding does nothing";
+  EXPECT_EQ(Events("hoverboard").size(), 1u) << "a second call while riding does nothing";
 }
 
 TEST_F(HeroAni, DuringTheGuideTheBoardComesOnlyAtItsStep) {
