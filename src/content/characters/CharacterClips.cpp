@@ -1188,6 +1188,12 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   return c;
 }
 
+void AssignChaserClips(EnemyController& chaser, const ChaserClips& clips) {
+#define QM_CHASER_CLIP_COPY(name) chaser.name = clips.name;
+  QM_CHASER_CLIPS(QM_CHASER_CLIP_COPY)
+#undef QM_CHASER_CLIP_COPY
+}
+
 ChaserClips BuildChaserClips(const MotionStyle& st, const RigMeasures& rig) {
   using namespace tempo;
   const Maker mk{st, rig};

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "game/runner/EnemyController.h"
 
 namespace qm {
+class EnemyController;
 class HeroController;
-}
+}  // namespace qm
 
 namespace qm::content {
 
@@ -89,9 +91,17 @@ inline constexpr float kRunStrideSeconds = 0.6f;    // two steps of the run
 // The chaser's clips, one per clip field of EnemyController, cut for its own base speed
 // (tempo::kChaserBase) except the menu idle, which the menu plays at speed 1.
 struct ChaserClips {
-  anim::ClipPtr aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
-  std::vector<anim::ClipPtr> All() const { return {aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart}; }
+#define QM_CHASER_CLIP_MEMBER(name) anim::ClipPtr name;
+  QM_CHASER_CLIPS(QM_CHASER_CLIP_MEMBER)
+#undef QM_CHASER_CLIP_MEMBER
+  std::vector<anim::ClipPtr> All() const {
+#define QM_CHASER_CLIP_ENTRY(name) name,
+    return {QM_CHASER_CLIPS(QM_CHASER_CLIP_ENTRY)};
+#undef QM_CHASER_CLIP_ENTRY
+  }
 };
+// Fills every clip field of the chaser from the set.
+void AssignChaserClips(EnemyController& chaser, const ChaserClips& clips);
 ChaserClips BuildChaserClips(const MotionStyle& style, const RigMeasures& rig);
 
 }  // namespace qm::content

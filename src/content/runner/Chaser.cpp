@@ -137,13 +137,7 @@ anim::ClipPtr LightBarClip() {
 }  // namespace
 
 void ApplyChaserSetup(EnemyController& chaser) {
-  const ChaserClips& c = Clips();
-  chaser.aniRun = c.aniRun;
-  chaser.aniJump = c.aniJump;
-  chaser.aniFall = c.aniFall;
-  chaser.aniStan = c.aniStan;
-  chaser.aniAttack = c.aniAttack;
-  chaser.aniIdleStart = c.aniIdleStart;
+  AssignChaserClips(chaser, Clips());
   chaser.numEditSpeed = tempo::kChaserBase;
   chaser.pointX = kChaserPointX;
   chaser.pointZNear = kChaserPointZNear;

@@ -265,6 +265,26 @@ int BoardIndexById(std::string_view idSkis) {
   return -1;
 }
 
+std::vector<SetupMeshHoverboard> BoardMeshes() {
+  std::vector<SetupMeshHoverboard> out;
+  for (int i = 0; i < kBoardCount; ++i)
+    out.emplace_back(std::string(kBoards[static_cast<size_t>(i)].idSkis), SharedDeck(i), ModelMaterial());
+  return out;
+}
+
+GameObject& AddCarriedBoard(GameObject& back, float scale) {
+  Engine& engine = back.engine();
+  GameObject& carried = engine.CreateObject("CarriedBoard", &back);
+  // Nose up along the back, its underside against it.
+  carried.transform().SetLocalPosition(Vec3(0.0f, -0.05f, -0.07f) * scale);
+  carried.transform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+  carried.transform().SetLocalScale(Vec3(scale * 0.8f));
+  carried.AddComponent<MeshRenderer>(SharedDeck(0), ModelMaterial());
+  engine.CreateObject("MeshHolder", &carried).AddComponent<ChangeMeshHoverboard>().listHoverboard = BoardMeshes();
+  carried.SetActive(false);
+  return carried;
+}
+
 std::string BoardTemplateName(std::string_view idSkis) { return "Board/" + std::string(idSkis); }
 
 GameObject& BuildBoard(Engine& engine, int index, GameObject* parent) {

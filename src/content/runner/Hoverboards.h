@@ -12,9 +12,11 @@
 //   `- SparksRight
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
+#include "game/runner/ChangeMeshHoverboard.h"
 
 namespace qm::content {
 
@@ -46,6 +48,12 @@ const std::array<BoardLook, kBoardCount>& BoardTable();
 // Index of a board code in the table, or -1.
 int BoardIndexById(std::string_view idSkis);
 std::string BoardTemplateName(std::string_view idSkis);
+
+// Every board's deck mesh and material by code, for a model that takes the selected board's look.
+std::vector<SetupMeshHoverboard> BoardMeshes();
+// A board carried on a character's back, under `back` (the "Back" bone): shown by CheckUseSkis
+// while boards are owned and none is ridden, in the look of the selected board.
+GameObject& AddCarriedBoard(GameObject& back, float scale);
 
 // Builds board `index` (std::out_of_range otherwise) under parent, shown.
 GameObject& BuildBoard(Engine& engine, int index, GameObject* parent = nullptr);

@@ -1,12 +1,25 @@
 #include "content/runner/RunnerTemplates.h"
 
 #include "content/characters/Characters.h"
+#include "content/models/Figure.h"
+#include "content/runner/Hoverboards.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/runner/CheckUseSkis.h"
 
 namespace qm::content {
+namespace {
+
+// The size of the character's figure against the adult one item models are drawn for.
+float ItemScale(std::string_view codeBody) {
+  for (const SetupItemBody& setup : CharacterItemSetups(item::kSkis))
+    if (setup.codeBody == codeBody) return setup.localScale.x;
+  return 1.0f;
+}
+
+}  // namespace
 
 void ApplyRunnerTuning(HeroController& h) {
   // The characters' clips are cut for the base clip speed of 3 (content/characters/CharacterClips.h).
@@ -60,6 +73,10 @@ GameObject& BuildRunner(Engine& engine, int index, GameObject* parent) {
   hero.myCollider = &col;
   hero.pointCheckRay = &ray;
   hero.pointShowHero = &show;
+  auto& carry = root.AddComponent<CheckUseSkis>();
+  carry.boneControllSkis = FindBone(root, bone::kBoard);
+  if (GameObject* back = FindBone(root, bone::kBack))
+    carry.meshShowSkis = &AddCarriedBoard(*back, ItemScale(CharacterProfiles()[static_cast<size_t>(index)].codeBody));
   AssignCharacterProfile(hero, CharacterProfiles()[static_cast<size_t>(index)]);
   AssignCharacterClips(hero, CharacterClipsOf(index));
   ApplyRunnerTuning(hero);

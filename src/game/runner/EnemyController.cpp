@@ -6,13 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "game/core/Modules.h"
+#include "game/runner/ClipPlayback.h"
 #include "game/runner/HeroController.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qm {
 namespace {
-
-constexpr float kNoCap = -1.0f;
 
 Json VecJson(const Vec3& v) { return Json::Array{Json(v.x), Json(v.y), Json(v.z)}; }
 
@@ -43,7 +42,7 @@ void EnemyController::RemapRefs(RefRemapper& remap) {
   remap(myHero);
 }
 
-void EnemyController::Start() { CallAniNew(aniIdleStart, StatusHero::idle, true, 1.0f, 0.0f, kNoCap); }
+void EnemyController::Start() { CallAniNew(aniIdleStart, StatusHero::idle, true, 1.0f, 0.0f, kNoClipSpeedCap); }
 
 // ---------------------------------------------------------------- clips
 
@@ -52,34 +51,29 @@ void EnemyController::CallAniNew(const Clip& aniClip, StatusHero typeAni, bool l
   anim::ClipPlayer* player = aniEnemy.get();
   if (!player || !aniClip) return;
   mesRunAniNow = typeAni;
-  float speed = numEditSpeed * speedMore + speedAdd;
-  if (maxSpeed != kNoCap) speed = std::min(speed, maxSpeed);
-  anim::ClipPlayer::State* state = player->GetState(aniClip->name);
-  if (!state) state = &player->AddClip(aniClip);
-  state->speed = speed;
-  state->time = 0.0f;
-  state->wrapMode = loopAni ? anim::WrapMode::Loop : anim::WrapMode::Once;
-  player->Play(aniClip->name);
+  PlayClip(*player, aniClip, ClipSpeed(numEditSpeed, speedMore, speedAdd, maxSpeed), loopAni, true);
+}
+
+void EnemyController::PlayOnce(const Clip& aniClip, StatusHero typeAni) {
+  CallAniNew(aniClip, typeAni, false, 1.0f, 0.0f, kNoClipSpeedCap);
 }
 
 float EnemyController::CallAniMenu(const Clip& aniClip, float speedAni) {
   anim::ClipPlayer* player = aniEnemy.get();
   // A speed of 0 would stand the clip still and make its length endless.
   if (!player || !aniClip || speedAni <= 0.0f) return 0.0f;
-  anim::ClipPlayer::State* state = player->GetState(aniClip->name);
-  if (!state) state = &player->AddClip(aniClip);
-  state->speed = speedAni;
-  player->Play(aniClip->name);
+  // Without a wrap mode of its own the menu keeps the one the clip last played with.
+  const anim::ClipPlayer::State* state = player->GetState(aniClip->name);
+  const bool loop = (state ? state->wrapMode : aniClip->wrapMode) == anim::WrapMode::Loop;
+  PlayClip(*player, aniClip, speedAni, loop, false);
   return aniClip->length / speedAni;
 }
 
 void EnemyController::PlayAnimation(StatusHero state) {
   switch (state) {
     case StatusHero::fall:
-      CallAniNew(aniFall, StatusHero::fall, false, 1.0f, 0.0f, kNoCap);
-      break;
     case StatusHero::jump:
-      CallAniNew(aniJump, StatusHero::jump, false, 1.0f, 0.0f, kNoCap);
+      PlayOnce(state == StatusHero::fall ? aniFall : aniJump, state);
       break;
     case StatusHero::run:
       CallAniNew(aniRun, StatusHero::run, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
@@ -190,13 +184,11 @@ void EnemyController::PlayEndClip() {
   if (!hero) return;
   switch (hero->statusHero.value()) {
     case StatusHero::fallC:
-      CallAniNew(aniAttack, StatusHero::fallC, false, 1.0f, 0.0f, kNoCap);
-      break;
-    case StatusHero::fallB:
-      CallAniNew(aniStan, StatusHero::fallB, false, 1.0f, 0.0f, kNoCap);
+      PlayOnce(aniAttack, StatusHero::fallC);
       break;
     case StatusHero::fallA:
-      CallAniNew(aniStan, StatusHero::fallA, false, 1.0f, 0.0f, kNoCap);
+    case StatusHero::fallB:
+      PlayOnce(aniStan, hero->statusHero);
       break;
     default:
       return;  // not (yet) in a crash state: look again next frame

@@ -20,6 +20,11 @@
 #include "engine/core/Math.h"
 #include "game/runner/StatusHero.h"
 
+// The chaser's clip fields in declaration order: run, jump, fall, stunned (after the runner's
+// crash), attack (after a catch), the idle pose before the run. The character content builds one
+// clip per row.
+#define QM_CHASER_CLIPS(X) X(aniRun) X(aniJump) X(aniFall) X(aniStan) X(aniAttack) X(aniIdleStart)
+
 namespace qm {
 
 class HeroController;
@@ -30,7 +35,9 @@ class EnemyController : public ComponentOf<EnemyController> {
   static constexpr float kDrawFactor = 20.0f;  // per second: how quickly x and y close on the target
 
   Ref<anim::ClipPlayer> aniEnemy;
-  Clip aniRun, aniJump, aniFall, aniStan, aniAttack, aniIdleStart;
+#define QM_CHASER_CLIP_MEMBER(name) Clip name;
+  QM_CHASER_CLIPS(QM_CHASER_CLIP_MEMBER)
+#undef QM_CHASER_CLIP_MEMBER
   float numEditSpeed = 0.75f;                 // base clip speed
   StatusHero mesRunAniNow = StatusHero::run;  // the runner state being copied
   StatusHero mesRunAniOld = StatusHero::run;  // the state whose clip was last started
@@ -79,6 +86,7 @@ class EnemyController : public ComponentOf<EnemyController> {
   void MoveNearFarFollow();
   void RunMoveNearFarFollow(float dt);
   void PlayAnimation(StatusHero state);
+  void PlayOnce(const Clip& aniClip, StatusHero typeAni);
   void SetChildrenActive(bool active);
   void LogEvent(std::string_view state) const;
 };

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
+#include "game/runner/ClipPlayback.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroTuning.h"
 #include "game/runner/RunCamera.h"
@@ -23,14 +24,8 @@ void HeroController::CallAniNew(const Clip& aniClip, TypeAniRun typeAni, bool lo
   anim::ClipPlayer* player = aniHero.get();
   if (!player || !aniClip) return;
   mesAniRunNow = typeAni;
-  float speed = numSpeedAni * speedMore + speedAdd;
-  if (maxSpeed != kNoSpeedCap) speed = std::min(speed, maxSpeed);
-  anim::ClipPlayer::State* state = player->GetState(aniClip->name);
-  if (!state) state = &player->AddClip(aniClip);
-  state->speed = speed;
-  state->time = 0.0f;
-  state->wrapMode = loopAni ? anim::WrapMode::Loop : anim::WrapMode::Once;
-  player->Play(aniClip->name);
+  const float speed = ClipSpeed(numSpeedAni, speedMore, speedAdd, maxSpeed);
+  PlayClip(*player, aniClip, speed, loopAni, true);
   if (EventLog::enabled() && onlyShowMenu < 1)
     EventLog::Emit("clip",
                    {{"name", aniClip->name}, {"type", TypeAniRunName(typeAni)}, {"speed", speed}, {"loop", loopAni}});
@@ -39,11 +34,7 @@ void HeroController::CallAniNew(const Clip& aniClip, TypeAniRun typeAni, bool lo
 float HeroController::CallAniMenu(const Clip& aniClip, float speedAni, bool loopAni) {
   anim::ClipPlayer* player = aniHero.get();
   if (!player || !aniClip) return 0.0f;
-  anim::ClipPlayer::State* state = player->GetState(aniClip->name);
-  if (!state) state = &player->AddClip(aniClip);
-  state->speed = speedAni;
-  state->wrapMode = loopAni ? anim::WrapMode::Loop : anim::WrapMode::Once;
-  player->Play(aniClip->name);
+  PlayClip(*player, aniClip, speedAni, loopAni, false);
   if (EventLog::enabled())
     EventLog::Emit("clip", {{"name", aniClip->name},
                             {"type", "menu"},

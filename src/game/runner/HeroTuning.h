@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "game/runner/ClipPlayback.h"
 
 namespace qm::hero {
 
@@ -29,7 +30,7 @@ constexpr float kPlayAreaHalfWidth = 10.0f;  // beyond it the runner has been pu
 constexpr float kPlayAreaFloor = -50.0f;     // below it the runner has fallen off the world
 
 // ---- Clip speeds (factors of numSpeedAni) and CallAniNew's "no cap"
-constexpr float kNoSpeedCap = -1.0f;
+constexpr float kNoSpeedCap = kNoClipSpeedCap;
 constexpr float kSideStepClipSpeed = 0.75f;
 constexpr float kJumpClipSpeed = 1.75f;
 constexpr float kPowerJumpClipSpeed = 2.0f;  // the sneakers jump on foot, looping

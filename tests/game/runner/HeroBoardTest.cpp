@@ -43,16 +43,6 @@ class Board : public RunnerWorld {
     info.supportSkis = supportSkis;
     return o;
   }
-  Collision ContactWith(GameObject& other, Vec3 point) {
-    Collision c;
-    c.gameObject = &other;
-    c.transform = &other.transform();
-    c.collider = other.GetComponent<Collider>();
-    ContactPoint p;
-    p.point = point;
-    c.AddContact(p);
-    return c;
-  }
   std::vector<std::string> States() const {
     std::vector<std::string> out;
     for (const Json* e : Events("hoverboard")) out.push_back((*e)["state"].AsString());

@@ -18,17 +18,6 @@ class Contacts : public RunnerWorld {
     o.AddComponent<BarrierInformation>().typeBarrier = kind;
     return o;
   }
-  // A contact report with one point, as the physics gives it to the runner.
-  Collision ContactWith(GameObject& other, Vec3 point) {
-    Collision c;
-    c.gameObject = &other;
-    c.transform = &other.transform();
-    c.collider = other.GetComponent<Collider>();
-    ContactPoint p;
-    p.point = point;
-    c.AddContact(p);
-    return c;
-  }
   int Count(const std::string& type) const { return static_cast<int>(Events(type).size()); }
 };
 

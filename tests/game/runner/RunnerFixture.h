@@ -16,6 +16,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
@@ -60,6 +61,17 @@ class RunnerWorld : public ::testing::Test {
     o.transform().SetPosition(center);
     o.AddComponent<BoxCollider>(size);
     return o;
+  }
+  // A contact report with one point, as the physics gives it to the runner.
+  static Collision ContactWith(GameObject& other, Vec3 point) {
+    Collision c;
+    c.gameObject = &other;
+    c.transform = &other.transform();
+    c.collider = other.GetComponent<Collider>();
+    ContactPoint p;
+    p.point = point;
+    c.AddContact(p);
+    return c;
   }
   GameObject& Ground() { return Box("Ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 400.0f}); }
 

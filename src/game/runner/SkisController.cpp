@@ -1,8 +1,7 @@
-// The small board components: shop data, edge sparks.
+#include "game/runner/SkisController.h"
+
 #include "engine/core/GameObject.h"
 #include "game/core/Modules.h"
-#include "game/runner/PlaySparksSkis.h"
-#include "game/runner/SkisController.h"
 
 namespace qm {
 
@@ -13,13 +12,6 @@ GameObject* FindSkisTemplate(std::string_view idSkis) {
     if (skis && skis->idSkis == idSkis) return o;
   }
   return nullptr;
-}
-
-void PlaySparksSkis::PlayParticle(bool leftSide) {
-  ParticleSystem* sparks = (leftSide ? parLeft : parRight).get();
-  if (!sparks) return;
-  sparks->Stop();
-  sparks->Play();
 }
 
 }  // namespace qm
