@@ -533,14 +533,20 @@ struct Maker {
     return {{0, Run0()}, {0.3f, thrown}, {0.55f, splat}, {1.0f, slip, true}};
   }
 
+  // Standing, leaning back on braced legs: a run stopped short.
+  Pose Braking() const {
+    Pose p = Stand(st);
+    p.torso = {-12, 0, 0};
+    p.legL = {-25, 0, -4};
+    p.shinL = {20, 0, 0};
+    p.legR = {10, 0, 4};
+    p.shinR = {30, 0, 0};
+    return p;
+  }
+
   // Caught: stops, hands up, looks back at the chaser.
   Keys DieCatch() const {
-    Pose stop = Stand(st);
-    stop.torso = {-12, 0, 0};
-    stop.legL = {-25, 0, -4};
-    stop.shinL = {20, 0, 0};
-    stop.legR = {10, 0, 4};
-    stop.shinR = {30, 0, 0};
+    Pose stop = Braking();
     stop.armL = {-120, 0, -40};
     stop.armR = {-120, 0, 40};
     Pose hands = Stand(st);
@@ -804,12 +810,7 @@ struct Maker {
   // ---- the chaser
   // Out of breath after the runner crashed: hands on the knees, then scratching the head.
   Keys Stunned() const {
-    Pose stop = Stand(st);
-    stop.torso = {-10, 0, 0};
-    stop.legL = {-20, 0, -4};
-    stop.shinL = {25, 0, 0};
-    stop.legR = {10, 0, 4};
-    stop.shinR = {20, 0, 0};
+    const Pose stop = Braking();
     Pose bent = Stand(st);
     bent.torso = {40, 0, 0};
     bent.head = {-30, 0, 0};

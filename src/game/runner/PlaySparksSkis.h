@@ -1,6 +1,7 @@
 #pragma once
 // The sparks at a board's edges while it rides along a wall: the edge against the wall throws them.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace qm {
