@@ -13,6 +13,7 @@
 #include "game/core/Modules.h"
 #include "game/core/ProfileKeys.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/SkisController.h"
 #include "game/text/AllLanguages.h"
 #include "game/ui/ChangeImageClick.h"
 #include "game/ui/PageConstructHero.h"
@@ -41,6 +42,11 @@ class MenuPagesTest : public LaunchedGame {
     return *engine().FindPath(std::string(kHeroPage) + "/MainCamera")->GetComponent<PageConstructHero>();
   }
   std::string Saved(std::string_view key) { return SaveLoadData::LoadData(key); }
+  static bool HasDescendant(const GameObject& object, std::string_view name) {
+    for (const auto& child : object.transform().children())
+      if (child->gameObject().name() == name || HasDescendant(child->gameObject(), name)) return true;
+    return false;
+  }
   // Every text under the page that is shown, with what is wrong with it.
   std::vector<std::string> Misfits(GameObject& root) {
     std::vector<std::string> wrong;
@@ -105,6 +111,8 @@ TEST_F(MenuPagesTest, BuyingACharacterSelectsItAndSavesBothKeys) {
   EXPECT_NE(Saved(profile_key::kSaveHeroUnlock).find("004"), std::string::npos);
   EXPECT_EQ(page.textValueHero->text(), AllLanguages::heroSelected[0]);
   EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the menu is rebuilt on return";
+  EXPECT_TRUE(shown->ownedMark->activeSelf()) << "the bought character is marked owned";
+  EXPECT_FALSE(engine().FindPath(row + "ItemHero002")->GetComponent<ChangeImageClick>()->ownedMark->activeSelf());
 }
 
 TEST_F(MenuPagesTest, ARefusalShowsForASecondAndIgnoresTapsMeanwhile) {
@@ -139,6 +147,47 @@ TEST_F(MenuPagesTest, TheRowScrollsToTheSelectedCharacter) {
   EXPECT_EQ(page.textValueHero->text(), AllLanguages::heroSelected[0]);
 }
 
+TEST_F(MenuPagesTest, EveryBoardHasItsPriceFromTheTable) {
+  Launch(0.5);
+  ASSERT_FALSE(Modules::listSkisUse.empty());
+  for (const Ref<GameObject>& board : Modules::listSkisUse) {
+    const auto* skis = board->GetComponent<SkisController>();
+    ASSERT_NE(skis, nullptr);
+    bool listed = false;
+    for (const content::BoardPriceEntry& e : content::BoardPriceCatalog())
+      if (e.idSkis == skis->idSkis) {
+        listed = true;
+        EXPECT_EQ(skis->costSkis, static_cast<float>(e.price)) << skis->idSkis;
+      }
+    EXPECT_TRUE(listed) << skis->idSkis;
+  }
+}
+
+TEST_F(MenuPagesTest, TheBoardsTabShowsTheShownCharacterOnTheShownBoardAndBuysIt) {
+  Launch(0.5);
+  Modules::totalCoin = 100000;
+  Open(Modules::containHeroConstruct);
+  PageConstructHero& page = HeroPage();
+  Click(std::string(kHeroPage) + "/PanelBuyHero/Scroll/Viewport/Content/ItemHero005");
+  Click(std::string(kHeroPage) + "/TabSkis");
+  Run(0.5);
+  ASSERT_EQ(page.contentSkis->transform().childCount(), Modules::listSkisUse.size());
+  Click(std::string(kHeroPage) + "/PanelBuySkis/Scroll/Viewport/Content/ItemSkis003");
+  ASSERT_TRUE(page.heroChooseShow);
+  EXPECT_EQ(page.heroChooseShow->GetComponent<HeroController>()->idHero, "005") << "the character shown before";
+  EXPECT_TRUE(HasDescendant(*page.heroChooseShow, "Skis")) << "riding the board";
+  int price = 0;
+  for (const content::BoardPriceEntry& e : content::BoardPriceCatalog())
+    if (e.idSkis == "003") price = e.price;
+  EXPECT_EQ(page.textValueSkis->text(), std::to_string(price));
+  Click(std::string(kHeroPage) + "/PanelBuySkis/ButValue");
+  EXPECT_EQ(Modules::totalCoin, 100000 - price);
+  EXPECT_EQ(Modules::codeSkisUse, "003");
+  EXPECT_EQ(Modules::codeHeroUse, "001") << "the character is chosen on its own tab";
+  EXPECT_EQ(Saved(profile_key::kSaveSkisHero), "003");
+  EXPECT_NE(Saved(profile_key::kSaveSkisUnlock).find("003"), std::string::npos);
+}
+
 TEST_F(MenuPagesTest, EveryTextFitsInEveryLanguage) {
   Launch(0.5);
   Modules::totalMysteryBox = 1;
@@ -149,6 +198,11 @@ TEST_F(MenuPagesTest, EveryTextFitsInEveryLanguage) {
                                         &Modules::containHeroConstruct}) {
       Open(*page);
       EXPECT_EQ(Misfits(**page), std::vector<std::string>{});
+      if (*page == Modules::containHeroConstruct) {  // the boards' half too
+        (*page)->FindChild("MainCamera")->SendMessage("ButtonBuySkisClick", true);
+        Run(0.3);
+        EXPECT_EQ(Misfits(**page), std::vector<std::string>{});
+      }
       if (*page == Modules::containShopItem) {  // the other list too
         (*page)->FindChild("MainCamera")->SendMessage("ButtonUpgradesClick");
         Run(0.1);

@@ -15,6 +15,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/core/Modules.h"
 #include "game/ui/ChangeImageClick.h"
 #include "game/ui/PageConstructHero.h"
 
@@ -62,8 +63,11 @@ GameObject& BuildListButton(Engine& engine, GameObject& content, std::string nam
   GameObject& badge = MakeRect(engine, "Badge", button, {1, 1}, {30, 30}, {-2, -2});
   ui::Image& badgeImage = AddIcon(engine, badge, icon::kSale);
   badgeImage.color.a = 0.0f;
+  GameObject& owned = MakeRect(engine, "Owned", button, {0, 0}, {26, 26}, {4, 4});
+  AddIcon(engine, owned, icon::kCheck);
   auto& click = button.AddComponent<ChangeImageClick>();
   click.receiver = &page;
+  click.ownedMark = &owned;
   click.badge = &badgeImage;
   click.colorFontButton = kAccent;
   click.colorOriginButton = kCard;
@@ -188,13 +192,14 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   hero.iconSkisSale = &boards.sale;
   hero.contentSkis = &boards.content;
   hero.itemTempSkis = &BuildListButton(engine, boards.panel, "ItemSkis", "ButtonSkisClick", page.camera);
-  hero.pointShowSkis = kStudio + Vec3(0.0f, 0.0f, 0.0f);
+  hero.valueScrollSkis = ScrollPositions(static_cast<int>(Modules::listSkisUse.size()));
+  hero.pointShowSkis = kStudio + Vec3(0.4f, 0.0f, 0.0f);  // the riding stance leans to the left
   hero.scaleShowSkis = Vec3(1.0f);
   hero.pointShowThumSkis = kStudio + Vec3(0.0f, 0.0f, 60.0f);
-  hero.scaleShowThumSkis = Vec3(1.6f);
+  hero.scaleShowThumSkis = Vec3(1.0f);
   boards.preview.renderTexture = previewHero.targetTexture;
   Camera& thumbSkis =
-      AddStudioCamera(engine, studio, "CameraThumSkis", hero.pointShowThumSkis + Vec3(0.0f, 0.4f, -2.6f), 30.0f, 8.0f);
+      AddStudioCamera(engine, studio, "CameraThumSkis", hero.pointShowThumSkis + Vec3(0.0f, 0.2f, -3.4f), 30.0f, 4.0f);
   thumbSkis.gameObject().SetActive(false);
   hero.cameraThumSkis = &thumbSkis.gameObject();
   studio.SetActive(false);

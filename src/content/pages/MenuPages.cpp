@@ -1,10 +1,13 @@
 #include "content/pages/MenuPages.h"
 
 #include "content/characters/Characters.h"
+#include "content/pages/ShopCatalog.h"
 #include "content/runner/RunnerTemplates.h"
 #include "content/scenes/SceneUi.h"
+#include "engine/core/Log.h"
 #include "engine/core/Script.h"
 #include "game/core/Modules.h"
+#include "game/runner/SkisController.h"
 #include "game/ui/ListCharacterUse.h"
 #include "game/ui/PageNavigation.h"
 
@@ -21,8 +24,25 @@ void ProvideCharacterTemplates(Engine& engine) {
   }
 }
 
+// The boards come from the board table; what they cost is the character page's.
+void PriceBoards() {
+  for (const Ref<GameObject>& board : Modules::listSkisUse) {
+    auto* skis = board ? board->GetComponent<SkisController>() : nullptr;
+    if (!skis) continue;
+    const BoardPriceEntry* entry = nullptr;
+    for (const BoardPriceEntry& e : BoardPriceCatalog())
+      if (e.idSkis == skis->idSkis) entry = &e;
+    if (!entry) {
+      log::Error("hoverboard " + skis->idSkis + " has no price in the board price table");
+      continue;
+    }
+    skis->costSkis = static_cast<float>(entry->price);
+  }
+}
+
 void AddMenuPages(Engine& engine, GameObject& root) {
   ProvideCharacterTemplates(engine);
+  PriceBoards();
   GameObject& canvas = MakeCanvas(engine, "PagesCanvas", 5, &root);
   Modules::containShopItem = &BuildShopPage(engine, canvas);
   Modules::containOpenBox = &BuildMysteryBoxPage(engine, canvas);

@@ -23,6 +23,17 @@ constexpr std::array<UpgradeEntry, 6> kUpgrades{{
     {5, icon::kHoverboard},
 }};
 
+constexpr std::array<BoardPriceEntry, 8> kBoardPrices{{
+    {"001", 0},
+    {"002", 3000},
+    {"003", 6000},
+    {"004", 9000},
+    {"005", 14000},
+    {"006", 20000},
+    {"007", 28000},
+    {"008", 40000},
+}};
+
 constexpr std::array<BoxPrizeEntry, 5> kBoxPrizes{{
     {0, {200.0f, 2500.0f}, icon::kCoin},
     {1, {1.0f, 3.0f}, icon::kKey},
@@ -35,6 +46,7 @@ constexpr std::array<BoxPrizeEntry, 5> kBoxPrizes{{
 
 std::span<const SingleUseEntry> SingleUseCatalog() { return kSingleUse; }
 std::span<const UpgradeEntry> UpgradeCatalog() { return kUpgrades; }
+std::span<const BoardPriceEntry> BoardPriceCatalog() { return kBoardPrices; }
 std::span<const BoxPrizeEntry> BoxPrizeCatalog() { return kBoxPrizes; }
 
 }  // namespace qm::content

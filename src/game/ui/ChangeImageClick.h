@@ -25,11 +25,14 @@ class ChangeImageClick : public ComponentOf<ChangeImageClick> {
   Ref<GameObject> thumbnail;    // the model shown on the button
   Ref<Camera> thumbnailCamera;  // films it into the button's picture
   Ref<ui::Image> badge;         // the sale badge
+  Ref<GameObject> ownedMark;    // shown while the player owns the item
 
   ChangeImageClick();
   void Update() override;
   void OnDestroy() override;
-  void RemapRefs(RefRemapper& remap) override { RemapAll(remap, receiver, thumbnail, thumbnailCamera, badge); }
+  void RemapRefs(RefRemapper& remap) override {
+    RemapAll(remap, receiver, thumbnail, thumbnailCamera, badge, ownedMark);
+  }
 
   void ButtonClick(std::string nameFunction);
   void OpenImageFront();

@@ -14,6 +14,7 @@
 #include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/SkisController.h"
 #include "game/text/AllLanguages.h"
 #include "game/ui/ChangeImageClick.h"
 #include "game/ui/EffectUpScore.h"
@@ -30,7 +31,7 @@ using Page = PageConstructHero;
 struct PageConstructHero::Side {
   std::string_view kind;  // in events: "hero" or "board"
   std::vector<Ref<GameObject>>* templates;
-  std::optional<ItemCard> (*cardOf)(GameObject& item);  // null: the game has no such items yet
+  std::optional<ItemCard> (*cardOf)(GameObject& item);
   std::vector<std::string>* unlocked;
   std::string* inUse;
   void (*saveInUse)();
@@ -66,6 +67,12 @@ std::optional<Page::ItemCard> HeroCard(GameObject& item) {
   const auto* hero = item.GetComponent<HeroController>();
   if (!hero) return std::nullopt;
   return Page::ItemCard{hero->idHero, hero->costHero, hero->noteHero, hero->iconSale};
+}
+
+std::optional<Page::ItemCard> BoardCard(GameObject& item) {
+  const auto* board = item.GetComponent<SkisController>();
+  if (!board) return std::nullopt;
+  return Page::ItemCard{board->idSkis, board->costSkis, board->noteSkis, board->iconSale};
 }
 
 bool IsPrice(std::string_view text) {
@@ -133,7 +140,7 @@ const Page::Side& Page::Heroes() {
 const Page::Side& Page::Boards() {
   static const Side side{"board",
                          &Modules::listSkisUse,
-                         nullptr,
+                         &BoardCard,
                          &Modules::listSkisUnlock,
                          &Modules::codeSkisUse,
                          &Modules::SaveSkisHero,
@@ -188,7 +195,7 @@ void PageConstructHero::RemapRefs(RefRemapper& remap) {
 
 int PageConstructHero::CostOf(const Side& side, const std::string& code) {
   for (const Ref<GameObject>& entry : *side.templates) {
-    const std::optional<ItemCard> card = entry && side.cardOf ? side.cardOf(*entry) : std::nullopt;
+    const std::optional<ItemCard> card = entry ? side.cardOf(*entry) : std::nullopt;
     if (card && card->code == code) return static_cast<int>(std::lround(card->cost));
   }
   return 0;
@@ -207,7 +214,7 @@ void PageConstructHero::CallStart() {
   if (ui::Text* best = textHighScore.get())
     if (auto* effect = best->gameObject().GetComponent<EffectUpScore>()) effect->StartEffect(Modules::totalScore);
   if (GameObject* place = studio.get()) place->SetActive(true);
-  if (GameObject* tab = buttonTabSkis.get()) tab->SetActive(Boards().cardOf && !Modules::listSkisUse.empty());
+  if (GameObject* tab = buttonTabSkis.get()) tab->SetActive(!Modules::listSkisUse.empty());
   if (GameObject* rank = buttonRank.get()) rank->SetActive(static_cast<bool>(Modules::containAchievement));
   ButtonBuyHeroClick(false);
 }
@@ -231,7 +238,7 @@ void PageConstructHero::ButtonBuyHeroClick(bool playAudio) {
 }
 
 void PageConstructHero::ButtonBuySkisClick(bool playAudio) {
-  if (!Boards().cardOf) return;
+  if (Modules::listSkisUse.empty()) return;
   ShowTab(false, playAudio);
   LoadListSkis();
   LoadSkisChoose();
@@ -272,7 +279,7 @@ void PageConstructHero::BuildNextListEntry(const Side& side) {
   const std::vector<Ref<GameObject>>& templates = *side.templates;
   int& run = this->*side.runLoadList;
   GameObject* content = (this->*side.content).get();
-  if (run >= static_cast<int>(templates.size()) || !content || !side.cardOf) {
+  if (run >= static_cast<int>(templates.size()) || !content) {
     this->*side.mesLoadList = false;
     const std::vector<float>& scroll = this->*side.valueScroll;
     const int index = this->*side.indexChoose;
@@ -300,6 +307,7 @@ void PageConstructHero::BuildNextListEntry(const Side& side) {
     click->receiver = &gameObject();
     click->thumbnail = MakeThumbnail(side, *source, run);
     Badge(click->badge.get(), gameObject(), card->iconSale);
+    if (GameObject* owned = click->ownedMark.get()) owned->SetActive(Contains(*side.unlocked, card->code));
     if (GameObject* lens = (this->*side.cameraThum).get()) {
       GameObject& camera = engine().Clone(*lens, lens->parentObject());
       camera.SetActive(true);
@@ -335,6 +343,14 @@ GameObject* PageConstructHero::MakeThumbnail(const Side& side, GameObject& sourc
     model.AddComponent<RotateZModels>().originAngle = model.transform().localEulerAngles();
   }
   return &model;
+}
+
+void PageConstructHero::MarkOwned(const Side& side, const std::string& code) {
+  GameObject* content = (this->*side.content).get();
+  if (!content) return;
+  for (const auto& child : content->transform().children())
+    if (auto* click = child->gameObject().GetComponent<ChangeImageClick>(); click && click->codeObject == code)
+      if (GameObject* owned = click->ownedMark.get()) owned->SetActive(true);
 }
 
 void PageConstructHero::ResetButtonListHero(const std::string& codeActive) { ResetButtonList(Heroes(), codeActive); }
@@ -408,8 +424,35 @@ void PageConstructHero::LoadHeroChoose() {
   log::Error("no character template has the code " + codeHeroChoose);
 }
 
+// The shown character riding the shown board: the character's preview takes the board under its
+// feet in its riding pose, turned three-quarters so the board shows its length.
+constexpr Vec3 kRidingAngles{20.0f, 215.0f, 0.0f};
+
 void PageConstructHero::LoadSkisChoose() {
-  // The boards' half of the page comes with the boards' templates.
+  GameObject* board = FindSkisTemplate(codeSkisChoose);
+  const std::optional<ItemCard> card = board ? BoardCard(*board) : std::nullopt;
+  if (!card) {
+    log::Error("no hoverboard template has the code " + codeSkisChoose);
+    return;
+  }
+  if (!heroChooseShow)
+    heroChooseShow = CreateHeroCopy(engine(), codeHeroChoose, studio ? studio.get() : &gameObject(), pointShowSkis,
+                                    kRidingAngles, 2);
+  GameObject* shown = heroChooseShow.get();
+  auto* hero = shown ? shown->GetComponent<HeroController>() : nullptr;
+  if (hero) {
+    shown->transform().SetPosition(pointShowSkis);
+    shown->transform().SetEulerAngles(kRidingAngles);
+    shown->transform().SetLocalScale(scaleShowSkis);
+    hero->mySkis = board;
+    hero->CallAniMenu(hero->aniRunSkis, 1.0f, true);
+    Modules::RemoveModelUseItem(*shown, "Skis");
+    Modules::SetModelUseItem(*shown, hero->codeBody, *board, "Skis", true);
+    Modules::SetLayer(*shown, Layers::kHero, true);
+    for (const Ref<GameObject>& hidden : hero->listObjectHide)
+      if (hidden) hidden->SetActive(false);
+  }
+  ShowValue(Boards(), *card);
 }
 
 void PageConstructHero::PlayAudioHero(const AudioClipRef& clip) {
@@ -450,6 +493,7 @@ void PageConstructHero::ButtonCoinClick(const Side& side) {
     side.unlocked->push_back(code);
     side.saveUnlocked();
     bought = true;
+    MarkOwned(side, code);
     if (EventLog::enabled())
       EventLog::Emit("purchase", {{"item", item}, {"price", price}, {"coinsLeft", Modules::totalCoin}});
   }

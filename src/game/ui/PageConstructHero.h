@@ -115,6 +115,7 @@ class PageConstructHero : public ComponentOf<PageConstructHero> {
   void ShowMessageError(const Side& side, const std::string& textError);
   void ResetValueOrigin(const Side& side);
   void ResetButtonList(const Side& side, const std::string& codeActive);
+  void MarkOwned(const Side& side, const std::string& code);
   void ShowTab(bool heroes, bool playAudio);
   GameObject* MakeThumbnail(const Side& side, GameObject& source, int index);
 };
