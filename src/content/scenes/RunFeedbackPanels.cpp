@@ -36,20 +36,21 @@ constexpr float kAddPointSeconds = 0.6f;  // the callers remove it sooner (0.3 s
 GameObject& AddPointTemplate(Engine& engine, GameObject& hud) {
   GameObject& panel = MakeRect(engine, "PanelEffectAddPoint", hud, {0.5f, 0.5f}, {160, 60});
   panel.AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
-  GameObject& label = MakeStretched(engine, "TextXPoint", panel);
+  GameObject& label = MakeStretched(engine, std::string(Modules::kAddPointLabel), panel);
   ui::Text& text = AddText(label, "+1", 40, kGold);
   text.font = TitleFontOf(Modules::indexLanguage);
   auto& gradient = label.AddComponent<ui::GradientEffect>();
   gradient.startColor = Color(1.0f, 0.97f, 0.7f, 1.0f);
   gradient.endColor = Color(1.0f, 0.62f, 0.05f, 1.0f);
   auto controller = std::make_shared<anim::AnimatorController>();
-  controller->AddState("Rise", ClipBuilder("AddPointRise", kAddPointSeconds)
-                                   .Tween("TextXPoint", Property::AnchoredPosition, Vec2(0, 0), Vec2(0, kAddPointRise))
-                                   .Tween("TextXPoint", Property::Scale, Vec3(0.6f), Vec3(1.1f), 0.0f, 0.15f)
-                                   .Key("", Property::Alpha, 0.0f, 1.0f)
-                                   .Key("", Property::Alpha, 0.35f * kAddPointSeconds, 1.0f)
-                                   .Key("", Property::Alpha, kAddPointSeconds, 0.0f)
-                                   .Build());
+  controller->AddState(
+      "Rise", ClipBuilder("AddPointRise", kAddPointSeconds)
+                  .Tween(Modules::kAddPointLabel, Property::AnchoredPosition, Vec2(0, 0), Vec2(0, kAddPointRise))
+                  .Tween(Modules::kAddPointLabel, Property::Scale, Vec3(0.6f), Vec3(1.1f), 0.0f, 0.15f)
+                  .Key("", Property::Alpha, 0.0f, 1.0f)
+                  .Key("", Property::Alpha, 0.35f * kAddPointSeconds, 1.0f)
+                  .Key("", Property::Alpha, kAddPointSeconds, 0.0f)
+                  .Build());
   panel.AddComponent<anim::Animator>().SetController(controller);
   panel.SetActive(false);
   return panel;

@@ -101,7 +101,7 @@ GameObject* Modules::ShowPanelEffectAddPoint(int pointAdd, Vec3 location, GameOb
   copy.transform().SetLocalPosition(location);
   copy.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
   copy.SetActive(true);
-  if (GameObject* label = copy.FindChild("TextXPoint"))
+  if (GameObject* label = copy.FindChild(kAddPointLabel))
     if (auto* text = label->GetComponent<ui::Text>()) text->SetText("+" + std::to_string(pointAdd));
   engine.Destroy(copy, timeDestroy);
   if (EventLog::enabled()) EventLog::Emit("effect_add_point", {{"value", pointAdd}, {"parent", parent->name()}});

@@ -94,6 +94,8 @@ class Modules {
   // The online race's result banner (typeMessage 0 won, 1 lost); a title and a bonus of at least one
   // coin add the coin line and bank the coins.
   static void ShowMessageWinLose(int typeMessage, std::string_view textTitle, int valueBonus);
+  // The child of the "+N" template that shows the number.
+  static constexpr std::string_view kAddPointLabel = "TextXPoint";
   // The animator states the two banners play when they are shown.
   static constexpr std::string_view kStateWinLoseRun = "TextEffectWinLoseRun";
   static constexpr std::string_view kStateBonusRoadRun = "TextEffectBonusRoadRun";
