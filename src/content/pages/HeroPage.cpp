@@ -193,7 +193,7 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   hero.contentSkis = &boards.content;
   hero.itemTempSkis = &BuildListButton(engine, boards.panel, "ItemSkis", "ButtonSkisClick", page.camera);
   hero.valueScrollSkis = ScrollPositions(static_cast<int>(Modules::listSkisUse.size()));
-  hero.pointShowSkis = kStudio + Vec3(0.4f, 0.0f, 0.0f);  // the riding stance leans to the left
+  hero.pointShowSkis = kStudio + Vec3(0.2f, 0.0f, 0.8f);  // the rider leans out: a step back and aside
   hero.scaleShowSkis = Vec3(1.0f);
   hero.pointShowThumSkis = kStudio + Vec3(0.0f, 0.0f, 60.0f);
   hero.scaleShowThumSkis = Vec3(1.0f);
