@@ -76,7 +76,8 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
   // The new best shows its page; a tap on it leads (with no leaderboard yet) back to the menu.
   const Json* page = run.FirstEvent("page");
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ((*page)["page"].AsString(), "highScore");
+  EXPECT_EQ((*page)["name"].AsString(), "ContainHighScore");
+  EXPECT_TRUE((*page)["shown"].AsBool());
   ASSERT_TRUE(run.HasEvent("menu_reset"));
 
   const auto prefs = data.path() / "profile" / "prefs.sqlite";

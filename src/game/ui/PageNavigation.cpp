@@ -12,8 +12,16 @@
 namespace qm::pages {
 namespace {
 
-void LogPage(std::string_view name, const GameObject* from) {
-  if (EventLog::enabled()) EventLog::Emit("page", {{"page", name}, {"from", from ? from->name() : std::string()}});
+void SetShown(GameObject* page, bool shown) {
+  if (!page || page->activeSelf() == shown) return;
+  page->SetActive(shown);
+  if (EventLog::enabled()) EventLog::Emit("page", {{"name", page->name()}, {"shown", shown}});
+}
+
+// The page comes up and the one it replaces goes.
+void Switch(GameObject* target, GameObject* from) {
+  SetShown(target, true);
+  if (from != target) SetShown(from, false);
 }
 
 }  // namespace
@@ -24,9 +32,7 @@ bool OpenPage(GameObject* target, GameObject* from, std::string_view name) {
     return false;
   }
   GameObject* starter = target->FindChild("MainCamera");
-  target->SetActive(true);
-  if (from && from != target) from->SetActive(false);
-  LogPage(name, from);
+  Switch(target, from);
   if (!starter || !starter->SendMessage("CallStart")) {
     log::Error("page " + std::string(name) + " has no MainCamera that answers CallStart");
     return false;
@@ -37,9 +43,7 @@ bool OpenPage(GameObject* target, GameObject* from, std::string_view name) {
 void ReturnToMainPage(GameObject* from, bool play) {
   GameObject* main = Modules::containMainGame.get();
   if (play) Modules::autoTapPlay = true;
-  if (main) main->SetActive(true);
-  if (from && from != main) from->SetActive(false);
-  LogPage("main", from);
+  Switch(main, from);
   auto* page = dynamic_cast<PageMainGame*>(Modules::pageMainGame.get());
   if (!page) return;
   if (Modules::statusGame == StatusGame::over) {

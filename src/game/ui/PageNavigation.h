@@ -2,7 +2,8 @@
 // Moving between the full-screen pages (main page, shop, character page, mystery box, high score,
 // leaderboard). A page is a container object registered in Modules (containShopItem, ...) whose
 // child "MainCamera" carries the page's component; opening it shows the container, hides the page
-// that was shown and sends "CallStart" to that child. Every move is logged as the event `page`.
+// that was shown and sends "CallStart" to that child. Each container shown or hidden is logged as
+// the event `page` {name, shown}, as the main page logs its own switches.
 #include <string_view>
 
 #include "engine/core/GameObject.h"

@@ -172,7 +172,8 @@ TEST_F(Shop, HomeAfterAFinishedRunResetsTheMenuAndTheBackKeyGoesHome) {
   shop->ButtonGoHomeClick();
   EXPECT_EQ(ShownPages(), std::vector<std::string>{"ContainMainGame"});
   ASSERT_FALSE(Events("page").empty());
-  EXPECT_EQ((*Events("page").back())["page"].AsString(), "main");
+  EXPECT_EQ((*Events("page").back())["name"].AsString(), "ContainShopItem");
+  EXPECT_FALSE((*Events("page").back())["shown"].AsBool());
 }
 
 }  // namespace
