@@ -29,11 +29,7 @@ GameObject& PlaceRunner(Engine& engine, GameObject& parent) {
   GameObject& runner = BuildRunner(engine, index, &parent);
   runner.transform().SetPosition({0.0f, Modules::pointHeroTerrain + 0.3f, 0.0f});
   Modules::mainCharacter = &runner;
-  if (auto* hero = runner.GetComponent<HeroController>()) {
-    GameObject* board = FindSkisTemplate(Modules::codeSkisUse);
-    if (!board && !Modules::listSkisUse.empty()) board = Modules::listSkisUse.front().get();
-    hero->mySkis = board;
-  }
+  if (auto* hero = runner.GetComponent<HeroController>()) hero->mySkis = SelectedSkisTemplate();
   if (auto* hero = runner.GetComponent<HeroController>()) hero->CallAniMenu(hero->aniActionMenu, 1.0f, true);
   return runner;
 }

@@ -14,4 +14,9 @@ GameObject* FindSkisTemplate(std::string_view idSkis) {
   return nullptr;
 }
 
+GameObject* SelectedSkisTemplate() {
+  if (GameObject* chosen = FindSkisTemplate(Modules::codeSkisUse)) return chosen;
+  return Modules::listSkisUse.empty() ? nullptr : Modules::listSkisUse.front().get();
+}
+
 }  // namespace qm

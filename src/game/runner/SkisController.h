@@ -19,5 +19,8 @@ class SkisController : public ComponentOf<SkisController> {
 
 // The board template of that code among Modules::listSkisUse, or null.
 GameObject* FindSkisTemplate(std::string_view idSkis);
+// The template of the selected board (Modules::codeSkisUse), else the first listed; null when no
+// board is listed.
+GameObject* SelectedSkisTemplate();
 
 }  // namespace qm

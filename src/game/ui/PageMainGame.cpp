@@ -10,6 +10,7 @@
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
+#include "game/runner/SkisController.h"
 #include "game/services/ADSController.h"
 #include "game/world/TerrainController.h"
 
@@ -99,6 +100,8 @@ void PageMainGame::Update() {
 void PageMainGame::SetupCharacterPlay() {
   if (HeroController* hero = Runner()) {
     hero->SetupShowMenu(0);
+    // The board chosen on the character page since the scene was built rides this run.
+    if (GameObject* board = SelectedSkisTemplate()) hero->mySkis = board;
     hero->ReStart();
   }
   if (EnemyController* chaser = FindChaser()) chaser->ReStart(false);

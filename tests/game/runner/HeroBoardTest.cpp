@@ -8,6 +8,7 @@
 #include "game/core/ItemAddHero.h"
 #include "game/runner/PlaySparksSkis.h"
 #include "game/runner/SkisController.h"
+#include "game/ui/PageMainGame.h"
 #include "game/world/BarrierInformation.h"
 
 namespace qm::test {
@@ -59,6 +60,20 @@ class Board : public RunnerWorld {
 TEST_F(Board, FindsTheChosenTemplateByItsCode) {
   EXPECT_EQ(FindSkisTemplate("001"), hero->mySkis.get());
   EXPECT_EQ(FindSkisTemplate("002"), nullptr);
+}
+
+TEST_F(Board, ARunRidesTheBoardSelectedSinceTheSceneWasBuilt) {
+  Engine::BuildScope build(engine);
+  GameObject& other = engine.Clone(*hero->mySkis);
+  other.GetComponent<SkisController>()->idSkis = "002";
+  Modules::listSkisUse.emplace_back(&other);
+  EXPECT_EQ(SelectedSkisTemplate(), Modules::listSkisUse[0].get()) << "001 is selected";
+  Modules::codeSkisUse = "002";
+  auto& page = engine.CreateObject("CamContent").AddComponent<PageMainGame>();
+  page.SetupCharacterPlay();
+  EXPECT_EQ(hero->mySkis.get(), &other);
+  Modules::codeSkisUse = "999";
+  EXPECT_EQ(SelectedSkisTemplate(), Modules::listSkisUse[0].get()) << "an unknown code rides the first";
 }
 
 TEST_F(Board, TheDoubleTapPutsTheChosenBoardUnderTheFeetAndItsEndTakesItOff) {
