@@ -66,7 +66,7 @@ void Host::RegisterHostCommands() {
                             }});
   ScriptCommands::Register({"dump", 0, 0, "no arguments", nullptr,
                             [](const ScriptCommand::Args&) { EventLog::EmitAlways("dump", DumpRegistry::Build()); }});
-  DumpRegistry::Register("engine", [this] {
+  engineDump_ = DumpSection("engine", [this] {
     const Time& t = engine_->time();
     return Json{{"scene", engine_->activeScene()},
                 {"time", t.time},

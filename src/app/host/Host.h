@@ -9,6 +9,7 @@
 #include "app/host/Options.h"
 #include "app/host/WindowState.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Script.h"
 #include "engine/platform/Platform.h"
 
@@ -63,6 +64,7 @@ class Host {
   std::unique_ptr<EmbeddedScoreServer> scoreServer_;
   std::unique_ptr<Window> window_;  // outlives the engine: the GL renderer draws into it
   std::unique_ptr<Engine> engine_;
+  DumpSection engineDump_;  // reads the engine, so it goes before it
   std::optional<ScriptRunner> script_;
   Renderer* renderer_ = nullptr;
   bool scriptTakesScreenshots_ = false;

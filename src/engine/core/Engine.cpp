@@ -1,8 +1,13 @@
 #include "engine/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,7 +40,7 @@ bool RoutineWaitOver(const RoutineWait& w) {
   return true;
 }
 
-Engine::Engine() {
+Engine::Engine() : checkClones(std::getenv("QM_CHECK_CLONES") != nullptr) {
   MakeCurrent();
   EventLog::SetClock([] { return gCurrent ? gCurrent->time().time : 0.0; },
                      [] { return gCurrent ? gCurrent->time().frameCount : 0LL; });
@@ -284,6 +289,7 @@ void Engine::Destroy(GameObject& object, float delay) {
 void Engine::DestroyComponent(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
+  ++component.gameObject_->componentsVersion_;
   // Removed with the object's other pending work at the end of the frame.
   destroyQueue_.emplace_back(component.gameObject_);
 }
@@ -335,6 +341,7 @@ void Engine::RemovePendingComponents(GameObject& g) {
     StopRoutines(c);
     UnlistComponent(c);
     g.components_.erase(g.components_.begin() + static_cast<long>(i));
+    ++g.componentsVersion_;
   }
 }
 
@@ -467,8 +474,7 @@ GameObject& Engine::Instantiate(std::string_view templateName, GameObject* paren
   return it->second(*this, parent);
 }
 
-namespace {
-class CloneMap final : public RefRemapper {
+class Engine::CloneMap final : public RefRemapper {
  public:
   std::unordered_map<const GameObject*, GameObject*> objects;
   std::unordered_map<const Component*, Component*> components;
@@ -481,12 +487,15 @@ class CloneMap final : public RefRemapper {
     return it == components.end() ? nullptr : it->second;
   }
 };
-}  // namespace
 
 GameObject& Engine::Clone(GameObject& original, GameObject* parent) {
   BuildScope scope(*this);
   CloneMap map;
-  std::vector<Component*> copies;
+  struct Copy {
+    Component* component;
+    std::unique_ptr<HandleAudit> audit;  // handles its copy and its remapping made, when checked
+  };
+  std::vector<Copy> copies;
   std::function<GameObject&(GameObject&, GameObject*)> copy = [&](GameObject& src,
                                                                   GameObject* dstParent) -> GameObject& {
     GameObject& dst = CreateObject(src.name(), dstParent);
@@ -499,22 +508,64 @@ GameObject& Engine::Clone(GameObject& original, GameObject* parent) {
     map.objects[&src] = &dst;
     for (auto& c : src.components_) {
       if (c->destroyPending_) continue;
-      std::unique_ptr<Component> cc = c->CloneComponent();
+      auto audit = checkClones ? std::make_unique<HandleAudit>() : nullptr;
+      std::unique_ptr<Component> cc;
+      {
+        std::optional<HandleAudit::Scope> counting;
+        if (audit) counting.emplace(*audit);
+        cc = c->CloneComponent();
+      }
       if (!cc) {
         log::Warning("clone of '" + src.name() + "' skips a component that cannot be copied");
         continue;
       }
       Component& added = dst.AddComponentInstance(std::move(cc));
       map.components[c.get()] = &added;
-      copies.push_back(&added);
+      copies.push_back({&added, std::move(audit)});
     }
     for (Transform* child : src.transform().children()) copy(child->gameObject(), &dst);
     return dst;
   };
   GameObject& root = copy(original, nullptr);
   if (parent) root.transform().SetParent(&parent->transform(), false);
-  for (Component* c : copies) c->RemapRefs(map);
+  for (Copy& c : copies) {
+    std::optional<HandleAudit::Scope> counting;
+    if (c.audit) counting.emplace(*c.audit);
+    c.component->RemapRefs(map);
+  }
+  if (checkClones) CheckClone(original, map, copies);
   return root;
+}
+
+namespace {
+std::string TypeName(const Component& c) {
+  const char* mangled = typeid(c).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && readable ? readable.get() : mangled;
+}
+}  // namespace
+
+template <class Copies>
+void Engine::CheckClone(const GameObject& original, const CloneMap& map, const Copies& copies) {
+  std::unordered_map<const LifeToken*, std::string> originals;
+  for (const auto& [o, copy] : map.objects) originals[o->lifeToken().get()] = "'" + o->Path() + "'";
+  for (const auto& [c, copy] : map.components)
+    originals[c->lifeToken().get()] = TypeName(*c) + " of '" + c->gameObject().Path() + "'";
+  std::string report;
+  for (const auto& copy : copies) {
+    for (const auto& [token, count] : copy.audit->net()) {
+      auto it = originals.find(token);
+      if (it == originals.end() || count <= 0) continue;
+      report += "\n  " + TypeName(*copy.component) + " of '" + copy.component->gameObject().Path() +
+                "' still points at " + it->second + " of the original";
+    }
+  }
+  if (report.empty()) return;
+  const std::string message =
+      "clone of '" + original.Path() + "' keeps handles into the original (RemapRefs):" + report;
+  log::Error(message);
+  throw std::logic_error(message);
 }
 
 // ---------------------------------------------------------------- scenes

@@ -141,6 +141,10 @@ class Engine {
 
   // Logs object creation and destruction events (costly; off unless a test asks).
   bool logObjectEvents = false;
+  // After every Clone, checks that no copied component still holds a handle into the original
+  // (a field its RemapRefs forgot) and throws std::logic_error naming it. On when the environment
+  // sets QM_CHECK_CLONES (the test suite does).
+  bool checkClones = false;
 
  private:
   friend class Transform;
@@ -164,6 +168,9 @@ class Engine {
     double due;
   };
 
+  class CloneMap;
+  template <class Copies>
+  void CheckClone(const GameObject& original, const CloneMap& map, const Copies& copies);
   void RunStarts();
   void FixedStep();
   template <class Fn>

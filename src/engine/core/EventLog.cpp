@@ -32,31 +32,45 @@ void EventLog::Write(std::string_view type, Json fields) {
   std::fflush(out_);
 }
 
-std::vector<std::pair<std::string, DumpRegistry::Section>>& DumpRegistry::Sections() {
-  static std::vector<std::pair<std::string, Section>> sections;
-  return sections;
+std::vector<DumpRegistry::Entry>& DumpRegistry::Entries() {
+  static std::vector<Entry> entries;
+  return entries;
 }
 
-void DumpRegistry::Register(std::string name, Section section) {
-  auto& s = Sections();
-  for (auto& [n, fn] : s) {
-    if (n == name) {
-      fn = std::move(section);
-      return;
-    }
+DumpSection::DumpSection(std::string name, Build build) {
+  static unsigned long long lastId = 0;
+  id_ = ++lastId;
+  DumpRegistry::Entries().push_back({id_, std::move(name), std::move(build)});
+}
+
+DumpSection& DumpSection::operator=(DumpSection&& other) noexcept {
+  if (this != &other) {
+    Release();
+    id_ = std::exchange(other.id_, 0);
   }
-  s.emplace_back(std::move(name), std::move(section));
+  return *this;
 }
 
-void DumpRegistry::Unregister(std::string_view name) {
-  auto& s = Sections();
-  s.erase(std::remove_if(s.begin(), s.end(), [&](const auto& p) { return p.first == name; }), s.end());
+void DumpSection::Release() {
+  if (id_ == 0) return;
+  auto& entries = DumpRegistry::Entries();
+  std::erase_if(entries, [this](const DumpRegistry::Entry& e) { return e.id == id_; });
+  id_ = 0;
 }
 
 Json DumpRegistry::Build() {
   Json out = Json::MakeObject();
-  for (const auto& [name, fn] : Sections()) out.Set(name, fn());
+  // Copies: a section may register or drop sections while it is built.
+  const std::vector<Entry> entries = Entries();
+  for (const Entry& e : entries) out.Set(e.name, e.build());
   return out;
+}
+
+std::vector<std::string> DumpRegistry::Names() {
+  std::vector<std::string> names;
+  for (const Entry& e : Entries())
+    if (std::find(names.begin(), names.end(), e.name) == names.end()) names.push_back(e.name);
+  return names;
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Json.h"
@@ -36,16 +37,44 @@ class EventLog {
   static inline std::function<long long()> frame_;
 };
 
-// Sections of the state dump; each subsystem adds what it owns.
-class DumpRegistry {
+// A section of the state dump, registered for as long as its owner keeps this handle: dropping
+// the handle removes that registration and no other, so a section never outlives its owner and
+// one owner cannot remove another's. Of two live sections with one name the later is shown. A
+// copy of a handle is empty (a copied component registers its own).
+class DumpSection {
  public:
-  using Section = std::function<Json()>;
-  static void Register(std::string name, Section section);
-  static void Unregister(std::string_view name);
-  static Json Build();
+  using Build = std::function<Json()>;
+  DumpSection() = default;
+  DumpSection(std::string name, Build build);
+  ~DumpSection() { Release(); }
+  DumpSection(const DumpSection&) {}
+  DumpSection& operator=(const DumpSection&) {
+    Release();
+    return *this;
+  }
+  DumpSection(DumpSection&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+  DumpSection& operator=(DumpSection&& other) noexcept;
+  bool registered() const { return id_ != 0; }
+  void Release();
 
  private:
-  static std::vector<std::pair<std::string, Section>>& Sections();
+  unsigned long long id_ = 0;
+};
+
+class DumpRegistry {
+ public:
+  // The dump's sections, by name.
+  static Json Build();
+  static std::vector<std::string> Names();
+
+ private:
+  friend class DumpSection;
+  struct Entry {
+    unsigned long long id;
+    std::string name;
+    DumpSection::Build build;
+  };
+  static std::vector<Entry>& Entries();
 };
 
 }  // namespace qm

@@ -39,6 +39,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.gameObject_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   engine_->RegisterComponent(ref);
   return ref;
 }

@@ -85,6 +85,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added, marked for removal or removed, so a system can keep
+  // what it looked up by type until then.
+  unsigned componentsVersion() const { return componentsVersion_; }
 
   // Lookup.
   GameObject* parentObject() const;
@@ -124,6 +127,7 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   bool survivesSceneLoad_ = false;
   size_t registryIndex_ = 0;
+  unsigned componentsVersion_ = 0;
 };
 
 // Points handles of a cloned hierarchy at the copies.

@@ -50,7 +50,7 @@ Json FrameTimingJson(const FrameTimingSummary& s) {
 }
 
 Renderer::Renderer(Engine& engine) : engine_(engine) {
-  DumpRegistry::Register("render", [this] {
+  dump_ = DumpSection("render", [this] {
     const RenderSettings& rs = settings_;
     const WorldBend& b = rs.bend;
     Json skyRotation;  // null without a sky
@@ -72,7 +72,6 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
 }
 
 Renderer::~Renderer() {
-  DumpRegistry::Unregister("render");
   Forget(cameras_);
   Forget(meshRenderers_);
   Forget(lights_);

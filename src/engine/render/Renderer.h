@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/Json.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
@@ -152,6 +153,7 @@ class Renderer : public EngineSystem {
   TextureId softSpot_ = 0;
   FrameTiming frameTiming_;
   float renderScale_ = 1.0f;
+  DumpSection dump_;
 };
 
 // Headless without pictures: keeps every list and setting, draws nothing.

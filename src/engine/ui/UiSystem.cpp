@@ -98,30 +98,47 @@ void UiSystem::WalkCanvas(Canvas& canvas, Mode mode) {
   Walk(root, {}, state, mode, root);
 }
 
+const UiSystem::Parts& UiSystem::PartsOf(GameObject& go) {
+  auto [it, added] = parts_.try_emplace(&go);
+  Parts& p = it->second;
+  if (!added && p.version == go.componentsVersion()) return p;
+  p = Parts{};
+  p.version = go.componentsVersion();
+  p.canvas = go.GetComponent<Canvas>();
+  p.rect = go.GetComponent<RectTransform>();
+  p.fitter = go.GetComponent<ContentSizeFitter>();
+  p.group = go.GetComponent<LayoutGroup>();
+  p.canvasGroup = go.GetComponent<CanvasGroup>();
+  p.mask = go.GetComponent<Mask>();
+  p.graphic = go.GetComponent<Graphic>();
+  p.effects = go.GetComponents<MeshEffect>();
+  return p;
+}
+
 void UiSystem::Walk(GameObject& go, const RectF& parentRect, const WalkState& parentState, Mode mode,
                     GameObject& root) {
   if (!go.activeSelf()) return;
-  if (&go != &root && go.GetComponent<Canvas>()) return;  // a nested canvas draws on its own
+  const Parts& parts = PartsOf(go);
+  if (&go != &root && parts.canvas) return;  // a nested canvas draws on its own
   WalkState state = parentState;
-  RectTransform* rt = go.GetComponent<RectTransform>();
+  RectTransform* rt = parts.rect;
   if (rt) {
     if (&go == &root) {
-      rt->ResolveAsCanvas(root.GetComponent<Canvas>()->canvasSize());
+      rt->ResolveAsCanvas(parts.canvas->canvasSize());
     } else {
       rt->Resolve(parentRect);
-      if (ContentSizeFitter* fitter = go.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
-        fitter->Apply(*this, pass_);
+      if (ContentSizeFitter* fitter = parts.fitter; fitter && fitter->enabled()) fitter->Apply(*this, pass_);
     }
     rt->SetScreenMap(Affine2::FromMatrix(state.pixelFromWorld * go.transform().localToWorldMatrix()));
-    if (LayoutGroup* group = go.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange(*this, pass_);
+    if (LayoutGroup* group = parts.group; group && group->enabled()) group->Arrange(*this, pass_);
   }
-  if (const CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
+  if (const CanvasGroup* g = parts.canvasGroup; g && g->enabled()) {
     state.alpha *= g->alpha;
     state.blocks = state.blocks && g->blocksRaycasts;
   }
-  const Mask* mask = go.GetComponent<Mask>();
+  const Mask* mask = parts.mask;
   const bool masking = rt && mask && mask->enabled();
-  Graphic* graphic = go.GetComponent<Graphic>();
+  Graphic* graphic = parts.graphic;
   if (rt && graphic && graphic->enabled()) {
     if (mode == Mode::Draw && !(masking && !mask->showMaskGraphic) && state.alpha > 0)
       DrawGraphic(*graphic, *rt, state);
@@ -147,8 +164,8 @@ void UiSystem::DrawGraphic(Graphic& g, RectTransform& rt, const WalkState& state
   MeshContext ctx{*this, rt.rect(), state.scale};
   g.PopulateMesh(ctx, scratch_);
   if (scratch_.empty()) return;
-  for (const auto& c : g.gameObject().components())
-    if (auto* effect = dynamic_cast<MeshEffect*>(c.get()); effect && effect->enabled()) effect->ModifyMesh(scratch_, 0);
+  for (MeshEffect* effect : PartsOf(g.gameObject()).effects)
+    if (effect->enabled()) effect->ModifyMesh(scratch_, 0);
   Color mul = g.tint;
   mul.a *= state.alpha;
   const Affine2& m = rt.toScreen();

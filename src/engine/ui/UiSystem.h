@@ -27,7 +27,12 @@
 namespace qm::ui {
 
 class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
 class Graphic;
+class LayoutGroup;
+class Mask;
+class MeshEffect;
 class RectTransform;
 
 class UiSystem final : public EngineSystem {
@@ -71,6 +76,8 @@ class UiSystem final : public EngineSystem {
   void SyncGlyphAtlas();
   TextureId AtlasTexture(std::uint16_t page);
 
+  void ObjectDestroyed(GameObject& object) override { parts_.erase(&object); }
+
   void AddCanvas(Canvas& canvas);
   void RemoveCanvas(Canvas& canvas);
   size_t canvasCount() const { return canvases_.size(); }
@@ -81,6 +88,19 @@ class UiSystem final : public EngineSystem {
 
  private:
   enum class Mode { Layout, Draw, Hit };
+  // The UI components of one object, looked up by type once and kept until its components change.
+  struct Parts {
+    unsigned version = 0;
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* group = nullptr;
+    CanvasGroup* canvasGroup = nullptr;
+    Mask* mask = nullptr;
+    Graphic* graphic = nullptr;
+    std::vector<MeshEffect*> effects;
+  };
+  const Parts& PartsOf(GameObject& object);
   struct WalkState {
     Mat4 pixelFromWorld;
     float scale = 1;
@@ -114,6 +134,7 @@ class UiSystem final : public EngineSystem {
   unsigned pass_ = 0;
   size_t quadsDrawn_ = 0;
   std::vector<Quad2D> scratch_;
+  std::unordered_map<const GameObject*, Parts> parts_;
 
   std::vector<TextureEntry> textures_;  // index = UiTextureId - 1
 

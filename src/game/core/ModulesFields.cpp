@@ -288,7 +288,8 @@ void ModulesFields::RegisterScriptCommands() {
     if (EventLog::enabled()) EventLog::Emit("set", {{"field", a[0]}});
   };
   ScriptCommands::Register(std::move(set));
-  DumpRegistry::Register("modules", [] { return Dump(); });
+  // The global state lives as long as the process, and so does its section.
+  static const DumpSection modulesDump("modules", [] { return Dump(); });
 }
 
 }  // namespace qm

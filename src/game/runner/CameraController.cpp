@@ -24,8 +24,7 @@ bool SameRotation(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b
 }  // namespace
 
 void CameraController::Awake() {
-  Ref<CameraController> self(this);
-  DumpRegistry::Register("camera", [self] { return self ? self->DumpState() : Json(); });
+  dump_ = DumpSection("camera", [this] { return DumpState(); });
 }
 
 void CameraController::Start() {

@@ -13,6 +13,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
@@ -89,6 +90,7 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   Json DumpState() const;
 
  private:
+  DumpSection dump_;
   anim::Animator* CameraAnimator();
   bool CeilingApplies(const GameObject& target) const;
   void ScheduleCheck();

@@ -41,6 +41,11 @@ Json HeroDumpValue(const HeroStatus& v) { return Json(StatusHeroName(v)); }
 Json HeroDumpValue(TypeAniRun v) { return Json(TypeAniRunName(v)); }
 Json HeroDumpValue(TypeCollider v) { return Json(TypeColliderName(v)); }
 
+HeroController* MainHero() {
+  GameObject* runner = Modules::mainCharacter.get();
+  return runner ? runner->GetComponent<HeroController>() : nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -51,20 +56,15 @@ void HeroController::Awake() {
     for (const Clip& clip : AllClips())
       if (clip && !player->HasClip(clip->name)) player->AddClip(clip);
   }
-  static bool dumpRegistered = false;
-  if (!dumpRegistered) {
-    dumpRegistered = true;
-    DumpRegistry::Register("runner", [] {
-      GameObject* runner = Modules::mainCharacter.get();
-      HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
-      return hero ? hero->DumpState() : Json();
-    });
-    DumpRegistry::Register("run", [] {
-      GameObject* runner = Modules::mainCharacter.get();
-      HeroController* hero = runner ? runner->GetComponent<HeroController>() : nullptr;
-      return hero ? hero->DumpRun() : Json();
-    });
-  }
+  // Read whichever runner the global state names, so one section of each serves every runner.
+  static const DumpSection runnerDump("runner", [] {
+    HeroController* hero = MainHero();
+    return hero ? hero->DumpState() : Json();
+  });
+  static const DumpSection runDump("run", [] {
+    HeroController* hero = MainHero();
+    return hero ? hero->DumpRun() : Json();
+  });
 }
 
 void HeroController::Start() {

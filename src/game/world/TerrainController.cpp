@@ -40,7 +40,7 @@ std::string TerrainController::FormatScore(float score) {
 }
 
 void TerrainController::Awake() {
-  DumpRegistry::Register("track", [this] {
+  dump_ = DumpSection("track", [this] {
     Json chain = Json::MakeArray();
     for (const Ref<TerrainInformation>& t : listShowTerrain)
       if (t) chain.Push(Json{{"code", t->codeTerrain}, {"z", ZOf(*t)}});
@@ -58,7 +58,7 @@ void TerrainController::Awake() {
   });
 }
 
-void TerrainController::OnDestroy() { DumpRegistry::Unregister("track"); }
+void TerrainController::OnDestroy() { dump_.Release(); }
 
 void TerrainController::Start() {
   if (Modules::poolTerrains) {

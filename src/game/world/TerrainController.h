@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/core/ResourceRefs.h"
@@ -77,6 +78,7 @@ class TerrainController : public ComponentOf<TerrainController> {
   void RemapRefs(RefRemapper& remap) override;
 
  private:
+  DumpSection dump_;
   const std::vector<Ref<TerrainInformation>>* SceneObjects(int index) const;
   int SceneCount(int index) const;
   TerrainInformation* ChooseVariant(TerrainInformation* chosen, int i);

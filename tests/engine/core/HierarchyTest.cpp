@@ -180,6 +180,40 @@ TEST(Clone, CopiesHierarchyAndRemapsInternalHandles) {
   EXPECT_EQ(receiver.hits, 0);
 }
 
+// Copies a handle and a list of handles but forgets to remap the list.
+struct Forgetful : ComponentOf<Forgetful> {
+  Ref<GameObject> target;
+  std::vector<Ref<Receiver>> receivers;
+  void RemapRefs(RefRemapper& map) override { map(target); }
+};
+
+TEST(Clone, TheCheckNamesAHandleIntoTheOriginalThatRemapRefsForgot) {
+  Engine engine;
+  engine.checkClones = true;
+  GameObject& row = engine.CreateObject("Row");
+  GameObject& label = engine.CreateObject("Label", &row);
+  auto& forgetful = row.AddComponent<Forgetful>();
+  forgetful.target = &label;
+  forgetful.receivers.push_back(&label.AddComponent<Receiver>());
+  log::Capture log;
+  try {
+    engine.Clone(row);
+    FAIL() << "the forgotten list went unnoticed";
+  } catch (const std::logic_error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Forgetful of 'Row'"), std::string::npos) << what;
+    EXPECT_NE(what.find("Receiver of 'Row/Label'"), std::string::npos) << what;
+  }
+  EXPECT_EQ(log.Count({"error", "keeps handles into the original"}), 1u);
+
+  forgetful.receivers.clear();
+  EXPECT_NO_THROW(engine.Clone(row)) << "remapped handles and none at all pass";
+  Linker& link = row.AddComponent<Linker>();
+  link.target = &label;
+  link.outside = &engine.CreateObject("Outsider");
+  EXPECT_NO_THROW(engine.Clone(row)) << "a handle to an object outside the copy may stay";
+}
+
 TEST(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
   Journal j;
   Engine engine;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/EventLog.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
@@ -7,6 +10,31 @@
 
 namespace qm::test {
 namespace {
+
+TEST(DumpSections, ASectionLivesAsLongAsItsHandleAndOnlyItsOwnerRemovesIt) {
+  const auto value = [](const char* name) {
+    const Json dump = DumpRegistry::Build();
+    const Json* section = dump.Find(name);
+    return section ? *section : Json();
+  };
+  {
+    DumpSection first("probe", [] { return Json(1); });
+    EXPECT_EQ(value("probe"), Json(1));
+    {
+      DumpSection second("probe", [] { return Json(2); });
+      EXPECT_EQ(value("probe"), Json(2)) << "the later of two live sections is shown";
+      DumpSection copy = second;
+      EXPECT_FALSE(copy.registered()) << "a copy registers nothing";
+    }
+    EXPECT_EQ(value("probe"), Json(1)) << "dropping the later one leaves the earlier one's";
+    DumpSection moved = std::move(first);
+    EXPECT_FALSE(first.registered());
+    EXPECT_EQ(value("probe"), Json(1)) << "a moved handle keeps the section";
+  }
+  EXPECT_TRUE(value("probe").IsNull());
+  const std::vector<std::string> names = DumpRegistry::Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "probe"), 0);
+}
 
 TEST(Random, IntegerRangeExcludesTheTopAndFloatRangeIncludesBoth) {
   Random r(42);
