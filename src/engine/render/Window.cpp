@@ -16,6 +16,17 @@
 
 #include "engine/render/DriverAllocations.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// GCC 12's sanitizer runtime records each dynamic TLS block the program touches; for a block that
+// lies 16 bytes into a page it reads the header glibc 2.19 put there. Newer glibc puts none, so
+// when the heap layout happens to place a block there (LLVM's, which the GL driver loads) the
+// runtime takes garbage for its range and the leak checker crashes scanning it at exit ("Tracer
+// caught signal 11"), in a run that did nothing wrong and only in some layouts. Without the
+// interception nothing is lost to the checker: the blocks are heap blocks that the thread's own
+// TLS reaches through glibc's table of them. Linked into every process that opens a GL window.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace qm {
 
 namespace {
