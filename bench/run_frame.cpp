@@ -1,9 +1,9 @@
 // Frames of a run in the game's main scene (track, runner, chaser, city, sky, interface) drawn by
 // the GL renderer offscreen, at the phone's 480 x 800, 1280 x 720 and 1920 x 1080, at render
-// scale 1, at a fixed 0.5 and with the automatic render scale (scale% 0). The run starts the way a player starts it and the
-// runner keeps changing lanes, jumping and rolling. Each frame ends with glFinish, so its time
-// is the whole picture's. Reported: mean (Google Benchmark's time), p50_ms, p99_ms, fps and the
-// render scale the frames ended at.
+// scale 1, at a fixed 0.5 and with the automatic render scale (scale% 0). The bot plays: it starts the run the way a
+// player starts it and steers the runner through lanes, jumps and rolls. Each frame ends with glFinish, so its time is
+// the whole picture's. Reported: mean (Google Benchmark's time), p50_ms, p99_ms, fps and the render scale the frames
+// ended at.
 //
 // Measure on two cores as the architecture page's figures are:
 //   taskset -c 0,1 build/release/bench/bench_run_frame
@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/host/BenchmarkRun.h"
+#include "app/host/BotPlayer.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -84,7 +84,8 @@ void BM_RunFrame(benchmark::State& state) {
     engine.AddSystem(std::make_unique<qm::AudioSystem>(qm::AudioOutput::None));
     qm::content::RegisterContent(engine);
     engine.LoadSceneNow(qm::content::kStartScene);
-    qm::app::BenchmarkRun player;
+    qm::app::BotPlayer player;
+    player.SetEnabled(true);
     auto frame = [&] {
       player.BeforeFrame(engine, input);
       engine.Frame(kFrame);

@@ -28,6 +28,8 @@ Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::m
   EventLog::SetEnabled(options_.logEvents);
   ScriptCommands::SetHeadless(options_.headless);
   if (options_.seed) engine_->random().Seed(*options_.seed);
+  // A benchmark without a script measures the bot's play.
+  bot_.SetEnabled(options_.bot || (options_.benchmarkFrames && options_.scriptFile.empty()));
   engine_->AddSystem(std::make_unique<WebClient>());
   RegisterHostCommands();
 }
@@ -64,6 +66,12 @@ void Host::RegisterHostCommands() {
                               else if (const auto size = ParseWindowSize(a[0]))
                                 window_->SetSize(size->width, size->height);
                             }});
+  ScriptCommands::Register({"bot", 1, 1, "on or off",
+                            [](const ScriptCommand::Args& a) -> std::string {
+                              if (a[0] != "on" && a[0] != "off") return "bot: '" + a[0] + "' is not on or off";
+                              return {};
+                            },
+                            [this](const ScriptCommand::Args& a) { bot_.SetEnabled(a[0] == "on"); }});
   ScriptCommands::Register({"dump", 0, 0, "no arguments", nullptr,
                             [](const ScriptCommand::Args&) { EventLog::EmitAlways("dump", DumpRegistry::Build()); }});
   engineDump_ = DumpSection("engine", [this] {

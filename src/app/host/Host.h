@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/host/BenchmarkRun.h"
+#include "app/host/BotPlayer.h"
 #include "app/host/EmbeddedScoreServer.h"
 #include "app/host/Options.h"
 #include "app/host/WindowState.h"
@@ -76,7 +76,7 @@ class Host {
   std::unique_ptr<FrameTiming> secondTiming_;  // frames since the last frame_timing event
   double secondStartedAt_ = 0.0;
   std::unique_ptr<FrameTiming> benchmarkTiming_;  // every measured frame of --benchmark-frames
-  BenchmarkRun benchmarkRun_;
+  BotPlayer bot_;
   bool benchmarkMeasuring_ = false;
   bool quit_ = false;
   int exitStatus_ = 0;

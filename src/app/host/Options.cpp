@@ -12,7 +12,7 @@ const char* UsageText() {
          "                  [--now \"YYYY-MM-DD HH:MM:SS\"] [--device-id ID] [--system-language NAME]\n"
          "                  [--screenshot FILE --screenshot-at S] [--window WxH] [--fullscreen]\n"
          "                  [--render-scale S|auto] [--benchmark-frames N] [--log-frame-timing]\n"
-         "                  [--help] [--version]\n"
+         "                  [--bot] [--help] [--version]\n"
          "\n"
          "  --headless           no window and no sound; every frame lasts --frame-time seconds\n"
          "  --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/quillmarsh)\n"
@@ -29,9 +29,10 @@ const char* UsageText() {
          "  --window WxH         window size in screen units (default: the last one, else 480x800)\n"
          "  --fullscreen         start in fullscreen (F11 toggles it)\n"
          "  --render-scale S     draw the 3D view at S (0.25 to 1) of the window, or 'auto'\n"
-         "  --benchmark-frames N play N frames in the window (the --script, else a built-in run),\n"
+         "  --benchmark-frames N play N frames in the window (the --script, else the bot plays),\n"
          "                       then print the frame rate and frame times and quit\n"
-         "  --log-frame-timing   one frame_timing event per second (frame rate, frame times)\n";
+         "  --log-frame-timing   one frame_timing event per second (frame rate, frame times)\n"
+         "  --bot                the bot plays: runs started, steered and restarted as a player would\n";
 }
 
 // A headless frame shorter than a millisecond is no game frame (a physics step is 20 ms), and
@@ -101,6 +102,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     else if (a == "--log-events")
       o.logEvents = true;
+    else if (a == "--bot")
+      o.bot = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--version")

@@ -36,6 +36,7 @@ struct LaunchOptions {
   std::optional<RenderScaleOption> renderScale;
   std::optional<long long> benchmarkFrames;  // windowed: measure this many frames, print, quit
   bool logFrameTiming = false;               // one frame_timing event per second
+  bool bot = false;                          // the bot plays from the start
   bool help = false;
   bool version = false;
 };

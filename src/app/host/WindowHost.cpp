@@ -104,8 +104,8 @@ void Host::ApplyRenderScale() {
 }
 
 void Host::BeforeFrame() {
-  if (options_.benchmarkFrames && options_.scriptFile.empty())
-    if (Input* input = Input::Find(*engine_)) benchmarkRun_.BeforeFrame(*engine_, *input);
+  if (bot_.enabled())
+    if (Input* input = Input::Find(*engine_)) bot_.BeforeFrame(*engine_, *input);
   if (options_.screenshotFile.empty() || screenshotRequested_) return;
   if (engine_->time().unscaledTime + 1e-9 < options_.screenshotAt.value_or(0.0)) return;
   renderer_->RequestScreenshot(options_.screenshotFile);

@@ -429,6 +429,21 @@ size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector
   return out.size();
 }
 
+size_t PhysicsWorld::OverlapBox(const geom::Aabb& box, std::vector<Collider*>& out, LayerMask mask,
+                                QueryTriggers triggers) {
+  out.clear();
+  Sync(false);
+  Query(box, [&](int i) {
+    const Proxy& p = proxies_[static_cast<size_t>(i)];
+    if (!Participates(p, triggers) || !Layers::Contains(mask, p.object->layer())) return;
+    if (p.aabb.Overlaps(box)) out.push_back(p.collider);
+  });
+  std::sort(out.begin(), out.end(), [&](const Collider* a, const Collider* b) {
+    return proxies_[static_cast<size_t>(a->proxy_)].serial < proxies_[static_cast<size_t>(b->proxy_)].serial;
+  });
+  return out.size();
+}
+
 // ---------------------------------------------------------------- the step
 
 void PhysicsWorld::Simulate(float dt) {

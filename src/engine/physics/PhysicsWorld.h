@@ -64,6 +64,12 @@ class PhysicsWorld final : public EngineSystem {
   size_t OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
                        QueryTriggers triggers = QueryTriggers::UseWorldSetting);
 
+  // Every collider whose bounding box (as its transform stands now) overlaps the box, in the order
+  // the colliders joined the world, into out (cleared first); returns the count. Allocates only
+  // while out grows.
+  size_t OverlapBox(const geom::Aabb& box, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
+                    QueryTriggers triggers = QueryTriggers::UseWorldSetting);
+
   size_t colliderCount() const { return proxies_.size(); }
   size_t bodyCount() const { return bodies_.size(); }
   // Pairs touching or overlapping after the last step.
