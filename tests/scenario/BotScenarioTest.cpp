@@ -67,10 +67,10 @@ TEST_F(BotScenario, OutlivesARunnerThatIsNeverSteeredOnSeededTracks) {
   }
 }
 
-TEST_F(BotScenario, StartsTheNextRunAfterAGameOver) {
-  // Three minutes see the bot crash at least once on this seed (measured: its first run ends
-  // after about 80 s); the menu is left again with a tap.
-  const Played p = Play("11", "", 180.0, true);
+TEST_F(BotScenario, TapsThroughTheResultPagesAndStartsTheNextRun) {
+  // Four minutes see the bot crash at least once on this seed (measured: its first run ends after
+  // about 150 s); the new-high-score page and the menu are left with taps.
+  const Played p = Play("3", "", 240.0, true);
   ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText;
   const auto overs = p.run.Events("game_over");
   ASSERT_GE(overs.size(), 1u);
@@ -78,6 +78,9 @@ TEST_F(BotScenario, StartsTheNextRunAfterAGameOver) {
   for (const Json* e : p.run.Events("phase"))
     if ((*e)["from"].AsString() == "menu" && (*e)["to"].AsString() == "play") ++runsStarted;
   EXPECT_EQ(runsStarted, static_cast<int>(overs.size()) + 1);
+  bool continued = false;
+  for (const Json* e : p.run.Events("bot")) continued = continued || (*e)["decision"].AsString() == "continue";
+  EXPECT_TRUE(continued);
 }
 
 TEST_F(BotScenario, OneSeedPlaysTheSameTwice) {

@@ -33,10 +33,13 @@ constexpr float kBodyLow = 0.2f, kBodyHigh = 1.8f;  // the band a sideways move 
 
 // Timing, in seconds of the runner's approach.
 constexpr float kSwitchWithin = 1.8f;    // a block this close sends the runner to another lane
-constexpr float kBoardWithin = 0.45f;    // a block this close with no way out calls the board
-constexpr float kJumpLead = 0.24f;       // jump this long before a low barrier arrives
-constexpr float kRollLead = 0.30f;       // roll this long before a high board arrives
-constexpr float kSideSweep = 0.35f;      // a lane change needs its new lane clear this far ahead
+constexpr float kTakeRampWithin = 1.0f;  // a better lane up a ramp is taken when its foot is this close
+constexpr float kBoardWithin = 0.45f;
+constexpr float kFallTime = 1.4f;    // from a train's roof to the ground, and a moment to act    // a block this close
+                                     // with no way out calls the board
+constexpr float kJumpLead = 0.24f;   // jump this long before a low barrier arrives
+constexpr float kRollLead = 0.30f;   // roll this long before a high board arrives
+constexpr float kSideSweep = 0.35f;  // a lane change needs its new lane clear this far ahead
 constexpr float kLaneChangeTime = 0.2f;  // a lane change takes this long
 constexpr float kWorthAMove = 0.3f;      // another lane is better when its way is open this much longer
 constexpr float kCoinsCalm = 2.0f;       // drift toward coins only with this much open way
@@ -45,7 +48,7 @@ constexpr float kStrokeLatency = 0.05f;  // a stroke is recognised a frame or tw
 // Cooldowns after a gesture, so the runner has taken one before the next.
 constexpr double kAfterLaneChange = 0.22, kAfterJump = 0.30, kAfterRoll = 0.30, kAfterBoard = 0.5;
 constexpr double kMenuSettle = 1.0;  // a player looks at the menu for a moment before playing
-constexpr double kTapAgainAfter = 3.0;
+constexpr double kTapAgainAfter = 2.0;
 
 constexpr int kMaxSeen = 48;  // obstacles per lane a look keeps (the nearest ones)
 constexpr const char* kAdClose = "ADSController/HouseAds/Card/ButtonClose";
@@ -148,7 +151,9 @@ void BotPlayer::BeforeFrame(Engine& engine, Input& input) {
   const double now = engine.time().unscaledTime;
   if (CloseAd(engine, input)) return;
   const StatusGame phase = Modules::statusGame;
-  if (phase == StatusGame::menu) return PlayMenu(input, now);
+  // Between runs a player taps the screen: the menu starts a run, a result page goes on.
+  if (phase == StatusGame::menu) return TapToGoOn(input, now, "start_run", "menu");
+  if (phase == StatusGame::over && Modules::showScorePlay) return TapToGoOn(input, now, "continue", "result page");
   if (menuSince_ >= 0.0) {
     menuSince_ = -1.0;
     ++runsStarted_;
@@ -159,12 +164,12 @@ void BotPlayer::BeforeFrame(Engine& engine, Input& input) {
   if (hero) PlayRun(engine, input, *hero, now);
 }
 
-void BotPlayer::PlayMenu(Input& input, double now) {
+void BotPlayer::TapToGoOn(Input& input, double now, const char* decision, const char* reason) {
   if (menuSince_ < 0.0) menuSince_ = now;
   if (now - menuSince_ < kMenuSettle || (lastTap_ >= 0.0 && now - lastTap_ < kTapAgainAfter)) return;
   lastTap_ = now;
-  // The run starts with a press on the run view, where no menu control lies.
-  Tap(input, input.screenSize() * Vec2{0.5f, 0.45f}, "start_run", "menu");
+  // On the run view, where no menu control lies; the result pages take a tap anywhere.
+  Tap(input, input.screenSize() * Vec2{0.5f, 0.45f}, decision, reason);
 }
 
 bool BotPlayer::CloseAd(Engine& engine, Input& input) {
@@ -240,8 +245,11 @@ void BotPlayer::PlayRun(Engine& engine, Input& input, HeroController& hero, doub
   // Not while passing a barrier: a lane change ends a roll and a jump's way over.
   const float passing = std::min(here.jumpAt, here.rollAt);
   const bool busy = passing < speed * 0.5f && here.blockedIn > kBoardWithin;
-  if (here.blockedIn < kSwitchWithin && !busy) {
-    const int target = BestLane(lane);
+  // A better lane whose way begins up a ramp is taken while its foot is still ahead, however far
+  // the block in this lane still is.
+  const int target = BestLane(lane, speed);
+  const bool rampClosing = target != lane && lanes_[target + 1].enterBy < kTakeRampWithin;
+  if ((here.blockedIn < kSwitchWithin || rampClosing) && !busy) {
     const std::string reason = "block in lane " + std::to_string(lane) + " at " + Metres(here.blockedAt);
     if (target != lane) {
       const int step = target < lane ? -1 : 1;
@@ -289,14 +297,18 @@ void BotPlayer::PlayRun(Engine& engine, Input& input, HeroController& hero, doub
   }
 }
 
-int BotPlayer::BestLane(int lane) const {
+int BotPlayer::BestLane(int lane, float speed) const {
+  const LaneView& here = lanes_[lane + 1];
   int best = lane;
   float bestValue = lanes_[lane + 1].blockedIn + kWorthAMove;
   for (int target : {lane - 1, lane + 1, lane - 2, lane + 2}) {
     if (target < -1 || target > 1) continue;
     const LaneView& there = lanes_[target + 1];
     const float steps = static_cast<float>(std::abs(target - lane));
-    if (there.enterBy < steps * kLaneChangeTime + kStrokeLatency) continue;
+    if (there.enterBy < steps * static_cast<float>(kAfterLaneChange) + kStrokeLatency) continue;
+    // Off a roof the runner falls for about a second and can neither jump nor roll meanwhile.
+    const bool drops = there.height < here.height - 1.0f;
+    if (drops && std::min(there.jumpAt, there.rollAt) < speed * kFallTime) continue;
     // The lane between must not close before the runner is through it.
     if (steps > 1.0f && lanes_[(lane + target) / 2 + 1].blockedIn < kLaneChangeTime * 2.0f) continue;
     if (there.blockedIn > bestValue) {

@@ -57,7 +57,7 @@ class BotPlayer {
   int gestures() const { return gestures_; }
 
  private:
-  void PlayMenu(Input& input, double now);
+  void TapToGoOn(Input& input, double now, const char* decision, const char* reason);
   void PlayRun(Engine& engine, Input& input, HeroController& hero, double now);
   bool CloseAd(Engine& engine, Input& input);
   void Look(Engine& engine, const HeroController& hero, float speed);
@@ -65,7 +65,7 @@ class BotPlayer {
   void DoubleTap(Input& input, const std::string& reason, int lane);
   void Tap(Input& input, Vec2 at, const char* decision, const std::string& reason);
   // The lane to head for: the one whose way stays open longest and can still be reached.
-  int BestLane(int lane) const;
+  int BestLane(int lane, float speed) const;
   void Report(const char* decision, const std::string& reason, int lane) const;
 
   bool enabled_ = false;
