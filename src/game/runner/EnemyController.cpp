@@ -28,10 +28,8 @@ EnemyController* FindChaser() {
 }
 
 void EnemyController::Awake() {
-  static bool dumpRegistered = false;
-  if (dumpRegistered) return;
-  dumpRegistered = true;
-  DumpRegistry::Register("chaser", [] {
+  // Reads whichever chaser the main page names, so one section serves every chaser.
+  static const DumpSection chaserDump("chaser", [] {
     EnemyController* chaser = FindChaser();
     return chaser ? chaser->DumpState() : Json();
   });
