@@ -14,6 +14,7 @@
 #include "game/core/LanguageFont.h"
 #include "game/text/AllLanguages.h"
 #include "game/text/LanguageChoice.h"
+#include "game/ui/FollowReadingDirection.h"
 
 namespace qm::content {
 
@@ -67,7 +68,7 @@ GameObject& BuildTextSamplePage(Engine& engine, std::string_view code, const std
   group.childControlHeight = true;
 
   // Right-to-left languages read from the right edge.
-  const bool rightToLeft = AllLanguages::listLangTag[static_cast<size_t>(*language)] == "ar";
+  const bool rightToLeft = FollowReadingDirection::ReadsFromRight(*language);
   const ui::TextAnchor alignment = rightToLeft ? ui::TextAnchor::UpperRight : ui::TextAnchor::UpperLeft;
   AddLine(engine, column, "Language", std::string(AllLanguages::listLanguage[*language]), TitleFontOf(*language), 34,
           kTitleColour, alignment);

@@ -6,11 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
-#include "../engine/ui/SoftwareCanvas.h"
+#include "CanvasPictures.h"
 #include "engine/core/Script.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
@@ -22,17 +18,6 @@
 
 namespace qm::test {
 namespace {
-
-std::string OutputPath(const std::string& name) {
-  const char* dir = std::getenv("QM_BUILD_DIR");
-  return std::string(dir ? dir : ".") + "/" + name;
-}
-
-void WritePng(const SoftwareCanvas& canvas, const std::string& name) {
-  const std::vector<std::uint8_t> rgba = canvas.Rgba8();
-  const int w = static_cast<int>(canvas.size().x), h = static_cast<int>(canvas.size().y);
-  stbi_write_png(OutputPath(name).c_str(), w, h, 4, rgba.data(), w * 4);
-}
 
 struct Screen {
   const char* name;

@@ -1,7 +1,6 @@
 // A whole run through the real headless game: swipes steer the runner over a seeded track, it
 // collects coins, crashes into an oncoming train, and the game over banks the run in the profile.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "ProfileFile.h"
 #include "RunGame.h"
+#include "StoredPreference.h"
 
 namespace qm::test {
 namespace {

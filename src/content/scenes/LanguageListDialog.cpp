@@ -17,8 +17,6 @@ namespace qm::content {
 
 namespace {
 
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
-constexpr Color kBox{0.13f, 0.20f, 0.32f, 1.0f};
 constexpr Color kListBack{0.08f, 0.13f, 0.22f, 1.0f};
 constexpr Color kRow{1.0f, 1.0f, 1.0f, 0.07f};
 constexpr Color kButton{0.93f, 0.36f, 0.20f, 1.0f};
@@ -27,16 +25,6 @@ constexpr Color kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vec2 kBoxSize{440, 720};
 constexpr float kRowHeight = 48;   // room for the tall Arabic line at the names' size
 constexpr Vec2 kFlagSize{51, 34};  // the flags' 3:2
-constexpr const char* kCloseIcon = "IconClose";
-
-void RegisterCloseIcon(Engine& engine) {
-  ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
-  if (icons.Has(kCloseIcon)) return;
-  VectorArt cross(1, 1);
-  cross.Band({0.2f, 0.2f}, {0.8f, 0.8f}, 0.14f, Color(1, 1, 1)).Band({0.2f, 0.8f}, {0.8f, 0.2f}, 0.14f, Color(1, 1, 1));
-  icons.Register(kCloseIcon, RasterizeVectorArt(cross, 48, 48));
-}
-
 ui::Text& Label(GameObject& object, int fontSize, ui::TextAnchor alignment) {
   ui::Text& text = AddText(object, "", fontSize, kTextColour);
   text.alignment = alignment;
@@ -68,13 +56,12 @@ GameObject& BuildTemplateRow(Engine& engine, GameObject& content) {
 }  // namespace
 
 GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
-  RegisterCloseIcon(engine);
   GameObject& dialog = MakeStretched(engine, "MesListLanguage", canvas);
-  AddImage(dialog, kDim).raycastTarget = true;  // presses do not reach the page below
+  AddImage(dialog, kDialogDim).raycastTarget = true;  // presses do not reach the page below
   auto& list = dialog.AddComponent<MessageListLanguage>();
 
   GameObject& box = MakeRect(engine, "Box", dialog, {0.5f, 0.5f}, kBoxSize);
-  AddImage(box, kBox).raycastTarget = true;
+  AddImage(box, kDialogBox).raycastTarget = true;
 
   GameObject& title = engine.CreateObject("TextTitle", &box);
   title.AddComponent<ui::RectTransform>().Place({0.5f, 1}, {kBoxSize.x - 40, 66}, {0, -6});
@@ -91,7 +78,7 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
   AddImage(close, kButton).raycastTarget = true;
   close.AddComponent<ui::Button>().onClick.AddMessage(dialog, "CloseListLanguage");
   GameObject& icon = MakeRect(engine, "Icon", close, {0.5f, 0.5f}, {36, 36});
-  AddImage(icon, Color(1, 1, 1, 1)).sprite = ui::IconLibrary::Of(engine).Find(kCloseIcon);
+  AddImage(icon, Color(1, 1, 1, 1)).sprite = CloseIcon(engine);
 
   anim::DialogController::Attach(dialog, {.popTarget = "Box"});
   dialog.SetActive(false);
@@ -100,7 +87,7 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
 
 void AddLanguageList(Engine& engine, GameObject& page, GameObject& canvas) {
   GameObject& entry = MakeRect(engine, "LanguageEntry", page, {0.5f, 1}, {440, 64}, {0, -24});
-  AddImage(entry, kBox).raycastTarget = true;
+  AddImage(entry, kDialogBox).raycastTarget = true;
   auto& opener = entry.AddComponent<LanguageEntry>();
   entry.AddComponent<ui::Button>().onClick.AddMessage(entry, "ButtonLanguageClick");
   GameObject& flag = MakeRect(engine, "Flag", entry, {0, 0.5f}, kFlagSize, {14, 0});

@@ -1,5 +1,6 @@
 #include "content/scenes/MainScene.h"
 
+#include "content/missions/MissionDialogs.h"
 #include "content/pages/MenuPages.h"
 #include "content/runner/Chaser.h"
 #include "content/runner/Hoverboards.h"
@@ -55,12 +56,14 @@ void BuildMainScene(Engine& engine) {
   AddLanguageList(engine, page, canvas);
   GameObject& input = BuildRunInput(engine, page);
   ProvideBoardTemplates(engine);
+  AddMissionBanners(engine, page);
   PlaceRunner(engine, root);
   GameObject& policeCar = PlaceChaserAndCar(engine, root, *input.GetComponent<PageMainGame>());
   GameObject& tapToPlay = AddTapToPlayCaption(engine, page);
   MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay, &policeCar});
   AddRunFeedback(engine, root, page);
   AddMenuPages(engine, root);
+  AddMissionDialogs(engine, *page.FindChild("CamContent"), canvas);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
   // In the main scene, which lives for the whole game: the location routine may take 20 s.

@@ -1,6 +1,8 @@
 #include "content/scenes/SceneUi.h"
 
+#include "engine/render/VectorArt.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/IconLibrary.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -68,6 +70,18 @@ GameObject& MakeScrollList(Engine& engine, GameObject& area, bool vertical, ui::
   scrolling.horizontal = !vertical;
   scrolling.vertical = vertical;
   return content;
+}
+
+ui::Sprite CloseIcon(Engine& engine) {
+  constexpr const char* kCloseIcon = "IconClose";
+  ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
+  if (!icons.Has(kCloseIcon)) {
+    VectorArt cross(1, 1);
+    cross.Band({0.2f, 0.2f}, {0.8f, 0.8f}, 0.14f, Color(1, 1, 1))
+        .Band({0.2f, 0.8f}, {0.8f, 0.2f}, 0.14f, Color(1, 1, 1));
+    icons.Register(kCloseIcon, RasterizeVectorArt(cross, 48, 48));
+  }
+  return icons.Find(kCloseIcon);
 }
 
 }  // namespace qm::content

@@ -9,6 +9,10 @@
 
 namespace qm::content {
 
+// The dialogs' colours: the backdrop that dims the page below and the box.
+inline constexpr Color kDialogDim{0.0f, 0.0f, 0.0f, 0.62f};
+inline constexpr Color kDialogBox{0.13f, 0.20f, 0.32f, 1.0f};
+
 GameObject& MakeCanvas(Engine& engine, std::string name, int sortingOrder, GameObject* parent = nullptr);
 // An element with a rect transform placed at `anchor` (fractions of the parent), of `size`.
 GameObject& MakeRect(Engine& engine, std::string name, GameObject& parent, Vec2 anchor, Vec2 size,
@@ -21,5 +25,7 @@ ui::Text& AddText(GameObject& object, std::string text, int fontSize, Color colo
 // masked viewport, the content that grows with its entries (a column when `vertical`, else a row)
 // and the scroll view. Returns the content, where the entries go.
 GameObject& MakeScrollList(Engine& engine, GameObject& area, bool vertical, ui::Padding padding, float spacing);
+// The white cross of the dialogs' close buttons (drawn once per engine).
+ui::Sprite CloseIcon(Engine& engine);
 
 }  // namespace qm::content

@@ -6,6 +6,7 @@
 #include "content/icons/AppIcon.h"
 #include "content/icons/Flags.h"
 #include "content/icons/ItemIcons.h"
+#include "content/missions/MissionDialogs.h"
 #include "content/models/track/PickupModels.h"
 #include "content/scenes/SaveNoticePanel.h"
 #include "content/scenes/SceneUi.h"
@@ -38,6 +39,7 @@ void FillItemResources(Engine& engine, ListResourcesGame& list) {
     list.listIconItem.push_back(ItemIconName(kind));
   list.iconHeadStart = ItemIconName(TypeItems::headStart);
   list.iconScoreBooster = ItemIconName(TypeItems::scoreBooster);
+  list.listIconBonus = RewardIcons();
   for (int i = 0; i < models::kMissionItemCount; ++i)
     list.listMissions.push_back({MissionItemIconName(i), models::MissionItemTemplate(i)});
   for (char letter = 'A'; letter <= 'Z'; ++letter)

@@ -23,6 +23,9 @@ namespace qm {
 
 class Settings;
 
+// What a mission item or challenge letter picked up in a run did.
+enum class PickupProgress { ignored, counted, completed };
+
 class Modules {
  public:
   Modules() = delete;
@@ -102,6 +105,29 @@ class Modules {
   // The banner for passing an opponent (0 passed, 1 passed by) or entering the bonus road (any other
   // type). A showing win or lose banner is never overwritten.
   static void ShowMessageBonusRoad(int typeMessage);
+
+  // ---- Missions and challenges (game/missions/MissionProgress.cpp)
+
+  // Loads the mission counters from dataMissionsUse (nothing when it is empty); the run starts
+  // from zero items.
+  static void ResetMissions();
+  // Loads the letters to collect and draws the reward from dataChallengeUse (nothing when empty).
+  static void ResetChallenge();
+  // Redraw the in-run banners: the mission's icon and "count/total"; the word's letters, the
+  // collected ones in yellow.
+  static void UpdateValueMissions();
+  static void UpdateValueChallenge();
+  // Pays a reward by kind (0 coins, 1 keys, 2 hoverboards, 3 head starts, 4 score boosters, each
+  // to its cap and saved at once) and shows it on panelBonus; returns what was paid (a coin amount
+  // rounded to the hundred). Another kind pays nothing but still shows the panel. `pointShow` is
+  // not used.
+  static int BonusMissionsChallenge(int indexBonus, std::string_view title, int valueBonus, Vec3 pointShow);
+  // A mission item picked up in a run: counts it and, at the mission's count, completes and pays
+  // it. Ignored while no mission is active.
+  static PickupProgress CollectMissionItem();
+  // The challenge letter at `index` of the word picked up: counts only the next letter of the
+  // word (anything else is a stale pickup and ignored); the last one completes and pays.
+  static PickupProgress CollectChallengeLetter(std::string_view letter, int index);
 
   // ---- Model helpers
 

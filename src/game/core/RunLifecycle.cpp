@@ -104,9 +104,11 @@ void Modules::ResetGame() {
   pitchCoin = kFirstCoinPitch;
   oldTime = 0.0f;
   showScorePlay = runGameOverEffect = getPointFirst = false;
+  ResetMissions();  // mission items and letters count within one run
+  ResetChallenge();
   for (const Ref<GameObject>* panel :
        {&panelCrackGlass, &panelHighScoreNow, &panelViewEnemy, &panelBonus, &panelBGEffectBonus, &panelTextEffectBonus,
-        &panelTextEffectWinLose, &parentResultOnline})
+        &panelTextEffectWinLose, &parentResultOnline, &panelMissions, &panelChallenge})
     Hide(*panel);
   if (gameGuide == "YES") ResetGuide();
   DestroyChildren(containButtonBuy);

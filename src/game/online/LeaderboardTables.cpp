@@ -9,14 +9,10 @@
 #include "game/core/Modules.h"
 #include "game/core/ProfileKeys.h"
 #include "game/core/SaveLoadData.h"
+#include "game/online/ServerReply.h"
 
 namespace qm {
 namespace {
-
-WebClient* Web() {
-  Engine* engine = Engine::CurrentOrNull();
-  return engine ? engine->GetSystem<WebClient>() : nullptr;
-}
 
 const std::string& TableAddress(TableKind kind) {
   switch (kind) {
@@ -31,25 +27,6 @@ const std::string& TableAddress(TableKind kind) {
 }
 
 std::string StoredCountry() { return SaveLoadData::LoadData(profile_key::kCodeCountry); }
-
-// The request's reply as the protocol reads it; a transport or HTTP error has no reply at all.
-std::string_view ReplyText(const WebRequest& request) {
-  return request.HasError() ? std::string_view{} : request.Text();
-}
-
-// Checks the request every requestTime seconds until it is done or maxTime of checks has passed,
-// then waits for it to end (the web client's own time-outs bound that).
-WaitAwaiter ReplyOf(const WebRequest& request) {
-  const double start = RoutineClock::realTime();
-  return Until([request, start, checks = 0]() mutable {
-    const double runTime = checks * static_cast<double>(Modules::requestTime);
-    if (runTime >= Modules::maxTime) return request.IsDone();
-    if (RoutineClock::realTime() < start + runTime) return false;
-    if (request.IsDone()) return true;
-    ++checks;
-    return false;
-  });
-}
 
 }  // namespace
 
@@ -72,7 +49,7 @@ Routine LeaderboardTables::PostScore() {
     if (EventLog::enabled()) EventLog::Emit("post_score", {{"status", "skipped"}, {"reason", "no device id"}});
     co_return;
   }
-  WebClient* web = Web();
+  WebClient* web = CurrentWebClient();
   if (!web) {
     statusPost = false;
     EventLog::EmitAlways("post_score", {{"status", "failed"}, {"error", "no web client"}});
@@ -100,7 +77,7 @@ Routine LeaderboardTables::GetScore() { return GetTable(TableKind::world); }
 Routine LeaderboardTables::GetDataMultiplayer() { return GetTable(TableKind::multiplayer); }
 
 Routine LeaderboardTables::GetTable(TableKind kind) {
-  WebClient* web = Web();
+  WebClient* web = CurrentWebClient();
   if (!web) {
     EventLog::EmitAlways("table", {{"which", TableName(kind)}, {"error", "no web client"}});
     co_return;
@@ -160,7 +137,7 @@ Routine LeaderboardTables::LoadImage(TableKind kind, std::string url, int index,
     log(false, "no picture address");
     co_return;
   }
-  WebClient* web = Web();
+  WebClient* web = CurrentWebClient();
   if (!web) {
     log(false, "no web client");
     co_return;

@@ -16,6 +16,7 @@
 #include "game/runner/HeroTuning.h"
 #include "game/runner/RunCamera.h"
 #include "game/text/AllLanguages.h"
+#include "game/ui/PageMainGame.h"
 #include "game/world/BarrierInformation.h"
 #include "game/world/ItemInformation.h"
 #include "game/world/TerrainController.h"
@@ -194,6 +195,7 @@ void HeroController::GuideStep(int atStep) {
 
 void HeroController::RemoveGuide() {
   if (GameObject* panel = Modules::panelGameGuide.get()) panel->SetActive(false);
+  if (auto* page = dynamic_cast<PageMainGame*>(Modules::pageMainGame.get())) page->ShowMissionsChallenge();
   LogEvent("guide_removed", {});
 }
 

@@ -114,6 +114,9 @@ class HeroController : public ComponentOf<HeroController> {
   bool RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy);
   // Takes every power-up model off the runner and the multiplier's share back (before a revive).
   void ResetItemUse();
+  // Hides the challenge banner that a letter pickup showed.
+  void AudoHideChallenge();
+  QM_DELAYED_CALL(HeroController, AudoHideChallenge);
 
   // ---- The board
   // The board absorbs a fatal contact: the way around is cleared and the board is gone.

@@ -114,13 +114,28 @@ bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       break;
     case TypeItems::nextGate:
       break;
+    case TypeItems::missions:
+      applied = Modules::CollectMissionItem() != PickupProgress::ignored;
+      value = Modules::runItemMissions;
+      break;
+    case TypeItems::challenge: {
+      const PickupProgress progress = Modules::CollectChallengeLetter(valueChallenge, indexChallenge);
+      if (progress == PickupProgress::counted) Invoke(kAudoHideChallenge, kChallengeBannerSeconds);
+      applied = progress != PickupProgress::ignored;
+      value = static_cast<int>(Modules::listTextColect.size());
+      break;
+    }
     default:
-      // Power-ups, flights, missions, challenges and the bonus road apply with the power-up rules.
+      // Power-ups, flights and the bonus road apply with the power-up rules.
       applied = false;
       break;
   }
   LogEvent("pickup", {{"kind", TypeItemsName(codeItem)}, {"value", value}, {"applied", applied}});
   return applied;
+}
+
+void HeroController::AudoHideChallenge() {
+  if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(false);
 }
 
 // ---------------------------------------------------------------- power-up models

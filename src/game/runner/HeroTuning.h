@@ -16,6 +16,7 @@ constexpr float kRollDiveKick = 20.0f;  // a roll in the air dives to the ground
 constexpr float kFallCheckHeight = 5.5f;   // ground within this distance counts as near
 constexpr float kLowCeilingMargin = 3.6f;  // a sneakers jump needs this much headroom above its top
 constexpr Vec3 kRayDown{0.0f, -1.0f, 0.0f};
+constexpr float kChallengeBannerSeconds = 2.0f;  // the banner shows a collected letter this long
 constexpr Vec3 kRayUp{0.0f, 1.0f, 0.0f};
 constexpr float kStackedHitStep = 0.1f;  // a ground ray restarts this far below a hit it looks through
 constexpr int kMaxStackedHits = 6;

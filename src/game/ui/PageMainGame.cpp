@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
+#include "game/missions/ChallengeController.h"
+#include "game/missions/MissionsController.h"
 #include "game/runner/CameraController.h"
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
@@ -51,7 +53,10 @@ void PageMainGame::Awake() {
 }
 
 // The scene may hand over the touch area after the page woke up.
-void PageMainGame::Start() { BindTouchArea(); }
+void PageMainGame::Start() {
+  BindTouchArea();
+  PrepareMissionDialogs();
+}
 
 void PageMainGame::BindTouchArea() {
   ui::TouchArea* area = touchArea.get();
@@ -92,8 +97,10 @@ void PageMainGame::Update() {
   // A run begins when the phase turns from the menu (or its opening) to play; until the run intro
   // exists, that turn is where the runner is started.
   const StatusGame phase = Modules::statusGame;
-  if (phase == StatusGame::play && (lastPhase_ == StatusGame::menu || lastPhase_ == StatusGame::start))
+  if (phase == StatusGame::play && (lastPhase_ == StatusGame::menu || lastPhase_ == StatusGame::start)) {
     SetupCharacterPlay();
+    if (Modules::gameGuide != "YES") ShowMissionsChallenge();  // the guided first run shows its own panel
+  }
   lastPhase_ = phase;
 }
 
@@ -115,8 +122,31 @@ void PageMainGame::ResetGame() {
   if (auto* track = engine().FindObjectOfType<TerrainController>(true)) track->ResetTerrain();
   if (auto* camera = engine().FindObjectOfType<CameraController>(true)) camera->CallStart();
   PlaceCharacterInMenu();
+  PrepareMissionDialogs();
   lastPhase_ = Modules::statusGame;
   if (EventLog::enabled()) EventLog::Emit("menu_reset", {{"pointHeroTerrain", Modules::pointHeroTerrain}});
+}
+
+// The dialogs fetch today's records while the player is still on the menu.
+void PageMainGame::PrepareMissionDialogs() {
+  if (auto* missions = gameObject().GetComponent<MissionsController>()) missions->StartShowMessage(false);
+  if (auto* challenge = gameObject().GetComponent<ChallengeController>()) challenge->StartShowMessage(false);
+}
+
+void PageMainGame::ShowMissionsChallenge() {
+  if (!Modules::dataMissionsUse.empty()) {
+    Modules::UpdateValueMissions();
+    if (GameObject* panel = Modules::panelMissions.get()) panel->SetActive(true);
+  }
+  if (!Modules::dataChallengeUse.empty()) {
+    Modules::UpdateValueChallenge();
+    if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(true);
+    Invoke(kAudoHideChallenge, kChallengeBannerSeconds);
+  }
+}
+
+void PageMainGame::AudoHideChallenge() {
+  if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(false);
 }
 
 // The runner of this scene stays; it is put back where the menu shows it, without its power-ups.

@@ -71,6 +71,12 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   // Returns the world to the menu: the run counters cleared, the track rebuilt at the saved
   // position, the camera on its menu view and the runner standing in its menu pose.
   void ResetGame();
+  // At the start of a run: the banners of the active mission and challenge (the challenge's hides
+  // again after a moment).
+  void ShowMissionsChallenge();
+  void AudoHideChallenge();
+  QM_DELAYED_CALL(PageMainGame, AudoHideChallenge);
+  static constexpr float kChallengeBannerSeconds = 2.0f;
 
   // SwipeDistanceOwner: the sensitivity offset on top of the scene's distances.
   void ApplySwipeOffset(int offset) override;
@@ -85,6 +91,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
  private:
   void PlaceCharacterInMenu();
   void PlaceChaserInMenu();
+  void PrepareMissionDialogs();
   void SendSwipe(SwipeDirection direction, bool checkMoreMove, const char* source);
   void SendDoubleTap(const char* source);
   void BindTouchArea();
