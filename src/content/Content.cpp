@@ -7,6 +7,7 @@
 #include "content/runner/Hoverboards.h"
 #include "content/runner/RunnerTemplates.h"
 #include "content/scenes/MainScene.h"
+#include "content/scenes/PickupPlacer.h"
 #include "content/scenes/StartScene.h"
 #include "content/tracks/TrackBuilder.h"
 #include "engine/ui/UiSystem.h"
@@ -30,6 +31,7 @@ void RegisterContent(Engine& engine) {
   engine.RegisterScene(kMainScene, BuildMainScene);
   RegisterTextSamplePage();
   RegisterPageCommand();
+  RegisterPickupPlacer();
 }
 
 }  // namespace qm::content

@@ -1,11 +1,13 @@
 #include "content/scenes/MainScene.h"
 
 #include "content/missions/MissionDialogs.h"
+#include "content/models/PowerUpModels.h"
 #include "content/pages/MenuPages.h"
 #include "content/runner/Chaser.h"
 #include "content/runner/Hoverboards.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/LanguageListDialog.h"
+#include "content/scenes/PowerUpTimerPanels.h"
 #include "content/scenes/RunFeedbackPanels.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TapToPlayCaption.h"
@@ -57,8 +59,11 @@ void BuildMainScene(Engine& engine) {
   GameObject& input = BuildRunInput(engine, page);
   ProvideBoardTemplates(engine);
   AddMissionBanners(engine, page);
-  PlaceRunner(engine, root);
+  GameObject& runner = PlaceRunner(engine, root);
   GameObject& policeCar = PlaceChaserAndCar(engine, root, *input.GetComponent<PageMainGame>());
+  AddPowerUpModels(engine, root);
+  if (GameObject* camera = root.FindDescendant("Main Camera")) AddPowerUpEffects(engine, runner, *camera);
+  AddPowerUpTimers(engine, page);
   GameObject& tapToPlay = AddTapToPlayCaption(engine, page);
   MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay, &policeCar});
   AddRunFeedback(engine, root, page);

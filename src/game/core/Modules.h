@@ -21,6 +21,7 @@
 
 namespace qm {
 
+class PanelShowUseItem;
 class Settings;
 
 // What a mission item or challenge letter picked up in a run did.
@@ -128,6 +129,16 @@ class Modules {
   // The challenge letter at `index` of the word picked up: counts only the next letter of the
   // word (anything else is a stale pickup and ignored); the last one completes and pays.
   static PickupProgress CollectChallengeLetter(std::string_view letter, int index);
+  // ---- Power-up timers in the HUD (PowerUpTimers.cpp)
+
+  // Adds the timer of a power-up under containMesItems, or restarts the one already running for
+  // that kind. Null without the container or the timer templates.
+  static PanelShowUseItem* SetPanelShowItem(TypeItems codeItem, const SpriteRef& icon);
+  // The slot a new timer takes: the first free one, only odd slots (the right column) while the
+  // player owns consumables, whose buttons fill the left column.
+  static int NextTimerSlot(std::vector<int> used, bool consumablesOwned);
+  // Where a timer of that slot stands in containMesItems.
+  static Vec3 TimerSlotPosition(int slot);
 
   // ---- Model helpers
 

@@ -342,19 +342,41 @@ void HeroController::SetAniRemoveMagnet() {
   }
 }
 
+// Taking a flight ends the other flights (their timers closed, their models off) and hides the
+// board until the runner is back on the ground.
 void HeroController::SetAniAddRocket() {
+  RemoveProgress(TypeItems::hoverbike);
+  skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+  if (Modules::useCable) {
+    Modules::useCable = false;
+    Modules::RemoveModelUseItem(gameObject(), "Cable");
+  }
+  Modules::useJumper = false;
   typeAniRun = Modules::useMagnet ? TypeAniRun::runRocketMagnet : TypeAniRun::runRocket;
   PlayRunClip();
 }
 
 void HeroController::SetAniAddCable() {
+  RemoveProgress(TypeItems::jetpack);
+  skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+  if (Modules::useRocket) {
+    Modules::useRocket = false;
+    Modules::RemoveModelUseItem(gameObject(), "Rocket");
+  }
+  Modules::useJumper = false;
   typeAniRun = Modules::useMagnet ? TypeAniRun::runCableMagnet : TypeAniRun::runCable;
   PlayRunClip();
 }
 
 void HeroController::SetAniAddJumper() {
+  RemoveProgress(TypeItems::jetpack);
+  RemoveProgress(TypeItems::hoverbike);
+  skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+  if (Modules::useCable) RemoveCableItem(false);
+  if (Modules::useRocket) RemoveRocketItem(false);
   typeAniRun = TypeAniRun::runJumper;
   PlayAction(TypeAniRun::runJumper, 1.0f);
+  ResetDown(false, false);
 }
 
 void HeroController::SetAniAddBonus() {

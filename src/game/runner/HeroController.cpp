@@ -254,6 +254,7 @@ Json HeroController::DumpRun() {
   o.emplace_back("timeSaveMe", Modules::timeSaveMe);
   o.emplace_back("distanceEnemy", Modules::distanceEnemy);
   o.emplace_back("phase", StatusGameName(Modules::statusGame));
+  o.emplace_back("powerUps", DumpPowerUps());
   Json near = Json::MakeArray();
   PhysicsWorld::Of(engine()).OverlapSphere(transform().position(), kDumpPickupRadius, overlapScratch_, kAllLayers,
                                            QueryTriggers::Collide);

@@ -117,6 +117,26 @@ class HeroController : public ComponentOf<HeroController> {
   // Hides the challenge banner that a letter pickup showed.
   void AudoHideChallenge();
   QM_DELAYED_CALL(HeroController, AudoHideChallenge);
+  // Ends of the timed power-ups, called by their timer panels (PanelShowUseItem).
+  void RemovePowerItem();
+  void RemoveMagnetItem(bool setAni);
+  void RemoveXPointItem();
+  // Ends of the flights, at the fall from their apex (setAni: the flight-end clip).
+  void RemoveJumperItem(bool setAni);
+  void RemoveRocketItem(bool setAni);
+  void RemoveCableItem(bool setAni);
+  // Shows the multiplier in the HUD.
+  void UpdateXPoint();
+  QM_DELAYED_CALL(HeroController, UpdateXPoint);
+  // Closes the timer panels of one kind (ending their power-ups).
+  void RemoveProgress(TypeItems codeItem);
+  // The lane under an item's x (world units, not lane numbers: beyond +-1 is a side lane).
+  void SetLaneFollowItem(float pointItems);
+  // A flight's faster track, speed lines and wider catch for the air coins; and undoing it.
+  void CreateEffectItemFly(float speedMore);
+  void RemoveEffectItemFly();
+  // The active power-ups with the time left on their timers, for the "run" dump.
+  Json DumpPowerUps() const;
 
   // ---- The board
   // The board absorbs a fatal contact: the way around is cleared and the board is gone.
@@ -220,6 +240,23 @@ class HeroController : public ComponentOf<HeroController> {
   void EndRunOutOfBounds();
   RunCamera* Camera();
   void LogEvent(std::string_view type, Json fields) const;
+  void LogPowerUpEnd(TypeItems kind) const;
+  void LogPowerUpStart(TypeItems kind, float seconds) const;
+  // ---- Power-ups (HeroPowerUps.cpp)
+  void AttachModel(const Ref<GameObject>& model, std::string_view name);
+  void StartTimer(TypeItems kind, size_t icon);
+  void TakeSneakers();
+  void TakeMagnet();
+  void TakeMultiplier();
+  void UseScoreBooster();
+  void TakeJetpack(float pointXItems);
+  void TakeTrampoline(float pointXItems);
+  void TakeHoverbike(float pointXItems);
+  void SetColliderWidth(float scaleX);
+  // A jetpack or hoverbike timer still runs: the flight hovers at its apex.
+  bool FlightTimerRunning() const;
+  // The flight in use ends as its fall begins; false when there is none.
+  bool EndFlightAtFall();
 
   Ref<Rigidbody> body_;
   Ref<Component> camera_;

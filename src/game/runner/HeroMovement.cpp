@@ -222,6 +222,8 @@ void HeroController::SetFallJumpHero() {
     return;
   }
   RemoveSpeedSlow();
+  // A jetpack or hoverbike flight hovers at its apex for as long as its timer runs.
+  if (FlightTimerRunning()) return;
   const bool bonusEntry = Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad;
   if (bonusEntry && !Modules::startBonusRoad) {
     // The runner waits at the top of the entry jump while the screen covers the scene change.
@@ -270,10 +272,10 @@ void HeroController::SetFallJumpHero() {
   SetRigibodyNormal();
   oldPointBefore = {moveLeftRight * static_cast<float>(numberLaneOld), transform().position().y, 0.0f};
   AddForceHero(kSettleKick);
-  if (InFlight()) {
+  LogEvent("fall", {{"cause", "jump"}, {"y", transform().position().y}});
+  if (EndFlightAtFall()) {
     if (RunCamera* cam = Camera()) cam->ResetTimeFollow();
   }
-  LogEvent("fall", {{"cause", "jump"}, {"y", transform().position().y}});
 }
 
 void HeroController::HandleOnTerrain() {

@@ -8,6 +8,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroTuning.h"
+#include "game/runner/MoveToMagnet.h"
 #include "game/world/HighItemsController.h"
 #include "game/world/ItemInformation.h"
 
@@ -16,9 +17,6 @@ namespace qm {
 using namespace hero;
 
 namespace {
-
-// Every model a power-up attaches to the runner, by the name it is attached under.
-constexpr const char* kPowerUpModels[] = {"Skis", "ShoeLeft", "ShoeRight", "Magnet", "Rocket", "Parasol", "Cable"};
 
 HighItemsController* Effects() {
   GameObject* pool = Modules::poolOthers.get();
@@ -60,7 +58,9 @@ void HeroController::OnTriggerEnter(Collider& other) {
       RunFunctionItem(kind, g.transform().position().x, false);  // a gate without a marker stays
       return;
     case TypeItems::coin:
-      // A coin still waiting to be revealed cannot be taken.
+      // A coin in flight to a magnet is counted when it arrives; one still waiting to be revealed
+      // cannot be taken.
+      if (g.GetComponent<MoveToMagnet>()) return;
       if (g.transform().children().empty() || !g.transform().children().front()->gameObject().activeSelf()) return;
       break;
     default:
@@ -79,7 +79,6 @@ void HeroController::OnTriggerEnter(Collider& other) {
 }
 
 bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool useBuy) {
-  (void)pointXItems;
   bool applied = true;
   int value = 1;
   switch (codeItem) {
@@ -96,9 +95,29 @@ bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       Modules::totalSkis = std::min(Modules::totalSkis + 1, Modules::maxHoverboard);
       value = Modules::totalSkis;
       break;
+    case TypeItems::sneaker:
+      TakeSneakers();
+      break;
+    case TypeItems::magnet:
+      TakeMagnet();
+      break;
+    case TypeItems::xpoint:
+      TakeMultiplier();
+      value = Modules::xPointPlayer;
+      break;
+    case TypeItems::jetpack:
+      TakeJetpack(pointXItems);
+      break;
+    case TypeItems::trampoline:
+      TakeTrampoline(pointXItems);
+      break;
+    case TypeItems::hoverbike:
+      TakeHoverbike(pointXItems);
+      break;
     case TypeItems::scoreBooster:
       if (useBuy) {
-        applied = false;  // the bought booster comes with the in-run buttons
+        UseScoreBooster();
+        value = Modules::xPointPlayer;
       } else {
         Modules::totalScoreBooster = std::min(Modules::totalScoreBooster + 1, Modules::maxScorebooster);
         value = Modules::totalScoreBooster;
@@ -126,7 +145,8 @@ bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       break;
     }
     default:
-      // Power-ups, flights and the bonus road apply with the power-up rules.
+      // The balloon ride and the bonus road come with their rules; markers past the tunnel's end
+      // do nothing.
       applied = false;
       break;
   }
@@ -136,19 +156,6 @@ bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
 
 void HeroController::AudoHideChallenge() {
   if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(false);
-}
-
-// ---------------------------------------------------------------- power-up models
-
-void HeroController::ResetItemUse() {
-  if (GameObject* runner = Modules::mainCharacter.get())
-    for (const char* name : kPowerUpModels) Modules::RemoveModelUseItem(*runner, name);
-  skisNow.reset();
-  if (Modules::useXPoint) {
-    Modules::xPointPlayer = Modules::xPointPlayer - Modules::numberXpoint;
-    if (GameObject* text = Modules::textXPointPlay.get())
-      if (auto* t = text->GetComponent<ui::Text>()) t->SetText("x" + std::to_string(Modules::xPointPlayer));
-  }
 }
 
 }  // namespace qm
