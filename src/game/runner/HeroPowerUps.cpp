@@ -26,7 +26,7 @@ constexpr size_t kIconHeadStart = 5;
 
 constexpr float kJetpackFlySpeed = 1.0f;
 constexpr float kTrampolineFlySpeed = 0.75f;
-constexpr float kMultiplierShowDelay = 0.3f;  // the HUD shows the new multiplier after its "+N"
+constexpr float kMultiplierShowDelay = 0.3f;  // how long the "+N" shows before the new multiplier
 constexpr int kChaserBack = 2;
 
 SpriteRef Icon(size_t index) {
@@ -41,6 +41,11 @@ void RemoveModel(std::string_view name) {
 ParticleSystem* SpeedLines() {
   GameObject* holder = Modules::parSpeedFly.get();
   return holder ? holder->GetComponentInChildren<ParticleSystem>(true) : nullptr;
+}
+
+// The "+N" over the HUD's multiplier; the multiplier itself shows the new value after it.
+void ShowAddedMultiplier(int added) {
+  Modules::ShowPanelEffectAddPoint(added, Vec3(0.0f), Modules::containEffectAddPoint.get(), kMultiplierShowDelay);
 }
 
 void ShowEffect(const Ref<GameObject>& effect, bool shown) {
@@ -81,6 +86,7 @@ void HeroController::TakeMultiplier() {
   if (!Modules::useXPoint) {
     Modules::numberXpoint = Modules::xPointPlayer;
     Modules::xPointPlayer = Modules::xPointPlayer + Modules::numberXpoint;
+    ShowAddedMultiplier(Modules::numberXpoint);
     Invoke(kUpdateXPoint, kMultiplierShowDelay);
   }
   Modules::useXPoint = true;
@@ -90,6 +96,7 @@ void HeroController::TakeMultiplier() {
 
 void HeroController::UseScoreBooster() {
   Modules::xPointPlayer = Modules::xPointPlayer + 1;
+  ShowAddedMultiplier(1);
   Invoke(kUpdateXPoint, kMultiplierShowDelay);
 }
 

@@ -110,7 +110,19 @@ TEST_F(PowerUps, TheMultiplierShowsInTheHud) {
   GameObject& text = engine.CreateObject("TextXPointPlay");
   auto& label = text.AddComponent<ui::Text>();
   Modules::textXPointPlay = &text;
+  GameObject& effect = engine.CreateObject("PanelEffectAddPoint");
+  engine.CreateObject("TextXPoint", &effect).AddComponent<ui::Text>();
+  effect.SetActive(false);
+  Modules::panelEffectAddPoint = &effect;
+  GameObject& effects = engine.CreateObject("ContainEffectAddPoint");
+  Modules::containEffectAddPoint = &effects;
+  Modules::xPointPlayer = 1;
   Take(TypeItems::xpoint);
+  // First the "+1" floats up, then the HUD shows the doubled multiplier.
+  ASSERT_EQ(effects.transform().children().size(), 1u);
+  EXPECT_EQ(effects.transform().children()[0]->gameObject().FindChild("TextXPoint")->GetComponent<ui::Text>()->text(),
+            "+1");
+  EXPECT_EQ(label.text(), "");
   RunSeconds(0.4);
   EXPECT_EQ(label.text(), "x2");
   Timer(TypeItems::xpoint)->RemovePanel(true);
