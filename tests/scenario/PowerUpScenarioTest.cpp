@@ -12,12 +12,7 @@ namespace {
 
 class PowerUpScenario : public ::testing::Test {
  protected:
-  GameRun Play(const std::string& steps, double until) {
-    const std::string script = "4.5 set gameGuide NO\n5 set statusGame 2\n" + steps + std::to_string(until) + " quit\n";
-    const auto file = data.Write("script.txt", script);
-    return RunGame({"--headless", "--log-events", "--seed", "7", "--data-dir", (data.path() / "profile").string(),
-                    "--script", file.string()});
-  }
+  GameRun Play(const std::string& steps, double until) { return PlaySeededRun(data, steps, until); }
   static std::vector<const Json*> OfKind(const std::vector<const Json*>& events, const std::string& kind) {
     std::vector<const Json*> out;
     for (const Json* e : events)

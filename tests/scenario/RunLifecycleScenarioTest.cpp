@@ -17,12 +17,7 @@ constexpr const char* kHighScorePage = "MainGame/PagesCanvas/ContainHighScore";
 
 class RunLifecycleScenario : public ::testing::Test {
  protected:
-  GameRun Play(const std::string& steps, double until) {
-    const std::string script = "4.5 set gameGuide NO\n5 set statusGame 2\n" + steps + std::to_string(until) + " quit\n";
-    const auto file = data.Write("script.txt", script);
-    return RunGame({"--headless", "--log-events", "--seed", "7", "--data-dir", (data.path() / "profile").string(),
-                    "--script", file.string()});
-  }
+  GameRun Play(const std::string& steps, double until) { return PlaySeededRun(data, steps, until); }
   TempDir data;
 };
 

@@ -153,4 +153,11 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
   return p;
 }
 
+GameRun PlaySeededRun(const TempDir& data, const std::string& steps, double until) {
+  const std::string script = "4.5 set gameGuide NO\n5 set statusGame 2\n" + steps + std::to_string(until) + " quit\n";
+  const auto file = data.Write("script.txt", script);
+  return RunGame({"--headless", "--log-events", "--seed", "7", "--data-dir", (data.path() / "profile").string(),
+                  "--script", file.string()});
+}
+
 }  // namespace qm::test

@@ -29,6 +29,11 @@ GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds = 12
 GameRun RunGameWithEnvironment(const std::vector<std::string>& args, const std::vector<std::string>& environment,
                                double timeoutSeconds = 120.0);
 
+class TempDir;
+// A headless run on seed 7 with events logged and its profile in data/profile: the guide is
+// skipped and the run starts at 5 s; then the steps (script lines), and the game quits at `until`.
+GameRun PlaySeededRun(const TempDir& data, const std::string& steps, double until);
+
 // A fresh folder under the system temp folder, removed when the object goes away.
 class TempDir {
  public:

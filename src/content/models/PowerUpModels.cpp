@@ -39,16 +39,63 @@ void AddMesh(GameObject& o, Draw&& draw) {
   o.AddComponent<MeshRenderer>(b.Build(), ModelMaterial());
 }
 
-// A looping emitter of soft spots, in the object's own space unless it leaves a trail.
-// (Particles leave along the emitter's local +y; down: turned half round about x.)
-ParticleSystem& Emitter(Engine& engine, GameObject& parent, const char* name, Vec3 at, bool down = false) {
+// How an effect's soft spots look and move: rate per second, lifetime, speed and size ranges, the
+// colour at birth and the colour it fades to, the cone about local +y, the emitter's radius.
+struct SpotLook {
+  float rate;
+  Vec2 lifetime, speed, size;
+  Color colour, fadeTo;
+  float cone;
+  float radius = 0.0f;
+  float endSize = 1.0f;
+  bool local = false;  // the spots move with the emitter instead of staying behind
+};
+
+ParticleSystem& ApplyLook(ParticleSystem& ps, const SpotLook& look) {
+  ps.rateOverTime = look.rate;
+  ps.startLifetime = look.lifetime;
+  ps.startSpeed = look.speed;
+  ps.startSize = look.size;
+  ps.startColor = look.colour;
+  ps.colorOverLifetime[1] = look.fadeTo;
+  ps.coneAngle = look.cone;
+  ps.shapeRadius = look.radius;
+  ps.sizeOverLifetime[1] = look.endSize;
+  ps.worldSpace = !look.local;
+  return ps;
+}
+
+// A looping emitter (down: turned half round about x, so the spots leave downward).
+ParticleSystem& Emitter(Engine& engine, GameObject& parent, const char* name, Vec3 at, const SpotLook& look,
+                        bool down = false) {
   GameObject& o = engine.CreateObject(name, &parent);
   o.transform().SetLocalPosition(at);
   if (down) o.transform().SetLocalEulerAngles({180, 0, 0});
   auto& ps = o.AddComponent<ParticleSystem>();
   ps.loop = true;
   ps.playOnAwake = true;
-  return ps;
+  return ApplyLook(ps, look);
+}
+
+// The magnet's field, the jetpack's flames, the hoverbike's thrusters, the multiplier's glow, the
+// trampoline's burst and the flight's speed lines.
+constexpr SpotLook kField{
+    24,    {0.35f, 0.6f}, {0.2f, 0.5f}, {0.08f, 0.18f}, {0.45f, 0.75f, 1, 0.8f}, {0.45f, 0.75f, 1, 0}, 180,
+    0.12f, 2.2f,          true};
+constexpr SpotLook kFlame{60, {0.15f, 0.3f}, {2.5f, 4}, {0.12f, 0.2f}, {1, 0.75f, 0.25f, 1}, {1, 0.25f, 0.05f, 0}, 12,
+                          0,  0.3f};
+constexpr SpotLook kThrust{40, {0.15f, 0.25f}, {2, 3}, {0.14f, 0.22f}, {0.4f, 0.85f, 1, 1}, {0.2f, 0.4f, 1, 0}, 15};
+constexpr SpotLook kGlow{
+    30, {0.5f, 0.9f}, {0.4f, 1.2f}, {0.12f, 0.25f}, {1, 0.8f, 0.2f, 0.9f}, {1, 0.5f, 0.9f, 0}, 70, 0.5f, 1, true};
+constexpr SpotLook kSpring{0, {0.3f, 0.6f}, {4, 7}, {0.15f, 0.3f}, {0.55f, 1, 0.6f, 1}, {1, 1, 1, 0}, 85};
+constexpr SpotLook kStreaks{50, {0.3f, 0.5f}, {30, 45}, {0.05f, 0.12f}, {1, 1, 1, 0.55f}, {1, 1, 1, 0}, 35, 6, 1, true};
+
+void AddPull(GameObject& model, TypeMagnet kind, float reach) {
+  auto& pull = model.AddComponent<MagnetController>();
+  pull.typeMagnet = kind;
+  pull.radiusMagnet = reach;
+  pull.speedMove = kPullStep;
+  pull.radiusEnd = kCatchRadius;
 }
 
 GameObject& Shoe(Engine& engine, GameObject& parent, std::string_view item, float side) {
@@ -78,22 +125,8 @@ GameObject& Magnet(Engine& engine, GameObject& parent) {
     }
   });
   // It pulls every coin in reach to itself while it is in the runner's hand.
-  auto& pull = magnet.AddComponent<MagnetController>();
-  pull.typeMagnet = TypeMagnet::magnet;
-  pull.radiusMagnet = kMagnetReach;
-  pull.speedMove = kPullStep;
-  pull.radiusEnd = kCatchRadius;
-  ParticleSystem& field = Emitter(engine, magnet, "Field", {0, 0.2f, 0});
-  field.worldSpace = false;
-  field.rateOverTime = 24.0f;
-  field.startLifetime = {0.35f, 0.6f};
-  field.startSpeed = {0.2f, 0.5f};
-  field.startSize = {0.08f, 0.18f};
-  field.startColor = {0.45f, 0.75f, 1.0f, 0.8f};
-  field.coneAngle = 180.0f;
-  field.shapeRadius = 0.12f;
-  field.sizeOverLifetime[1] = 2.2f;
-  field.colorOverLifetime[1] = {0.45f, 0.75f, 1.0f, 0.0f};
+  AddPull(magnet, TypeMagnet::magnet, kMagnetReach);
+  Emitter(engine, magnet, "Field", {0, 0.2f, 0}, kField);
   return magnet;
 }
 
@@ -112,16 +145,7 @@ GameObject& Jetpack(Engine& engine, GameObject& parent) {
   });
   // Flames out of both nozzles, streaming down and back as the runner flies on.
   for (float x : {-0.08f, 0.08f}) {
-    ParticleSystem& flame = Emitter(engine, rocket, "Flame", {x, -0.28f, -0.12f}, true);
-    flame.rateOverTime = 60.0f;
-    flame.startLifetime = {0.15f, 0.3f};
-    flame.startSpeed = {2.5f, 4.0f};
-    flame.startSize = {0.12f, 0.2f};
-    flame.startColor = {1.0f, 0.75f, 0.25f, 1.0f};
-    flame.coneAngle = 12.0f;
-    flame.colorOverLifetime[1] = {1.0f, 0.25f, 0.05f, 0.0f};
-    flame.sizeOverLifetime[1] = 0.3f;
-    flame.gravity = {0.0f, 0.0f, -20.0f};
+    Emitter(engine, rocket, "Flame", {x, -0.28f, -0.12f}, kFlame, true).gravity = {0.0f, 0.0f, -20.0f};
   }
   return rocket;
 }
@@ -138,14 +162,7 @@ GameObject& Hoverbike(Engine& engine, GameObject& parent) {
     for (float z : {-0.25f, 0.45f}) AddCylinder(b, {0, -0.14f, z}, 0.09f, 0.06f, 12);
   });
   for (float z : {-0.25f, 0.45f}) {
-    ParticleSystem& thrust = Emitter(engine, bike, "Thruster", {0, -0.16f, z}, true);
-    thrust.rateOverTime = 40.0f;
-    thrust.startLifetime = {0.15f, 0.25f};
-    thrust.startSpeed = {2.0f, 3.0f};
-    thrust.startSize = {0.14f, 0.22f};
-    thrust.startColor = {0.4f, 0.85f, 1.0f, 1.0f};
-    thrust.coneAngle = 15.0f;
-    thrust.colorOverLifetime[1] = {0.2f, 0.4f, 1.0f, 0.0f};
+    Emitter(engine, bike, "Thruster", {0, -0.16f, z}, kThrust, true);
   }
   return bike;
 }
@@ -156,11 +173,7 @@ void AddPowerUpModels(Engine& engine, GameObject& parent) {
   GameObject& holder = engine.CreateObject("PowerUpModels", &parent);
   GameObject& left = Shoe(engine, holder, item::kShoeLeft, -1.0f);
   // The sneakers take the coins the runner leaps over in its lane.
-  auto& leap = left.AddComponent<MagnetController>();
-  leap.typeMagnet = TypeMagnet::sneaker;
-  leap.radiusMagnet = kSneakerReach;
-  leap.speedMove = kPullStep;
-  leap.radiusEnd = kCatchRadius;
+  AddPull(left, TypeMagnet::sneaker, kSneakerReach);
   Modules::itemShoeLeft = &left;
   Modules::itemShoeRight = &Shoe(engine, holder, item::kShoeRight, 1.0f);
   Modules::itemMagnet = &Magnet(engine, holder);
@@ -174,32 +187,16 @@ void AddPowerUpEffects(Engine& engine, GameObject& runner, GameObject& camera) {
   // A golden shimmer that rises around the runner while the multiplier lasts.
   GameObject& glow = engine.CreateObject("XPointGlow", &runner);
   glow.transform().SetLocalPosition({0, 0.9f, 0});
-  auto& shimmer = glow.AddComponent<ParticleSystem>();
+  auto& shimmer = ApplyLook(glow.AddComponent<ParticleSystem>(), kGlow);
   shimmer.loop = true;
-  shimmer.rateOverTime = 30.0f;
-  shimmer.startLifetime = {0.5f, 0.9f};
-  shimmer.startSpeed = {0.4f, 1.2f};
-  shimmer.startSize = {0.12f, 0.25f};
-  shimmer.startColor = {1.0f, 0.8f, 0.2f, 0.9f};
-  shimmer.coneAngle = 70.0f;
-  shimmer.shapeRadius = 0.5f;
-  shimmer.worldSpace = false;
-  shimmer.colorOverLifetime[1] = {1.0f, 0.5f, 0.9f, 0.0f};
   glow.SetActive(false);
   // The spring of a trampoline: a ring of sparks thrown out at the runner's feet.
   GameObject& spring = engine.CreateObject("JumperSpring", &runner);
-  auto& burst = spring.AddComponent<ParticleSystem>();
+  auto& burst = ApplyLook(spring.AddComponent<ParticleSystem>(), kSpring);
   burst.loop = false;
   burst.playOnAwake = false;
   burst.duration = 0.4f;
-  burst.rateOverTime = 0.0f;
   burst.bursts = {{0.0f, 40}};
-  burst.startLifetime = {0.3f, 0.6f};
-  burst.startSpeed = {4.0f, 7.0f};
-  burst.startSize = {0.15f, 0.3f};
-  burst.startColor = {0.55f, 1.0f, 0.6f, 1.0f};
-  burst.coneAngle = 85.0f;
-  burst.colorOverLifetime[1] = {1.0f, 1.0f, 1.0f, 0.0f};
   spring.SetActive(false);
   if (hero) {
     hero->effectXPoint = &glow;
@@ -209,18 +206,9 @@ void AddPowerUpEffects(Engine& engine, GameObject& runner, GameObject& camera) {
   GameObject& lines = engine.CreateObject("SpeedLines", &camera);
   lines.transform().SetLocalPosition({0, 0, 16});
   lines.transform().SetLocalEulerAngles({-90, 0, 0});
-  auto& streaks = lines.AddComponent<ParticleSystem>();
+  auto& streaks = ApplyLook(lines.AddComponent<ParticleSystem>(), kStreaks);
   streaks.loop = true;
   streaks.playOnAwake = false;
-  streaks.rateOverTime = 50.0f;
-  streaks.startLifetime = {0.3f, 0.5f};
-  streaks.startSpeed = {30.0f, 45.0f};
-  streaks.startSize = {0.05f, 0.12f};
-  streaks.startColor = {1.0f, 1.0f, 1.0f, 0.55f};
-  streaks.coneAngle = 35.0f;
-  streaks.shapeRadius = 6.0f;
-  streaks.worldSpace = false;
-  streaks.colorOverLifetime[1] = {1.0f, 1.0f, 1.0f, 0.0f};
   Modules::parSpeedFly = &lines;
 }
 
