@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ProfileFile.h"
 #include "RunGame.h"
-#include "StoredPreference.h"
 
 namespace qm::test {
 namespace {

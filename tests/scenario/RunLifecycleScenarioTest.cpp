@@ -8,7 +8,6 @@
 
 #include "ProfileFile.h"
 #include "RunGame.h"
-#include "StoredPreference.h"
 
 namespace qm::test {
 namespace {
