@@ -35,6 +35,7 @@ void HeroController::UseSkis() {
   }
   if (IsYes(Modules::gameGuide) && Modules::stepGuide != 5) return;
   PlaySound(Modules::audioUpSkis);
+  StartTimer(TypeItems::hoverboard, 0);  // the board lasts its panel's time and ends with it
   Modules::useSkis = true;
   Modules::totalSkis = Modules::totalSkis - 1;
   Modules::SaveSkis();
@@ -56,6 +57,7 @@ void HeroController::RebornSkis() {
   // The board ends here and now, not when its timer panel next counts: a second contact in the
   // same step must find the board gone.
   RemoveSkisItem(true);
+  RemoveProgress(TypeItems::hoverboard, false);
   Modules::distanceEnemy = 2;
   statusHero = StatusHero::run;
 }

@@ -219,6 +219,7 @@ void HeroController::ColliderObjectSlowSpeed() {
   } else if (Modules::useSkis) {
     LogEvent("hoverboard", {{"state", "absorbed"}, {"cause", "catch"}, {"totalSkis", Modules::totalSkis}});
     RemoveSkisItem(true);  // the board is lost instead of the run
+    RemoveProgress(TypeItems::hoverboard, false);
     Modules::distanceEnemy = 2;
     statusHero = StatusHero::run;
   } else {

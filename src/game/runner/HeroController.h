@@ -128,8 +128,9 @@ class HeroController : public ComponentOf<HeroController> {
   // Shows the multiplier in the HUD.
   void UpdateXPoint();
   QM_DELAYED_CALL(HeroController, UpdateXPoint);
-  // Closes the timer panels of one kind (ending their power-ups).
-  void RemoveProgress(TypeItems codeItem);
+  // Closes the timer panels of one kind; `endPowerUp` false when the power-up has already ended
+  // (a board lost to a crash must not play its step-off clip a second time).
+  void RemoveProgress(TypeItems codeItem, bool endPowerUp = true);
   // The lane under an item's x (world units, not lane numbers: beyond +-1 is a side lane).
   void SetLaneFollowItem(float pointItems);
   // A flight's faster track, speed lines and wider catch for the air coins; and undoing it.

@@ -204,12 +204,12 @@ void HeroController::UpdateXPoint() {
     if (auto* t = text->GetComponent<ui::Text>()) t->SetText("x" + std::to_string(Modules::xPointPlayer));
 }
 
-void HeroController::RemoveProgress(TypeItems codeItem) {
+void HeroController::RemoveProgress(TypeItems codeItem, bool endPowerUp) {
   GameObject* container = Modules::containMesItems.get();
   if (!container) return;
   for (Transform* child : container->transform().children())
     if (auto* panel = child->gameObject().GetComponent<PanelShowUseItem>(); panel && panel->codeItemNow == codeItem)
-      panel->RemovePanel(true);
+      panel->RemovePanel(endPowerUp);
 }
 
 void HeroController::RemovePowerItem() {
