@@ -94,32 +94,32 @@ void BannerLine(Engine& engine, GameObject& lines, int index, float y, int fontS
 }
 
 // Placement of one banner line: centre height, font size and box height, in reference pixels.
-struct LineSpec {
+struct BannerLineLayout {
   float y;
   int fontSize;
   float height;
 };
 
-struct BannerSpec {
+struct BannerLayout {
   const char* name;
   float anchorY;
   float height;
   std::string_view runState;
-  std::vector<LineSpec> lines;
+  std::vector<BannerLineLayout> lines;
 };
 
 // A hidden banner: a dark band behind its lines, which hang under its second child.
-GameObject& Banner(Engine& engine, GameObject& hud, const BannerSpec& spec) {
-  GameObject& banner = MakeRect(engine, spec.name, hud, {0.5f, spec.anchorY}, {480, spec.height});
+GameObject& Banner(Engine& engine, GameObject& hud, const BannerLayout& layout) {
+  GameObject& banner = MakeRect(engine, layout.name, hud, {0.5f, layout.anchorY}, {480, layout.height});
   banner.AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
   GameObject& back = MakeStretched(engine, "Back", banner);
   AddImage(back, Color(0.03f, 0.06f, 0.14f, 0.55f));
   GameObject& lines = MakeStretched(engine, "Lines", banner);
-  for (size_t i = 0; i < spec.lines.size(); ++i) {
-    const LineSpec& line = spec.lines[i];
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const BannerLineLayout& line = layout.lines[i];
     BannerLine(engine, lines, static_cast<int>(i), line.y, line.fontSize, line.height);
   }
-  banner.AddComponent<anim::Animator>().SetController(BannerController(spec.runState));
+  banner.AddComponent<anim::Animator>().SetController(BannerController(layout.runState));
   banner.SetActive(false);
   return banner;
 }

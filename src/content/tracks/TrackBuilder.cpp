@@ -42,7 +42,7 @@ std::string ObjectName(const ContentSpec& c) {
 }
 
 // Local z on the segment (centred on its middle) of a distance from its near end.
-float LocalZ(const SegmentSpec& s, float z) { return z - 0.5f * s.length; }
+float LocalZ(const SegmentLayout& s, float z) { return z - 0.5f * s.length; }
 
 // An object whose scale is its size, with a unit box collider, so the runner reads its top as its
 // position plus half its scale. A "Model" child undoes the scale for the meshes.
@@ -112,7 +112,8 @@ void AddObstacleModel(GameObject& o, const ContentSpec& c, int theme) {
   }
 }
 
-GameObject& BuildObstacle(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent, int theme) {
+GameObject& BuildObstacle(Engine& engine, const SegmentLayout& seg, const ContentSpec& c, GameObject& parent,
+                          int theme) {
   const ObstacleSize size = SizeOf(c);
   const float z = LocalZ(seg, c.z);
   const int layer = Layers::kBarrier;
@@ -160,7 +161,7 @@ ItemInformation& MakeCollectable(GameObject& o, TypeItems item, const ContentSpe
   return info;
 }
 
-GameObject& BuildPickup(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent,
+GameObject& BuildPickup(Engine& engine, const SegmentLayout& seg, const ContentSpec& c, GameObject& parent,
                         TypeItems item, float z) {
   GameObject& o = engine.CreateObject("Pickup-" + std::string(c.form.empty() ? "marker" : c.form), &parent);
   o.transform().SetLocalPosition({c.x, c.y + 1.0f, LocalZ(seg, z)});
@@ -183,7 +184,7 @@ GameObject& BuildPickup(Engine& engine, const SegmentSpec& seg, const ContentSpe
 }
 
 // A coin group: one object per coin, each with its visible part as a child.
-GameObject& BuildCoins(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent) {
+GameObject& BuildCoins(Engine& engine, const SegmentLayout& seg, const ContentSpec& c, GameObject& parent) {
   GameObject& group = engine.CreateObject(ObjectName(c), &parent);
   group.transform().SetLocalPosition({c.x, c.y, LocalZ(seg, c.z)});
   std::vector<Vec3> points;
@@ -205,7 +206,8 @@ GameObject& BuildCoins(Engine& engine, const SegmentSpec& seg, const ContentSpec
   return group;
 }
 
-void BuildTunnel(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& root, GameObject& displays) {
+void BuildTunnel(Engine& engine, const SegmentLayout& seg, const ContentSpec& c, GameObject& root,
+                 GameObject& displays) {
   // The roof is terrain, not decoration: the ceiling check under it turns the hoverbike off.
   GameObject& roof = MakeBox(engine, "Tunnel-roof", root, {0.0f, kTunnelHeight + 0.5f, LocalZ(seg, c.z)},
                              {kTrackWidth + 4.0f, 1.0f, c.length}, Layers::kTerrain);
@@ -225,7 +227,7 @@ void BuildTunnel(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, G
   BuildPickup(engine, seg, marker, displays, TypeItems::endTunner, c.farZ());
 }
 
-GameObject& BuildDeco(Engine& engine, const SegmentSpec& seg, const ContentSpec& c, GameObject& parent, int theme) {
+GameObject& BuildDeco(Engine& engine, const SegmentLayout& seg, const ContentSpec& c, GameObject& parent, int theme) {
   GameObject& o = engine.CreateObject("Deco-" + c.form, &parent);
   o.transform().SetLocalPosition({c.x, c.y, LocalZ(seg, c.z)});
   o.transform().SetLocalEulerAngles({0.0f, c.yaw, 0.0f});
@@ -264,7 +266,7 @@ ObstacleSize SizeOf(const ContentSpec& c) {
 
 std::string TemplateName(std::string_view code) { return "Terrain/" + std::string(code); }
 
-GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* parent, int theme) {
+GameObject& BuildSegment(Engine& engine, const SegmentLayout& seg, GameObject* parent, int theme) {
   GameObject& root = engine.CreateObject("Terrain " + seg.code, parent);
   auto& info = root.AddComponent<TerrainInformation>();
   info.codeTerrain = seg.code;
@@ -322,14 +324,14 @@ GameObject& BuildSegment(Engine& engine, const SegmentSpec& seg, GameObject* par
   return root;
 }
 
-int ThemeOf(const TrackLibrary& library, const SegmentSpec& seg) {
+int ThemeOf(const TrackLibrary& library, const SegmentLayout& seg) {
   for (size_t i = 0; i < library.scenes.size(); ++i)
     if (library.scenes[i].pos.file == seg.pos.file) return static_cast<int>(i);
   return 0;
 }
 
 void RegisterTrackTemplates(Engine& engine, const TrackLibrary& library) {
-  for (const SegmentSpec& seg : library.segments) {
+  for (const SegmentLayout& seg : library.segments) {
     const int theme = ThemeOf(library, seg);
     engine.RegisterTemplate(TemplateName(seg.code), [&seg, theme](Engine& e, GameObject* parent) -> GameObject& {
       return BuildSegment(e, seg, parent, theme);
@@ -346,7 +348,8 @@ void RegisterTracks(Engine& engine) {
 
 void AddTerrainPool(GameObject& pool, const TrackLibrary& library) {
   auto& builder = pool.AddComponent<CreatePoolTerrains>();
-  for (const SegmentSpec& seg : library.segments) builder.listTypeTerrain.push_back({seg.code, TemplateName(seg.code)});
+  for (const SegmentLayout& seg : library.segments)
+    builder.listTypeTerrain.push_back({seg.code, TemplateName(seg.code)});
   for (const SceneSpec& scene : library.scenes) builder.listSceneTerrain.emplace_back(scene.codes);
 }
 

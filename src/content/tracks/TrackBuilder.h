@@ -41,8 +41,8 @@ void RegisterTrackTemplates(Engine& engine, const TrackLibrary& library);
 std::string TemplateName(std::string_view code);
 // Builds one segment as its template does (for tests and tools); theme picks the colours of its
 // scene (the scene defined in the segment's file).
-GameObject& BuildSegment(Engine& engine, const SegmentSpec& segment, GameObject* parent, int theme = 0);
-int ThemeOf(const TrackLibrary& library, const SegmentSpec& segment);
+GameObject& BuildSegment(Engine& engine, const SegmentLayout& segment, GameObject* parent, int theme = 0);
+int ThemeOf(const TrackLibrary& library, const SegmentLayout& segment);
 
 // Puts the pool builder for the library's scenes on the pool object.
 void AddTerrainPool(GameObject& pool, const TrackLibrary& library);

@@ -248,11 +248,11 @@ class Parser {
     FinishSegment();
     if (t.size() != 2 || !t[1].key.empty()) Fail("expected 'segment CODE'");
     if (!ValidCode(t[1].value)) Fail(NotACode(t[1].value));
-    for (const SegmentSpec& s : lib_.segments)
+    for (const SegmentLayout& s : lib_.segments)
       if (s.code == t[1].value) Fail("segment '" + t[1].value + "' is already defined at " + s.pos.Where());
     if (lib_.segments.size() >= kMaxSegments)
       Fail("more than " + std::to_string(kMaxSegments) + " segments in the track files");
-    segment_ = SegmentSpec{};
+    segment_ = SegmentLayout{};
     segment_->pos = Here();
     segment_->code = t[1].value;
     ids_.clear();
@@ -523,7 +523,7 @@ class Parser {
 
   void FinishSegment() {
     if (!segment_) return;
-    SegmentSpec& s = *segment_;
+    SegmentLayout& s = *segment_;
     const int saveLine = line_;
     line_ = s.pos.line;
     if (s.length <= 0.0f) Fail("segment '" + s.code + "' has no length");
@@ -560,7 +560,7 @@ class Parser {
   int line_ = 0;
   bool sceneInFile_ = false;
   int sceneLine_ = 0;
-  std::optional<SegmentSpec> segment_;
+  std::optional<SegmentLayout> segment_;
   std::map<std::string, int, std::less<>> ids_;
 };
 
@@ -587,8 +587,8 @@ bool IsObstacle(ContentKind kind) {
   }
 }
 
-const SegmentSpec* TrackLibrary::FindSegment(std::string_view code) const {
-  for (const SegmentSpec& s : segments)
+const SegmentLayout* TrackLibrary::FindSegment(std::string_view code) const {
+  for (const SegmentLayout& s : segments)
     if (s.code == code) return &s;
   return nullptr;
 }

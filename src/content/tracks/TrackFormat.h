@@ -123,7 +123,7 @@ struct ContentSpec {
   float farZ() const { return z + 0.5f * length; }
 };
 
-struct SegmentSpec {
+struct SegmentLayout {
   SourcePos pos;
   std::string code;
   float length = 0.0f;
@@ -143,10 +143,10 @@ struct SceneSpec {
 };
 
 struct TrackLibrary {
-  std::vector<SceneSpec> scenes;      // pool order: files by name, scenes in file order
-  std::vector<SegmentSpec> segments;  // one per distinct code
+  std::vector<SceneSpec> scenes;        // pool order: files by name, scenes in file order
+  std::vector<SegmentLayout> segments;  // one per distinct code
 
-  const SegmentSpec* FindSegment(std::string_view code) const;
+  const SegmentLayout* FindSegment(std::string_view code) const;
   std::vector<int> NormalScenes() const;
   std::vector<int> BonusScenes() const;
 };

@@ -35,7 +35,7 @@ struct Span {
 // an open lane where they meet.
 class RouteCheck {
  public:
-  explicit RouteCheck(const SegmentSpec& s) : s_(s) {}
+  explicit RouteCheck(const SegmentLayout& s) : s_(s) {}
 
   void Run() {
     Collect();
@@ -120,14 +120,14 @@ class RouteCheck {
     return s_.pos;
   }
 
-  const SegmentSpec& s_;
+  const SegmentLayout& s_;
   std::vector<Span> blocked_;
   std::vector<Span> roofs_;
   std::vector<Span> ramps_;
 };
 
 // What building the segment makes: an object per entry, one per coin of a coin entry.
-int BuiltObjects(const SegmentSpec& segment) {
+int BuiltObjects(const SegmentLayout& segment) {
   int objects = 0;
   for (const ContentSpec& c : segment.contents) objects += c.kind == ContentKind::Coins ? c.CoinCount() : 1;
   return objects;
@@ -142,7 +142,7 @@ void ValidateTrackLibrary(const TrackLibrary& library, int chainLength) {
   int poolObjects = 0;
   for (const SceneSpec& scene : library.scenes) {
     for (size_t i = 0; i < scene.codes.size(); ++i) {
-      const SegmentSpec* segment = library.FindSegment(scene.codes[i]);
+      const SegmentLayout* segment = library.FindSegment(scene.codes[i]);
       if (!segment)
         Fail(scene.codePos[i],
              "scene " + scene.name + " lists segment '" + scene.codes[i] + "', which no file defines");
@@ -158,7 +158,7 @@ void ValidateTrackLibrary(const TrackLibrary& library, int chainLength) {
                           (scene.bonus ? "bonus" : "normal") + " scene needs at least " + std::to_string(needed));
     // Variants are taken from the scene's own objects.
     for (const std::string& code : scene.codes) {
-      const SegmentSpec* s = library.FindSegment(code);
+      const SegmentLayout* s = library.FindSegment(code);
       for (const std::string& v : s->variants) {
         if (v == s->code) Fail(s->variantsPos, "segment " + s->code + " names itself as a variant");
         if (std::find(scene.codes.begin(), scene.codes.end(), v) == scene.codes.end())
@@ -167,7 +167,7 @@ void ValidateTrackLibrary(const TrackLibrary& library, int chainLength) {
       }
     }
   }
-  for (const SegmentSpec& s : library.segments) {
+  for (const SegmentLayout& s : library.segments) {
     const bool used = std::any_of(library.scenes.begin(), library.scenes.end(), [&](const SceneSpec& scene) {
       return std::find(scene.codes.begin(), scene.codes.end(), s.code) != scene.codes.end();
     });

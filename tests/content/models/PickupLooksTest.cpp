@@ -155,7 +155,7 @@ TEST(PickupLooks, IconsAreRegisteredUnderTheirNames) {
 TEST(PickupLooks, EveryKindLiesSomewhereOnTheShippedTrack) {
   const tracks::TrackLibrary lib = tracks::LoadTrackFolder(AssetsDir() / "tracks", tracks::Tuning().chainLength);
   std::set<TypeItems> found;
-  for (const tracks::SegmentSpec& s : lib.segments)
+  for (const tracks::SegmentLayout& s : lib.segments)
     for (const tracks::ContentSpec& c : s.contents) {
       if (c.kind == tracks::ContentKind::Pickup) found.insert(c.item);
       if (c.kind == tracks::ContentKind::Coins) found.insert(TypeItems::coin);
@@ -178,9 +178,9 @@ class PickupResources : public ::qm::test::ProfileFixture {
   }
   // The first pickup of that kind on the shipped segment, built and placed.
   ItemInformation& Placed(const char* code, TypeItems kind) {
-    const tracks::SegmentSpec* spec = tracks::SharedTrackLibrary().FindSegment(code);
-    EXPECT_NE(spec, nullptr) << code;
-    GameObject& segment = tracks::BuildSegment(engine(), *spec, nullptr);
+    const tracks::SegmentLayout* layout = tracks::SharedTrackLibrary().FindSegment(code);
+    EXPECT_NE(layout, nullptr) << code;
+    GameObject& segment = tracks::BuildSegment(engine(), *layout, nullptr);
     ItemInformation* found = nullptr;
     for (ItemInformation* item : segment.GetComponentsInChildren<ItemInformation>(true))
       if (item->typeItem == kind && !found) found = item;

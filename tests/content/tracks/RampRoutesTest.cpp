@@ -50,7 +50,7 @@ class RampRoutes : public ::testing::TestWithParam<float> {
 
   // The segment's near end starts a few metres ahead of the runner in the ramp's lane; it moves
   // until the far end of what the ramp leads to has passed the runner.
-  Drive Run(const SegmentSpec& seg, const ContentSpec& ramp, float roofEnd) {
+  Drive Run(const SegmentLayout& seg, const ContentSpec& ramp, float roofEnd) {
     crashed_ = false;
     crashLine_.clear();
     // The track the runner stands on until the segment arrives (the chain's previous segment).
@@ -103,7 +103,7 @@ class RampRoutes : public ::testing::TestWithParam<float> {
 };
 
 // The roof a ramp leads to: the parked train in its lane that starts where the ramp ends.
-const ContentSpec* RoofOf(const SegmentSpec& seg, const ContentSpec& ramp) {
+const ContentSpec* RoofOf(const SegmentLayout& seg, const ContentSpec& ramp) {
   for (const ContentSpec& c : seg.contents)
     if (c.kind == ContentKind::Train && c.form == "parked" && c.x == ramp.x && std::abs(c.nearZ() - ramp.farZ()) < 1.0f)
       return &c;
@@ -113,7 +113,7 @@ const ContentSpec* RoofOf(const SegmentSpec& seg, const ContentSpec& ramp) {
 TEST_P(RampRoutes, EveryShippedRampLeadsOntoItsRoofInTheRealPhysics) {
   const TrackLibrary library = LoadTrackFolder(AssetsDir() / "tracks", Tuning().chainLength);
   int ramps = 0;
-  for (const SegmentSpec& seg : library.segments) {
+  for (const SegmentLayout& seg : library.segments) {
     for (const ContentSpec& c : seg.contents) {
       if (c.kind != ContentKind::Ramp || c.instead) continue;
       const ContentSpec* roof = RoofOf(seg, c);

@@ -32,7 +32,7 @@ TEST(ShippedTracks, LoadAndValidate) {
   for (int i : lib.NormalScenes()) EXPECT_GE(lib.scenes[i].codes.size(), 12u) << lib.scenes[i].name;
   // Every obstacle kind the runner's rules know appears somewhere.
   auto has = [&](ContentKind kind, const char* form) {
-    for (const SegmentSpec& s : lib.segments)
+    for (const SegmentLayout& s : lib.segments)
       for (const ContentSpec& c : s.contents)
         if (c.kind == kind && (!form || c.form == form)) return true;
     return false;
@@ -76,7 +76,7 @@ class ShippedTrackRun : public ::testing::Test {
 };
 
 TEST_F(ShippedTrackRun, SegmentsBuildWithTheirColliders) {
-  for (const SegmentSpec& seg : lib.segments) {
+  for (const SegmentLayout& seg : lib.segments) {
     GameObject& root = BuildSegment(engine, seg, nullptr);
     auto* info = root.GetComponent<TerrainInformation>();
     ASSERT_NE(info, nullptr);

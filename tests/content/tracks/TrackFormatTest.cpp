@@ -83,7 +83,7 @@ segment A1
   ASSERT_EQ(lib.scenes.size(), 1u);
   EXPECT_EQ(lib.scenes[0].codes, (std::vector<std::string>{"A1", "A2", "A3", "A4"}));
   ASSERT_EQ(lib.segments.size(), 1u);
-  const SegmentSpec& s = lib.segments[0];
+  const SegmentLayout& s = lib.segments[0];
   EXPECT_EQ(s.length, 60.0f);
   EXPECT_EQ(s.variants, (std::vector<std::string>{"A3", "A4"}));
   EXPECT_EQ(s.percentRan, 30);
