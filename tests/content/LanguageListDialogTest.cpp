@@ -25,9 +25,9 @@ namespace {
 
 constexpr Vec2 kScreen{480, 800};
 constexpr int kGerman = 3;
-constexpr const char* kDialog = "MainGame/UI/MesListLanguage";
-constexpr const char* kEntry = "MainGame/UI/ContainMainGame/LanguageEntry";
-constexpr const char* kRows = "MainGame/UI/MesListLanguage/Box/Scroll/Viewport/Content";
+constexpr const char* kDialog = "MainGame/DialogCanvas/MesListLanguage";
+constexpr const char* kEntry = "MainGame/UI/ContainMainGame/ContainUIMenu/LanguageEntry";
+constexpr const char* kRows = "MainGame/DialogCanvas/MesListLanguage/Box/Scroll/Viewport/Content";
 
 class LanguageListDialogTest : public ProfileFixture {
  protected:
@@ -70,8 +70,9 @@ class LanguageListDialogTest : public ProfileFixture {
     std::string error;
     EXPECT_TRUE(WritePng(path, image, &error)) << error;
   }
-  // The entry's flag, 34 units high, stands 14 units in from the entry's left edge.
-  Color EntryFlag(float fromTop) { return canvas_->At(59, static_cast<int>(761 - fromTop * 34)); }
+  // The entry's flag, 34 units high, stands 14 units in from the entry's left edge (the entry is
+  // 300 x 48 at the top right, under the settings button).
+  Color EntryFlag(float fromTop) { return canvas_->At(211, static_cast<int>(723 - fromTop * 34)); }
 
   std::unique_ptr<SoftwareCanvas> canvas_;
 };
@@ -100,8 +101,9 @@ TEST_F(LanguageListDialogTest, EntryOpensTheListOfEveryLanguageWithItsFlag) {
     EXPECT_EQ(name.missingGlyphs(), 0) << name.text();
     EXPECT_TRUE(row.FindChild("Avatar")->GetComponent<ui::Image>()->sprite.valid()) << name.text();
     // Every row lies inside the list's viewport: the whole list is in view.
-    const RectF view =
-        Object("MainGame/UI/MesListLanguage/Box/Scroll/Viewport").GetComponent<ui::RectTransform>()->screenRect();
+    const RectF view = Object("MainGame/DialogCanvas/MesListLanguage/Box/Scroll/Viewport")
+                           .GetComponent<ui::RectTransform>()
+                           ->screenRect();
     const RectF box = row.GetComponent<ui::RectTransform>()->screenRect();
     EXPECT_GE(box.y, view.y - 0.5f) << name.text();
     EXPECT_LE(box.y + box.height, view.y + view.height + 0.5f) << name.text();
@@ -143,7 +145,7 @@ TEST_F(LanguageListDialogTest, PressingALanguageSwitchesSavesAndRelabelsTheVisib
   // Opened again, the list's title is German.
   ASSERT_TRUE(Click(kEntry));
   Run(0.5);
-  EXPECT_EQ(Object("MainGame/UI/MesListLanguage/Box/TextTitle").GetComponent<ui::Text>()->text(),
+  EXPECT_EQ(Object("MainGame/DialogCanvas/MesListLanguage/Box/TextTitle").GetComponent<ui::Text>()->text(),
             std::string(AllLanguages::menuLanguage[kGerman]));
   EXPECT_EQ(Object(kRows).childCount(), AllLanguages::languageCount);
 }
@@ -153,7 +155,7 @@ TEST_F(LanguageListDialogTest, CloseButtonClosesWithoutChangingTheLanguage) {
   ASSERT_TRUE(Click(kEntry));
   Run(0.5);
   CaptureEvents();
-  ASSERT_TRUE(Click("MainGame/UI/MesListLanguage/Box/ButtonClose"));
+  ASSERT_TRUE(Click("MainGame/DialogCanvas/MesListLanguage/Box/ButtonClose"));
   Run(0.5);
   EXPECT_FALSE(Object(kDialog).activeSelf());
   EXPECT_EQ(Modules::indexLanguage, 0);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kDeviceId = "a1b2c3d4e5";
 constexpr int kGerman = 3, kKorean = 8;
-constexpr const char* kRows = "MainGame/UI/MesListLanguage/Box/Scroll/Viewport/Content";
+constexpr const char* kRows = "MainGame/DialogCanvas/MesListLanguage/Box/Scroll/Viewport/Content";
 
 class LanguageScenario : public ::testing::Test {
  protected:
@@ -77,7 +77,7 @@ TEST_F(LanguageScenario, AKoreanDeviceStartsInKoreanAndKeepsItAfterTheDeviceChan
 TEST_F(LanguageScenario, SwitchingInTheListSavesRelabelsAndIsKeptOnAnEnglishDevice) {
   const std::string script = "4 screenshot " + (data.path() / "before.png").string() +
                              "\n"
-                             "4.2 click MainGame/UI/ContainMainGame/LanguageEntry\n"
+                             "4.2 click MainGame/UI/ContainMainGame/ContainUIMenu/LanguageEntry\n"
                              "5 click " +
                              std::string(kRows) +
                              "/ItemDE\n"
@@ -101,17 +101,17 @@ TEST_F(LanguageScenario, SwitchingInTheListSavesRelabelsAndIsKeptOnAnEnglishDevi
   auto pixel = [](const Picture& p, int x, int yFromTop) {
     return &p.pixels[(static_cast<size_t>(yFromTop) * 480 + x) * 4];
   };
-  const uint8_t* black = pixel(after, 59, 44);  // the flag's top stripe, 34 high from 39
-  const uint8_t* gold = pixel(after, 59, 68);
-  const uint8_t* cross = pixel(before, 59, 56);
+  const uint8_t* black = pixel(after, 211, 82);  // the flag's top stripe, 34 high from 77
+  const uint8_t* gold = pixel(after, 211, 106);
+  const uint8_t* cross = pixel(before, 211, 94);
   EXPECT_LT(black[0], 30);
   EXPECT_GT(gold[0], 200);
   EXPECT_GT(gold[1], 160);
   EXPECT_GT(cross[0], 150);  // the English flag's red cross
   EXPECT_LT(cross[1], 60);
   int changed = 0;
-  for (int y = 30; y < 82; ++y)
-    for (int x = 100; x < 460; ++x) changed += pixel(before, x, y)[0] != pixel(after, x, y)[0];
+  for (int y = 70; y < 118; ++y)
+    for (int x = 240; x < 470; ++x) changed += pixel(before, x, y)[0] != pixel(after, x, y)[0];
   EXPECT_GT(changed, 200) << "the label and the code are drawn anew";
 
   // An English device keeps the player's choice at the next start.

@@ -1,5 +1,5 @@
 // Starting a run from the menu in the real headless game, and the camera that follows the runner
-// across the lanes: no script sets the phase here, the player's own gestures do.
+// across the lanes: no script sets the phase here, the player's own taps and keys do.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,12 +34,12 @@ TEST_F(RunCameraScenario, ATapStartsTheRunAndTheCameraKeepsTheRunnerInViewAcross
   const GameRun run = Play(
       "4.4 dump\n"
       "4.5 tap 240 400\n"
-      "5.5 swipe left\n"
-      "6.4 dump\n"
-      "6.5 swipe right\n"
-      "7.1 swipe right\n"
-      "8.0 dump\n",
-      8.1, {"--screenshot", shot, "--screenshot-at", "6.4"});
+      "6.5 swipe left\n"
+      "7.4 dump\n"
+      "7.5 swipe right\n"
+      "8.1 swipe right\n"
+      "9.0 dump\n",
+      9.1, {"--screenshot", shot, "--screenshot-at", "7.4"});
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
 
   const auto dumps = run.Events("dump");
@@ -48,9 +48,9 @@ TEST_F(RunCameraScenario, ATapStartsTheRunAndTheCameraKeepsTheRunnerInViewAcross
   EXPECT_EQ(menu["modules"]["statusGame"].AsString(), "menu");
   EXPECT_FALSE(menu["camera"]["following"].AsBool());
 
-  const Json* started = run.FirstEvent("menu_tap_to_play");
+  const Json* started = run.FirstEvent("play_clicked");
   ASSERT_NE(started, nullptr);
-  EXPECT_EQ((*started)["source"].AsString(), "tap");
+  EXPECT_TRUE((*started)["tap"].AsBool());
   EXPECT_NEAR(Num((*started)["t"]), kStart, 0.05);
   const Json* follow = run.FirstEvent("camera_follow");
   ASSERT_NE(follow, nullptr);
@@ -78,25 +78,25 @@ TEST_F(RunCameraScenario, ATapStartsTheRunAndTheCameraKeepsTheRunnerInViewAcross
   EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
-TEST_F(RunCameraScenario, KeysAndSwipesStartTheRunOnceAndOnlyFromTheMenu) {
+// Enter presses the menu's play button; Space and the swipe keys steer a run and start none.
+TEST_F(RunCameraScenario, EnterStartsTheRunOnceAndOnlyFromTheMenu) {
   struct Case {
     const char* command;
-    const char* source;
+    double startsAt;
   };
-  for (const Case& c : {Case{"key space", "doubletap"}, Case{"key enter", "enter"}, Case{"swipe up", "swipe"}}) {
+  for (const Case& c : {Case{"key enter", kStart}, Case{"key space", 5.0}, Case{"swipe up", 5.0}}) {
     SCOPED_TRACE(c.command);
     const GameRun run =
-        Play("4.5 " + std::string(c.command) + "\n4.8 " + c.command + "\n5.0 tap 240 400\n5.3 dump\n", 5.4);
+        Play("4.5 " + std::string(c.command) + "\n4.8 " + c.command + "\n5.0 tap 240 400\n7.1 dump\n", 7.2);
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
-    const auto starts = run.Events("menu_tap_to_play");
+    const auto starts = run.Events("play_clicked");
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ((*starts[0])["source"].AsString(), c.source);
+    EXPECT_NEAR(Num((*starts[0])["t"]), c.startsAt, 0.05);
     int toPlay = 0;
     for (const Json* p : run.Events("phase"))
       if ((*p)["to"].AsString() == "play") ++toPlay;
     EXPECT_EQ(toPlay, 1);
-    // The gesture that starts the run does not also use a board (a later Space in play may).
-    for (const Json* u : run.Events("hoverboard")) EXPECT_GT(Num((*u)["t"]), kStart + 0.1);
+    EXPECT_FALSE(run.HasEvent("hoverboard")) << "no board outside a run";
     const Json* dump = run.FirstEvent("dump");
     ASSERT_NE(dump, nullptr);
     EXPECT_NE((*dump)["runner"]["statusHero"].AsString(), "idle") << "the runner is running";

@@ -1,5 +1,5 @@
-// The runner in the real headless game: the phase is set to play by script, then swipes, strokes
-// and double taps steer it over the moving track.
+// The runner in the real headless game: a click on the menu's play button starts the run, then
+// swipes, strokes and double taps steer it over the moving track.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,14 +10,15 @@
 namespace qm::test {
 namespace {
 
-// The main scene is up about 3.3 s after start; runs begin at 5 s.
-constexpr double kPlay = 5.0;
+// Steps are written as if the run were in play from 5 s; they are moved to the real start.
+constexpr double kShift = kRunInPlayAt - 5.0;
+constexpr double kPlay = kRunInPlayAt;
 
 class RunnerScenario : public ::testing::Test {
  protected:
   GameRun Play(const std::string& steps, double until, bool guide = false) {
-    std::string script = std::to_string(kPlay - 0.5) + " set gameGuide " + (guide ? "YES" : "NO") + "\n" +
-                         std::to_string(kPlay) + " set statusGame 2\n" + steps + std::to_string(until) + " quit\n";
+    std::string script = std::to_string(kClickPlayAt - 0.05) + " set gameGuide " + (guide ? "YES" : "NO") + "\n" +
+                         ClickPlayLine() + ShiftScript(steps, kShift) + std::to_string(until + kShift) + " quit\n";
     const auto file = data.Write("script.txt", script);
     return RunGame({"--headless", "--log-events", "--seed", "7", "--data-dir", data.str(), "--script", file.string()});
   }
@@ -198,7 +199,7 @@ TEST_F(RunnerScenario, PushedOffTheTracksSideTheRunnerDropsOutOfThePlayArea) {
 }
 
 TEST_F(RunnerScenario, SwipesOutsidePlayDoNothing) {
-  // After a crash ("over"): in the menu a swipe starts the run instead.
+  // After a crash ("over"), as on the menu, swipes move nothing.
   const std::string script =
       "4.0 set gameGuide NO\n4.2 set statusGame 5\n4.5 swipe left\n4.6 swipe up\n5.0 dump\n5.2 quit\n";
   const auto file = data.Write("menu.txt", script);

@@ -10,14 +10,14 @@ namespace {
 TEST(UiScenario, ClickPressesAButtonByPathAndReportsMissingOnes) {
   TempDir dir;
   const auto script = dir.Write("click.txt",
-                                "4.2 click MainGame/UI/ContainMainGame/LanguageEntry\n"
+                                "4.2 click MainGame/UI/ContainMainGame/ContainUIMenu/LanguageEntry\n"
                                 "4.3 click MainGame/UI/ContainMainGame/NoSuchButton\n"
                                 "4.4 quit\n");
   GameRun run = RunGame({"--headless", "--log-events", "--data-dir", dir.str(), "--script", script.string()});
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const auto clicks = run.Events("ui_click");
   ASSERT_EQ(clicks.size(), 1u);
-  EXPECT_EQ((*clicks[0])["path"].AsString(), "MainGame/UI/ContainMainGame/LanguageEntry");
+  EXPECT_EQ((*clicks[0])["path"].AsString(), "MainGame/UI/ContainMainGame/ContainUIMenu/LanguageEntry");
   const Json* failed = run.FirstEvent("click_failed");
   ASSERT_NE(failed, nullptr);
   EXPECT_EQ((*failed)["path"].AsString(), "MainGame/UI/ContainMainGame/NoSuchButton");

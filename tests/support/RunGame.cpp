@@ -1,5 +1,7 @@
 #include "RunGame.h"
 
+#include <sstream>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -146,6 +148,22 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::string ClickPlayLine(double seconds) { return std::to_string(seconds) + " click " + kPlayButton + "\n"; }
+
+std::string ShiftScript(const std::string& lines, double delta) {
+  std::istringstream in(lines);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    const size_t space = line.find(' ');
+    if (line.empty() || space == std::string::npos) {
+      out += line + "\n";
+      continue;
+    }
+    out += std::to_string(std::stod(line.substr(0, space)) + delta) + line.substr(space) + "\n";
+  }
+  return out;
+}
+
 std::filesystem::path TempDir::Write(const std::string& name, const std::string& contents) const {
   const auto p = path_ / name;
   std::filesystem::create_directories(p.parent_path());
@@ -154,7 +172,9 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
 }
 
 GameRun PlaySeededRun(const TempDir& data, const std::string& steps, double until) {
-  const std::string script = "4.5 set gameGuide NO\n5 set statusGame 2\n" + steps + std::to_string(until) + " quit\n";
+  const std::string script = std::to_string(kClickPlayAt - 0.2) + " set gameGuide NO\n" + ClickPlayLine() +
+                             ShiftScript(steps, kRunInPlayAt - 5.0) + std::to_string(until + kRunInPlayAt - 5.0) +
+                             " quit\n";
   const auto file = data.Write("script.txt", script);
   return RunGame({"--headless", "--log-events", "--seed", "7", "--data-dir", (data.path() / "profile").string(),
                   "--script", file.string()});

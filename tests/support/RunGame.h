@@ -29,6 +29,17 @@ GameRun RunGame(const std::vector<std::string>& args, double timeoutSeconds = 12
 GameRun RunGameWithEnvironment(const std::vector<std::string>& args, const std::vector<std::string>& environment,
                                double timeoutSeconds = 120.0);
 
+// Scenario runs start the way a player does: a click on the menu's play button once the main scene
+// is up. The run is in play at kRunInPlayAt (after the page's transition and the runner's intro),
+// a whole number of frames and of physics steps after 5 s, so a run keeps its course when moved.
+inline constexpr const char* kPlayButton = "MainGame/UI/ContainMainGame/ContainUIMenu/ButtonTapToPlay";
+inline constexpr double kClickPlayAt = 3.45;
+inline constexpr double kRunInPlayAt = 5.3;
+// "SECONDS click <play button>\n".
+std::string ClickPlayLine(double seconds = kClickPlayAt);
+// The script lines with `delta` added to each line's time (lines keep their order and text).
+std::string ShiftScript(const std::string& lines, double delta);
+
 class TempDir;
 // A headless run on seed 7 with events logged and its profile in data/profile: the guide is
 // skipped and the run starts at 5 s; then the steps (script lines), and the game quits at `until`.

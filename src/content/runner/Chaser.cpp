@@ -177,16 +177,11 @@ void RegisterChaserTemplates(Engine& engine) {
                           [](Engine& e, GameObject* parent) -> GameObject& { return BuildPoliceCar(e, parent); });
 }
 
-GameObject& PlaceChaserAndCar(Engine& engine, GameObject& parent, PageMainGame& page) {
-  const float h = Modules::pointHeroTerrain;
-  GameObject& chaser = BuildChaser(engine, &parent);
-  chaser.transform().SetPosition(kChaserMenuPoint + Vec3(0.0f, h, 0.0f));
-  page.createEnemyLeft = &chaser;
+void SetMenuChaserAndCar(PageMainGame& page) {
+  page.enemyLeft = kChaserTemplate;
   page.pointStartEnemyLeft = kChaserMenuPoint;
-  GameObject& car = BuildPoliceCar(engine, &parent);
-  car.transform().SetPosition(kPoliceCarMenuPoint + Vec3(0.0f, h, 0.0f));
-  car.transform().SetEulerAngles({0.0f, -25.0f, 0.0f});
-  return car;
+  page.policeCar = kPoliceCarTemplate;
+  page.pointPoliceCar = kPoliceCarMenuPoint;
 }
 
 }  // namespace qm::content

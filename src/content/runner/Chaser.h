@@ -37,8 +37,8 @@ GameObject& BuildChaser(Engine& engine, GameObject* parent = nullptr);
 GameObject& BuildPoliceCar(Engine& engine, GameObject* parent = nullptr);
 void RegisterChaserTemplates(Engine& engine);
 
-// The chaser standing on the menu, registered as the page's createEnemyLeft, and the police car
-// beside the track. Returns the police car (shown only on the menu).
-GameObject& PlaceChaserAndCar(Engine& engine, GameObject& parent, PageMainGame& page);
+// The page's chaser and police car: their templates and where they stand on the menu (the page
+// makes them anew at each return to the menu).
+void SetMenuChaserAndCar(PageMainGame& page);
 
 }  // namespace qm::content

@@ -9,16 +9,15 @@
 #include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/PowerUpTimerPanels.h"
 #include "content/scenes/RunFeedbackPanels.h"
+#include "content/scenes/MainPageLayout.h"
 #include "content/scenes/SceneUi.h"
-#include "content/scenes/TapToPlayCaption.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/CheckActiveMain.h"
 #include "game/core/Modules.h"
 #include "game/online/GetCountryPlayer.h"
-#include "game/ui/MenuTapToPlay.h"
-#include "game/ui/PageMainGame.h"
 
 namespace qm::content {
 
@@ -45,30 +44,33 @@ void AddRunFeedback(Engine& engine, GameObject& root, GameObject& page) {
   Modules::parReborn = panels.parReborn;
 }
 
+void AddLanguageEntry(Engine& engine, MainPageScene& scene) {
+  GameObject& menu = *scene.page.containUIMenu;
+  AddLanguageList(engine, menu, scene.dialogs);
+  GameObject* entry = menu.FindChild("LanguageEntry");
+  entry->GetComponent<ui::RectTransform>()->Place({1, 1}, {300, 48}, {-8, -70});
+  scene.page.listLanguageBox = scene.dialogs.FindChild("MesListLanguage");
+}
+
 }  // namespace
 
 void BuildMainScene(Engine& engine) {
   SetRunAmbience(engine);
   GameObject& root = engine.CreateObject("MainGame");
   tracks::BuildTrackInMainScene(engine, &root);
-  GameObject& canvas = MakeCanvas(engine, "UI", 0, &root);
-  GameObject& page = MakeStretched(engine, "ContainMainGame", canvas);
-  Modules::containMainGame = &page;
-  page.AddComponent<CheckActiveMain>();
-  AddLanguageList(engine, page, canvas);
-  GameObject& input = BuildRunInput(engine, page);
+  MainPageScene scene = BuildMainPage(engine, root);
+  scene.container.AddComponent<CheckActiveMain>();
+  AddLanguageEntry(engine, scene);
   ProvideBoardTemplates(engine);
-  AddMissionBanners(engine, page);
+  AddMissionBanners(engine, scene.container);
   GameObject& runner = PlaceRunner(engine, root);
-  GameObject& policeCar = PlaceChaserAndCar(engine, root, *input.GetComponent<PageMainGame>());
+  SetMenuChaserAndCar(scene.page);
   AddPowerUpModels(engine, root);
   if (GameObject* camera = root.FindDescendant("Main Camera")) AddPowerUpEffects(engine, runner, *camera);
-  AddPowerUpTimers(engine, page);
-  GameObject& tapToPlay = AddTapToPlayCaption(engine, page);
-  MenuTapToPlay::AddTo(root, {page.FindChild("LanguageEntry"), &tapToPlay, &policeCar});
-  AddRunFeedback(engine, root, page);
+  AddPowerUpTimers(engine, scene.container);
+  AddRunFeedback(engine, root, scene.container);
   AddMenuPages(engine, root);
-  AddMissionDialogs(engine, *page.FindChild("CamContent"), canvas);
+  AddMissionDialogs(engine, scene.page.gameObject(), scene.canvas);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
   // In the main scene, which lives for the whole game: the location routine may take 20 s.

@@ -1,33 +1,26 @@
 #pragma once
-// The menu's "tap to play" line: the current language's text in its title font, redrawn when
-// the language changes, gently pulsing so the eye finds it.
+// The menu's "tap to play" line (the main page relabels it with the language), gently pulsing so
+// the eye finds it. The pulse fades a CanvasGroup, so the text keeps its layout, and lets presses
+// through to the menu's tap-to-play button below it.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
 
 namespace qm::content {
 
 class TapToPlayCaption : public ComponentOf<TapToPlayCaption> {
  public:
-  Ref<ui::Text> caption;
-  Ref<ui::CanvasGroup> fade;  // the pulse fades the group, so the text keeps its layout
-  float pulsePeriod = 1.6f;   // seconds of one fade out and in
+  Ref<ui::CanvasGroup> fade;
+  float pulsePeriod = 1.6f;  // seconds of one fade out and in
 
-  void Start() override { Relabel(); }
   void Update() override;
-  void RemapRefs(RefRemapper& remap) override {
-    remap(caption);
-    remap(fade);
-  }
+  void RemapRefs(RefRemapper& remap) override { remap(fade); }
 
  private:
-  void Relabel();
-  int shownLanguage_ = -1;
   float phase_ = 0.0f;
 };
 
-// Builds the caption low on the page and returns its object (hidden during a run by the caller).
+// Builds the caption low on the page and returns its object (with its Text).
 GameObject& AddTapToPlayCaption(Engine& engine, GameObject& page);
 
 }  // namespace qm::content

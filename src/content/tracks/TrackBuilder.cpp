@@ -372,23 +372,11 @@ GameObject& BuildFakeCity(Engine& engine, GameObject* parent) {
   return city;
 }
 
-namespace {
-// Builds the chain when the main scene opens if nobody has: the main page's reset does it once it
-// exists, so this only covers a main scene without one.
-class ResetTrackOnStart : public ComponentOf<ResetTrackOnStart> {
- public:
-  void Start() override {
-    if (auto* t = gameObject().GetComponent<TerrainController>(); t && t->listShowTerrain.empty()) t->ResetTerrain();
-  }
-};
-}  // namespace
-
 GameObject& BuildTrackInMainScene(Engine& engine, GameObject* parent) {
   GameObject& camera = engine.CreateObject("Main Camera", parent);
   camera.AddComponent<Camera>().farClip = 600.0f;
   AddRunCamera(camera);
   AddTerrainController(camera, SharedTrackLibrary());
-  camera.AddComponent<ResetTrackOnStart>();
   GameObject& city = BuildFakeCity(engine, parent);
   Modules::panelFakeCity = &city;
   return camera;

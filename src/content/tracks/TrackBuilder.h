@@ -50,8 +50,8 @@ void AddTerrainPool(GameObject& pool, const TrackLibrary& library);
 TerrainController& AddTerrainController(GameObject& camera, const TrackLibrary& library);
 // The scenery around the normal track (Modules::panelFakeCity).
 GameObject& BuildFakeCity(Engine& engine, GameObject* parent);
-// The main scene's part of the track: the main camera with the tuned chain generator (which
-// builds its chain when the scene opens unless the main page already has) and the city; sets
+// The main scene's part of the track: the main camera with the tuned chain generator (the main
+// page's reset builds its chain on the scene's first frame) and the city; sets
 // Modules::panelFakeCity. Returns the camera.
 GameObject& BuildTrackInMainScene(Engine& engine, GameObject* parent);
 

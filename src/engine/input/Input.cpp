@@ -217,6 +217,9 @@ void Input::DispatchKey(const KeyEvent& e) {
     case Key::Enter:
       DispatchSubmit();
       break;
+    case Key::P:
+      DispatchPause();
+      break;
     default:
       break;
   }
@@ -236,6 +239,11 @@ void Input::DispatchBack() {
   backPressed_ = true;
   if (EventLog::enabled()) EventLog::Emit("gesture", {{"kind", "back"}});
   ForEachListener([&](GestureListener& l) { l.OnBack(); });
+}
+
+void Input::DispatchPause() {
+  if (EventLog::enabled()) EventLog::Emit("gesture", {{"kind", "pause"}});
+  ForEachListener([&](GestureListener& l) { l.OnPause(); });
 }
 
 void Input::DispatchSubmit() {
@@ -264,8 +272,11 @@ void Input::HandlePadButton(int pad, PadButton button, bool down) {
     case PadButton::A:
       DispatchDoubleTap();
       break;
-    case PadButton::Start:
+    case PadButton::B:
       DispatchBack();
+      break;
+    case PadButton::Start:
+      DispatchPause();
       break;
     case PadButton::Other:
       break;

@@ -11,8 +11,8 @@
 //    so it never depends on the screen size or the swipe sensitivity and never lands on a button;
 //    the touch recogniser turns strokes into the same OnSwipe/OnDoubleTap calls it makes for
 //    bound gestures, so the runner cannot tell them apart;
-//  - OnBack (Escape, Android's back, a gamepad's Start), OnSubmit (Enter: press the focused
-//    button) and OnKey for every key.
+//  - OnBack (Escape, Android's back, a gamepad's B), OnPause (P, a gamepad's Start), OnSubmit
+//    (Enter: press the focused button) and OnKey for every key.
 //
 // Events from the system are read at the start of each frame (BeginFrame) and handed out at
 // once; injected events (scripts, tests) wait in a queue that BeginFrame empties in order.
@@ -123,6 +123,7 @@ class GestureListener {
   virtual void OnSwipe(SwipeDirection) {}
   virtual void OnDoubleTap() {}
   virtual void OnBack() {}
+  virtual void OnPause() {}
   virtual void OnSubmit() {}
   virtual void OnKey(const KeyEvent&) {}
 };
@@ -171,7 +172,7 @@ class Input : public EngineSystem {
   size_t queuedEvents() const { return queue_.size(); }
 
   // Gamepad bindings, also fed by the SDL layer: buttons and the left stick (-1..1, y down).
-  enum class PadButton : uint8_t { DpadLeft, DpadRight, DpadUp, DpadDown, A, Start, Other };
+  enum class PadButton : uint8_t { DpadLeft, DpadRight, DpadUp, DpadDown, A, B, Start, Other };
   void HandlePadButton(int pad, PadButton button, bool down);
   void HandlePadStick(int pad, Vec2 stick);
 
@@ -203,6 +204,7 @@ class Input : public EngineSystem {
   void DispatchDoubleTap();
   void DispatchBack();
   void DispatchSubmit();
+  void DispatchPause();
 
  private:
   enum class EventKind : uint8_t { PointerDown, PointerMove, PointerUp, Key, Swipe, DoubleTap, Back };

@@ -63,6 +63,8 @@ Input::PadButton PadButtonFromSdl(Uint8 b) {
       return Input::PadButton::DpadDown;
     case SDL_CONTROLLER_BUTTON_A:
       return Input::PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Input::PadButton::B;
     case SDL_CONTROLLER_BUTTON_START:
       return Input::PadButton::Start;
     default:

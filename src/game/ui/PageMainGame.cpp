@@ -1,11 +1,13 @@
+// The main page's creation, its reset to the menu, the menu characters and the run intro.
 #include "game/ui/PageMainGame.h"
 
 #include <cmath>
+#include <utility>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/core/EventLog.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Text.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/core/Modules.h"
 #include "game/missions/ChallengeController.h"
 #include "game/missions/MissionsController.h"
@@ -14,22 +16,98 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/SkisController.h"
 #include "game/services/ADSController.h"
+#include "game/ui/ButtonStatus.h"
+#include "game/ui/DialogOpening.h"
 #include "game/world/TerrainController.h"
+#include "game/world/TerrainInformation.h"
 
 namespace qm {
+
 namespace {
 
-HeroController* Runner() {
-  GameObject* runner = Modules::mainCharacter.get();
-  return runner ? runner->GetComponent<HeroController>() : nullptr;
+HeroController* RunnerOf(GameObject* runner) { return runner ? runner->GetComponent<HeroController>() : nullptr; }
+HeroController* Runner() { return RunnerOf(Modules::mainCharacter.get()); }
+EnemyController* ChaserOf(const Ref<GameObject>& chaser) {
+  GameObject* o = chaser.get();
+  return o ? o->GetComponent<EnemyController>() : nullptr;
+}
+
+void Show(const Ref<GameObject>& object, bool shown) {
+  if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void Write(const Ref<ui::Text>& text, std::string value) {
+  if (ui::Text* t = text.get()) t->SetText(std::move(value));
+}
+
+// A straight step from `from` toward `to` of at most `step`, never past it.
+Vec3 StepToward(const Vec3& from, const Vec3& to, float step) {
+  const Vec3 d = to - from;
+  const float distance = glm::length(d);
+  if (distance <= step || distance == 0.0f) return to;
+  return from + d * (step / distance);
+}
+
+Json DumpValue(const Vec3& v) {
+  Json a = Json::MakeArray();
+  for (int i = 0; i < 3; ++i) a.Push(v[i]);
+  return a;
+}
+template <class T>
+Json DumpValue(const T& v) {
+  return Json(v);
+}
+
+// Stores a page field into the global state. A field the scene left empty takes what another part
+// of this scene registered there itself (a handle to an object of an earlier scene reads empty).
+void RegisterShared(Ref<GameObject>& field, Ref<GameObject>& global, const char* name, Json& missing) {
+  if (field)
+    global = field;
+  else if (global)
+    field = global;
+  else
+    missing.Push(name);
+}
+
+void SetTrigger(GameObject& object, const char* trigger) {
+  if (auto* animator = object.GetComponent<anim::Animator>()) {
+    animator->SetEnabled(true);
+    animator->SetTrigger(trigger);
+  }
 }
 
 }  // namespace
+
+PageMainGame::PageMainGame() {
+  RegisterMessage("StartMainGame", &PageMainGame::StartMainGame);
+  RegisterMessage("ButtonPlayClick", &PageMainGame::ButtonPlayClick);
+  RegisterMessage("ButtonPauseGameClick", &PageMainGame::ButtonPauseGameClick);
+  RegisterMessage("ButtonSettingClick", &PageMainGame::ButtonSettingClick);
+  RegisterMessage("ButtonRankingClick", &PageMainGame::ButtonRankingClick);
+  RegisterMessage("ButtonHeroClick", &PageMainGame::ButtonHeroClick);
+  RegisterMessage("ButtonShopClick", &PageMainGame::ButtonShopClick);
+  RegisterMessage("ButtonOnlineClick", &PageMainGame::ButtonOnlineClick);
+  RegisterMessage("ButtonSkisMenuClick", &PageMainGame::ButtonSkisMenuClick);
+  RegisterMessage("ButtonKeyMenuClick", &PageMainGame::ButtonKeyMenuClick);
+  RegisterMessage("ButtonMissionsClick", &PageMainGame::ButtonMissionsClick);
+  RegisterMessage("ButtonChallengeClick", &PageMainGame::ButtonChallengeClick);
+  RegisterMessage("ButtonRateClick", &PageMainGame::ButtonRateClick);
+  RegisterMessage("ResetGame", &PageMainGame::ResetGame);
+  RegisterMessage("CheckTapNow", &PageMainGame::CheckTapNow);
+  RegisterMessage("ChangeAllLanguage", &PageMainGame::ChangeAllLanguage);
+}
 
 PageMainGame::PageMainGame(const PageMainGame& other)
     : ComponentOf<PageMainGame>(other),
       SwipeDistanceOwner(other),
       GestureListener(other),
+#define QM_PAGE_OBJECT(name, shared) name(other.name),
+#define QM_PAGE_DIALOG(name, shared) name(other.name),
+#define QM_PAGE_LABEL(name, key, font) name(other.name),
+#define QM_PAGE_TEXT(name) name(other.name),
+#define QM_PAGE_TEMPLATE(name) name(other.name),
+#define QM_PAGE_VALUE(type, name, ...) name(other.name),
+#include "game/ui/PageMainGameFieldList.inc"
       startPos(other.startPos),
       oldTap(other.oldTap),
       minSwipeDistX(other.minSwipeDistX),
@@ -38,10 +116,24 @@ PageMainGame::PageMainGame(const PageMainGame& other)
       originSwipeDistY(other.originSwipeDistY),
       firstSwipe(false),
       oldSwipe(),
-      touchArea(other.touchArea) {}
+      touchArea(other.touchArea),
+      navigation(other.navigation) {
+}
 
 PageMainGame::~PageMainGame() {
   if (listeningTo_) listeningTo_->RemoveListener(*this);
+}
+
+PageMainGame* PageMainGame::Find() { return dynamic_cast<PageMainGame*>(Modules::pageMainGame.get()); }
+
+void PageMainGame::RemapRefs(RefRemapper& remap) {
+#define QM_PAGE_OBJECT(name, shared) remap(name);
+#define QM_PAGE_DIALOG(name, shared) remap(name);
+#define QM_PAGE_LABEL(name, key, font) remap(name);
+#define QM_PAGE_TEXT(name) remap(name);
+#include "game/ui/PageMainGameFieldList.inc"
+  remap(touchArea);
+  for (NavigationButton& n : navigation) remap(n.button);
 }
 
 void PageMainGame::Awake() {
@@ -49,13 +141,31 @@ void PageMainGame::Awake() {
   originSwipeDistX = minSwipeDistX;
   Modules::pageMainGame = Ref<Component>(this);
   Modules::UpdateValueSensitivity();
+  RegisterSceneObjects();
+  ChangeAllLanguage();
   BindTouchArea();
+  Ref<PageMainGame> self(this);
+  DumpRegistry::Register("page", [self] { return self ? self->DumpState() : Json(); });
+}
+
+void PageMainGame::RegisterSceneObjects() {
+  Json missing = Json::MakeArray();
+#define QM_PAGE_REGISTER_true(name) \
+  RegisterShared(name, Modules::name, #name, missing);
+#define QM_PAGE_REGISTER_false(name)
+#define QM_PAGE_OBJECT(name, shared) QM_PAGE_REGISTER_##shared(name)
+#define QM_PAGE_DIALOG(name, shared) QM_PAGE_REGISTER_##shared(name)
+#include "game/ui/PageMainGameFieldList.inc"
+#undef QM_PAGE_REGISTER_true
+#undef QM_PAGE_REGISTER_false
+  if (EventLog::enabled()) EventLog::Emit("page_registered", {{"missing", std::move(missing)}});
 }
 
 // The scene may hand over the touch area after the page woke up.
 void PageMainGame::Start() {
   BindTouchArea();
-  PrepareMissionDialogs();
+  InvokeRepeating(kEffectAddSkisKeys, kCountUpEvery, kCountUpEvery);
+  ResetGame();
 }
 
 void PageMainGame::BindTouchArea() {
@@ -88,20 +198,246 @@ void PageMainGame::OnDisable() {
 
 void PageMainGame::OnDestroy() {
   OnDisable();
-  if (Modules::pageMainGame.get() == this) Modules::pageMainGame.reset();
+  if (Modules::pageMainGame.get() == this) {
+    Modules::pageMainGame.reset();
+    DumpRegistry::Unregister("page");
+  }
 }
 
 void PageMainGame::Update() {
   // While paused no press may carry over: a swipe cannot complete across a pause.
-  if (engine().time().timeScale == 0.0f) InputButtonUp();
-  // A run begins when the phase turns from the menu (or its opening) to play; until the run intro
-  // exists, that turn is where the runner is started.
-  const StatusGame phase = Modules::statusGame;
-  if (phase == StatusGame::play && (lastPhase_ == StatusGame::menu || lastPhase_ == StatusGame::start)) {
-    SetupCharacterPlay();
-    if (Modules::gameGuide != "YES") ShowMissionsChallenge();  // the guided first run shows its own panel
+  const bool back = std::exchange(backKeyDown_, false);
+  if (engine().time().timeScale == 0.0f) {
+    InputButtonUp();
+    return;
   }
-  lastPhase_ = phase;
+  if (back) HandleBackKey();
+  if (mesAniStart) RunIntro(engine().time().deltaTime);
+  // A language set in memory (the headless `set`) relabels the page as the language list does.
+  if (Modules::indexLanguage != shownLanguage_) ChangeAllLanguage();
+  if (Modules::totalKey != shownKeyPlay_ && containUIPlay && containUIPlay->activeSelf()) {
+    shownKeyPlay_ = Modules::totalKey;
+    Write(textKeyPlay, std::to_string(shownKeyPlay_));
+  }
+}
+
+// ---------------------------------------------------------------- back to the menu
+
+void PageMainGame::ResetGame() {
+  if (ADSController* ads = ADSController::Instance) ads->RequestInterstitial(false);
+  if (GameObject* fly = Modules::parSpeedFly.get())
+    if (auto* particles = fly->GetComponent<ParticleSystem>()) particles->Stop();
+  Show(rateBox, false);
+  Show(containUIMenu, true);
+  Show(containUIPlay, false);
+  if (GameObject* text = Modules::textCoinPlay.get())
+    if (auto* t = text->GetComponent<ui::Text>()) t->SetText("0");
+  SetTrigger(gameObject(), "TriReset");
+  SwitchToPage(Modules::containMainGame);
+  // The mission and challenge components sit on this object beside the page; their dialogs fetch
+  // today's records while the player is still on the menu.
+  if (auto* missions = gameObject().GetComponent<MissionsController>()) missions->StartShowMessage(false);
+  if (auto* challenge = gameObject().GetComponent<ChallengeController>()) challenge->StartShowMessage(false);
+  Write(textTotalSkis, std::to_string(Modules::totalSkis));
+  Write(textTotalKeys, std::to_string(Modules::totalKey));
+  Write(textTotalCoins, std::to_string(Modules::totalCoin));
+  Modules::ResetGame();
+  if (auto* track = engine().FindObjectOfType<TerrainController>(true)) track->ResetTerrain();
+  if (auto* camera = engine().FindObjectOfType<CameraController>(true)) camera->CallStart();
+  CreateCharacters();
+  UpdateNavigation();
+  if (EventLog::enabled()) EventLog::Emit("menu_reset", {{"pointHeroTerrain", Modules::pointHeroTerrain}});
+  CheckTapNow();
+}
+
+void PageMainGame::CheckTapNow() {
+  if (Modules::autoTapPlay) {
+    Modules::autoTapPlay = false;
+    ClickPlayGame(false);
+  } else if (Modules::totalUseGame >= kRateAfterGames && Modules::clickRate == 0) {
+    Invoke(kShowRateBox, kRateBoxDelay);
+  }
+}
+
+void PageMainGame::ShowRateBox() {
+  GameObject* page = Modules::containMainGame.get();
+  GameObject* menu = containUIMenu.get();
+  if (Modules::statusGame != StatusGame::menu || !page || !page->activeSelf() || !menu || !menu->activeSelf() ||
+      !CheckNoMessageShow())
+    return;
+  ButtonRateClick();
+}
+
+void PageMainGame::ButtonRateClick() { OpenDialogCalling(rateBox.get(), "StartShowMessage"); }
+
+// ---------------------------------------------------------------- the menu scene
+
+void PageMainGame::CreateCharacters() {
+  const float h = Modules::pointHeroTerrain;
+  if (GameObject* cam = parentCam.get()) cam->transform().SetPosition({0.0f, h, 0.0f});
+  const Vec3 p{0.0f, h + kMenuHeightAboveTrack, 0.0f};
+  // A character template from the character list replaces the runner; without a list (or without
+  // the chosen code in it) the scene's own runner, made for the chosen character, stays.
+  GameObject* parent = Modules::mainCharacter ? Modules::mainCharacter->parentObject() : gameObject().parentObject();
+  for (const Ref<GameObject>& hero : Modules::listHeroUse) {
+    HeroController* candidate = RunnerOf(hero.get());
+    if (!candidate || candidate->idHero != Modules::codeHeroUse) continue;
+    if (GameObject* old = Modules::mainCharacter.get()) {
+      old->SendMessage("RemoveShadow");
+      engine().Destroy(*old);
+    }
+    GameObject& made = engine().Clone(*hero, parent);
+    made.SetActive(true);
+    Modules::mainCharacter = &made;
+    break;
+  }
+  PlaceRunnerForMenu(p);
+  // The board the runner shows is its mySkis (the board list picks it when it exists).
+  HeroController* runner = Runner();
+  CancelInvoke(kHideCarPolice);
+  CreatePoliceCar(h);
+  if (runner && runner->mySkis)
+    Modules::SetModelUseItem(runner->gameObject(), runner->codeBody, *runner->mySkis, "Skis", true);
+  CreateChaser(h);
+}
+
+// The runner stands at the menu point in its menu pose, with nothing left of the last run on it.
+void PageMainGame::PlaceRunnerForMenu(const Vec3& point) {
+  HeroController* hero = Runner();
+  if (!hero) return;
+  hero->CancelInvoke();
+  hero->ResetItemUse();
+  Modules::RemoveModelUseItem(hero->gameObject(), "Skis");
+  hero->transform().SetPosition(point);
+  if (Rigidbody* body = hero->body()) body->SetVelocity(Vec3(0.0f));
+  for (const Ref<GameObject>& o : hero->listObjectHide)
+    if (GameObject* shown = o.get()) shown->SetActive(true);
+  hero->CallAniMenu(hero->aniActionMenu, 1.0f, true);
+}
+
+void PageMainGame::CreatePoliceCar(float trackHeight) {
+  if (policeCar.empty() || !engine().HasTemplate(policeCar)) return;
+  if (GameObject* old = carPolice.get()) engine().Destroy(*old);
+  carPolice.reset();
+  auto* track = engine().FindObjectOfType<TerrainController>(true);
+  if (!track || track->listShowTerrain.empty() || !track->listShowTerrain.front()) return;
+  GameObject& car = engine().Instantiate(policeCar, &track->listShowTerrain.front()->gameObject());
+  car.transform().SetPosition({pointPoliceCar.x, pointPoliceCar.y + trackHeight, pointPoliceCar.z});
+  carPolice = &car;
+}
+
+void PageMainGame::CreateChaser(float trackHeight) {
+  if (GameObject* old = createEnemyLeft.get()) engine().Destroy(*old);
+  createEnemyLeft.reset();
+  if (enemyLeft.empty() || !engine().HasTemplate(enemyLeft)) return;
+  GameObject* parent = Modules::mainCharacter ? Modules::mainCharacter->parentObject() : gameObject().parentObject();
+  GameObject& chaser = engine().Instantiate(enemyLeft, parent);
+  chaser.transform().SetPosition({pointStartEnemyLeft.x, pointStartEnemyLeft.y + trackHeight, pointStartEnemyLeft.z});
+  chaser.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  createEnemyLeft = &chaser;
+  if (EnemyController* c = ChaserOf(createEnemyLeft)) {
+    c->ShowMesh();
+    c->CallAniMenu(c->aniIdleStart, 1.0f);
+  }
+}
+
+void PageMainGame::HideCarPolice() { Show(carPolice, false); }
+
+// ---------------------------------------------------------------- into a run
+
+void PageMainGame::ClickPlayGame(bool playAudio) {
+  if (Modules::statusGame != StatusGame::menu || mesAniStart) return;
+  if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
+  Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+  if (EventLog::enabled()) EventLog::Emit("play_clicked", {{"tap", playAudio}});
+  // A reset in this same frame must not take the page back to the menu after the transition.
+  if (auto* animator = gameObject().GetComponent<anim::Animator>()) animator->ResetTrigger("TriReset");
+  SetTrigger(gameObject(), "TriPlay");
+  Show(rateBox, false);
+  Show(containUIMenu, false);
+  // The page's own transition calls StartMainGame at its end; a page without one goes on at once.
+  if (!gameObject().GetComponent<anim::Animator>()) StartMainGame();
+}
+
+void PageMainGame::StartMainGame() {
+  if (Modules::statusGame != StatusGame::menu) return;
+  Modules::statusGame = StatusGame::start;
+  SetupCharacterStart();
+}
+
+void PageMainGame::SetupCharacterStart() {
+  Modules::PlayAudioClipFree(Modules::audioSurprise, false);
+  HeroController* hero = Runner();
+  if (hero) {
+    Modules::RemoveModelUseItem(hero->gameObject(), "Skis");
+    pointHeroTarget = hero->transform().position();
+    if (GameObject* show = hero->pointShowHero.get()) {
+      const Vec3 s = show->transform().position();
+      hero->transform().SetPosition({s.x, Modules::pointHeroTerrain, s.z});
+    }
+    for (const Ref<GameObject>& o : hero->listObjectHide)
+      if (GameObject* hidden = o.get()) hidden->SetActive(false);
+    timeAniStart = hero->CallAniMenu(hero->aniOhNoMenu, 1.0f, false);
+  }
+  runTimeAniStart = 0.0f;
+  mesAniStart = true;
+  if (EnemyController* chaser = ChaserOf(createEnemyLeft)) {
+    chaser->CallAniMenu(chaser->aniRun, 1.0f);
+    pointEnemyLeftTarget = {chaser->pointX, chaser->transform().position().y, chaser->pointZNear};
+  }
+  Invoke(kHideCarPolice, kHidePoliceAfter);
+  if (EventLog::enabled()) EventLog::Emit("run_intro", {{"seconds", timeAniStart}});
+}
+
+void PageMainGame::RunIntro(float deltaTime) {
+  if (runTimeAniStart >= timeAniStart) {
+    EndIntro();
+    return;
+  }
+  const float step = kIntroSpeed * deltaTime;
+  if (HeroController* hero = Runner()) {
+    hero->transform().SetPosition(StepToward(hero->transform().position(), pointHeroTarget, step));
+    if (Rigidbody* body = hero->body()) body->SetVelocity(Vec3(0.0f));
+  }
+  if (GameObject* chaser = createEnemyLeft.get())
+    chaser->transform().SetPosition(StepToward(chaser->transform().position(), pointEnemyLeftTarget, step));
+  runTimeAniStart += deltaTime;
+}
+
+void PageMainGame::EndIntro() {
+  mesAniStart = false;
+  if (HeroController* hero = Runner()) hero->transform().SetPosition(pointHeroTarget);
+  Modules::statusGame = StatusGame::play;
+  Show(containUIPlay, true);
+  if (GameObject* pause = buttonPause.get())
+    if (auto* status = pause->GetComponent<ButtonStatus>()) {
+      if (Modules::startViewOnline)
+        status->Disable();
+      else
+        status->Enable();
+    }
+  gameObject().SendMessage("CreateButtonItemBuys");
+  SetupCharacterPlay();
+  Invoke(kCheckAvatarEnemy, kMarkerCheckEvery);
+  Show(Modules::panelMissions, false);
+  Show(Modules::panelChallenge, false);
+  if (Modules::gameGuide == "YES") {
+    if (Modules::startViewOnline) {
+      Modules::gameGuide = "NO";  // for this run only: nothing is saved
+    } else {
+      Modules::SetAllowHoverbike(false);
+      if (GameObject* guide = Modules::panelGameGuide.get()) {
+        guide->SetActive(true);
+        if (GameObject* text = guide->FindChild("TextGuide"))
+          if (auto* t = text->GetComponent<ui::Text>())
+            t->SetText(std::string(AllLanguages::playSwipeLeft[Modules::indexLanguage]));
+      }
+      Modules::distanceEnemy = 2;
+    }
+  } else {
+    ShowMissionsChallenge();
+  }
+  if (EventLog::enabled()) EventLog::Emit("run_started", {{"guide", Modules::gameGuide == "YES"}});
 }
 
 void PageMainGame::SetupCharacterPlay() {
@@ -111,160 +447,31 @@ void PageMainGame::SetupCharacterPlay() {
     if (GameObject* board = SelectedSkisTemplate()) hero->mySkis = board;
     hero->ReStart();
   }
-  if (EnemyController* chaser = FindChaser()) chaser->ReStart(false);
+  if (EnemyController* chaser = ChaserOf(createEnemyLeft)) chaser->ReStart(false);
 }
 
-void PageMainGame::ResetGame() {
-  if (ADSController* ads = ADSController::Instance) ads->RequestInterstitial(false);
-  if (GameObject* text = Modules::textCoinPlay.get())
-    if (auto* t = text->GetComponent<ui::Text>()) t->SetText("0");
-  Modules::ResetGame();
-  if (auto* track = engine().FindObjectOfType<TerrainController>(true)) track->ResetTerrain();
-  if (auto* camera = engine().FindObjectOfType<CameraController>(true)) camera->CallStart();
-  PlaceCharacterInMenu();
-  PrepareMissionDialogs();
-  lastPhase_ = Modules::statusGame;
-  if (EventLog::enabled()) EventLog::Emit("menu_reset", {{"pointHeroTerrain", Modules::pointHeroTerrain}});
-}
+// ---------------------------------------------------------------- dump
 
-// The dialogs fetch today's records while the player is still on the menu.
-void PageMainGame::PrepareMissionDialogs() {
-  if (auto* missions = gameObject().GetComponent<MissionsController>()) missions->StartShowMessage(false);
-  if (auto* challenge = gameObject().GetComponent<ChallengeController>()) challenge->StartShowMessage(false);
-}
-
-void PageMainGame::ShowMissionsChallenge() {
-  if (!Modules::dataMissionsUse.empty()) {
-    Modules::UpdateValueMissions();
-    if (GameObject* panel = Modules::panelMissions.get()) panel->SetActive(true);
-  }
-  if (!Modules::dataChallengeUse.empty()) {
-    Modules::UpdateValueChallenge();
-    if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(true);
-    Invoke(kAudoHideChallenge, kChallengeBannerSeconds);
-  }
-}
-
-void PageMainGame::AudoHideChallenge() {
-  if (GameObject* panel = Modules::panelChallenge.get()) panel->SetActive(false);
-}
-
-// The runner of this scene stays; it is put back where the menu shows it, without its power-ups.
-void PageMainGame::PlaceCharacterInMenu() {
-  HeroController* hero = Runner();
-  if (!hero) return;
-  hero->CancelInvoke();
-  hero->ResetItemUse();
-  hero->transform().SetPosition({0.0f, Modules::pointHeroTerrain + kMenuHeightAboveTrack, 0.0f});
-  if (Rigidbody* body = hero->body()) body->SetVelocity(Vec3(0.0f));
-  hero->CallAniMenu(hero->aniActionMenu, 1.0f, true);
-  PlaceChaserInMenu();
-}
-
-void PageMainGame::PlaceChaserInMenu() {
-  EnemyController* chaser = FindChaser();
-  if (!chaser) return;
-  const Vec3 p = pointStartEnemyLeft;
-  chaser->transform().SetPosition({p.x, p.y + Modules::pointHeroTerrain, p.z});
-  chaser->ShowMesh();
-  chaser->CallAniMenu(chaser->aniIdleStart, 1.0f);
-}
-
-void PageMainGame::ApplySwipeOffset(int offset) {
-  minSwipeDistX = originSwipeDistX + static_cast<float>(offset);
-  minSwipeDistY = originSwipeDistY + static_cast<float>(offset);
-}
-
-Vec2 PageMainGame::ScreenSize() const {
-  if (const Input* input = Input::Find(engine())) return input->screenSize();
-  return Modules::KTCScenes;
-}
-
-float PageMainGame::SwipeThresholdX() const { return minSwipeDistX * ScreenSize().x / Modules::KTCScenes.x; }
-float PageMainGame::SwipeThresholdY() const { return minSwipeDistY * ScreenSize().y / Modules::KTCScenes.y; }
-float PageMainGame::DoubleTapRadius() const { return ScreenSize().x / Modules::KTCScenes.x * kDoubleTapRadius; }
-
-void PageMainGame::InputButtonDown(Vec2 pointer) {
-  const float d = glm::length(pointer - oldTap);
-  if (d > DoubleTapRadius()) {
-    oldTap = pointer;
-    Invoke(kResetDoubleTap, kDoubleTapWindow);
-  } else {
-    SendDoubleTap("touch");
-    oldTap = kNoTap;
-  }
-  startPos = pointer;
-  firstSwipe = true;
-}
-
-void PageMainGame::InputButtonStay(Vec2 pointer) {
-  if (!firstSwipe) return;
-  const float dx = std::fabs(pointer.x - startPos.x);
-  const float dy = std::fabs(pointer.y - startPos.y);
-  SwipeDirection direction;
-  if (dx > dy) {
-    if (!(dx > SwipeThresholdX())) return;
-    if (pointer.x > startPos.x)
-      direction = SwipeDirection::Right;
-    else if (pointer.x < startPos.x)
-      direction = SwipeDirection::Left;
-    else
-      return;
-  } else {
-    if (!(dy > SwipeThresholdY())) return;
-    // Screen y grows upward.
-    if (pointer.y > startPos.y)
-      direction = SwipeDirection::Up;
-    else if (pointer.y < startPos.y)
-      direction = SwipeDirection::Down;
-    else
-      return;
-  }
-  const bool checkMoreMove = oldSwipe.empty();
-  oldSwipe = std::string(SwipeName(direction));
-  firstSwipe = false;
-  SendSwipe(direction, checkMoreMove, "touch");
-}
-
-void PageMainGame::InputButtonUp() {
-  firstSwipe = false;
-  oldSwipe.clear();
-}
-
-void PageMainGame::ResetDoubleTap() { oldTap = kNoTap; }
-
-void PageMainGame::OnSwipe(SwipeDirection direction) {
-  // A bound gesture is a whole press of its own: nothing was swiped before it.
-  SendSwipe(direction, true, "binding");
-}
-
-void PageMainGame::OnDoubleTap() { SendDoubleTap("binding"); }
-
-void PageMainGame::SendSwipe(SwipeDirection direction, bool checkMoreMove, const char* source) {
-  if (EventLog::enabled())
-    EventLog::Emit("swipe",
-                   {{"direction", SwipeName(direction)}, {"checkMoreMove", checkMoreMove}, {"source", source}});
-  HeroController* hero = Runner();
-  if (!hero) return;
-  switch (direction) {
-    case SwipeDirection::Right:
-      hero->MoveRight(checkMoreMove);
-      break;
-    case SwipeDirection::Left:
-      hero->MoveLeft(checkMoreMove);
-      break;
-    case SwipeDirection::Up:
-      hero->MoveUp(checkMoreMove);
-      break;
-    case SwipeDirection::Down:
-      hero->MoveDown(checkMoreMove);
-      break;
-  }
-}
-
-void PageMainGame::SendDoubleTap(const char* source) {
-  if (EventLog::enabled()) EventLog::Emit("double_tap", {{"source", source}});
-  if (HeroController* hero = Runner()) hero->UseSkis();
+Json PageMainGame::DumpState() const {
+  Json out = Json::MakeObject();
+  auto shown = [](const Ref<GameObject>& o) -> Json {
+    if (!o) return Json();
+    return o->activeSelf();
+  };
+#define QM_PAGE_VALUE(type, name, ...) out.Set(#name, DumpValue(name));
+#include "game/ui/PageMainGameFieldList.inc"
+  Json dialogs = Json::MakeObject();
+#define QM_PAGE_DIALOG(name, shared) dialogs.Set(#name, shown(name));
+#include "game/ui/PageMainGameFieldList.inc"
+  out.Set("dialogs", std::move(dialogs));
+  out.Set("menuShown", shown(containUIMenu));
+  out.Set("hudShown", shown(containUIPlay));
+  Json buttons = Json::MakeObject();
+  for (const NavigationButton& n : navigation)
+    if (n.button) buttons.Set(n.button->name(), n.button->activeSelf());
+  out.Set("navigation", std::move(buttons));
+  out.Set("noMessageShown", CheckNoMessageShow());
+  return out;
 }
 
 }  // namespace qm

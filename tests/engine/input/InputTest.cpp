@@ -24,6 +24,7 @@ class Recorder : public GestureListener {
   void OnSwipe(SwipeDirection d) override { calls.push_back("swipe " + std::string(SwipeName(d))); }
   void OnDoubleTap() override { calls.push_back("doubletap"); }
   void OnBack() override { calls.push_back("back"); }
+  void OnPause() override { calls.push_back("pause"); }
   void OnSubmit() override { calls.push_back("submit"); }
   static std::string Point(const PointerEvent& e) {
     return std::to_string(static_cast<int>(e.position.x)) + "," + std::to_string(static_cast<int>(e.position.y));
@@ -55,7 +56,8 @@ TEST_F(InputTest, DesktopKeysPerformTheGestures) {
     const char* gesture;
   } cases[] = {{Key::Left, "swipe left"}, {Key::A, "swipe left"}, {Key::Right, "swipe right"}, {Key::D, "swipe right"},
                {Key::Up, "swipe up"},     {Key::W, "swipe up"},   {Key::Down, "swipe down"},   {Key::S, "swipe down"},
-               {Key::Space, "doubletap"}, {Key::Escape, "back"},  {Key::Back, "back"},         {Key::Enter, "submit"}};
+               {Key::Space, "doubletap"}, {Key::Escape, "back"},  {Key::Back, "back"},         {Key::Enter, "submit"},
+               {Key::P, "pause"}};
   for (const auto& c : cases) {
     input_.InjectKeyPress(c.key);
     Frame();
@@ -136,9 +138,10 @@ TEST_F(InputTest, GamepadButtonsAndStickSwipe) {
   input_.HandlePadButton(0, B::DpadLeft, false);
   input_.HandlePadButton(0, B::DpadUp, true);
   input_.HandlePadButton(0, B::A, true);
+  input_.HandlePadButton(0, B::B, true);
   input_.HandlePadButton(0, B::Start, true);
   input_.HandlePadButton(0, B::Other, true);
-  EXPECT_EQ(recorder_.Take(), (Calls{"swipe left", "swipe up", "doubletap", "back"}));
+  EXPECT_EQ(recorder_.Take(), (Calls{"swipe left", "swipe up", "doubletap", "back", "pause"}));
   // One swipe per push past the threshold; back near the middle re-arms; y grows downward.
   for (Vec2 s : {Vec2{0.3f, 0}, Vec2{0.6f, 0}, Vec2{0.9f, 0.1f}, Vec2{0.4f, 0}, Vec2{0.2f, 0}, Vec2{0.7f, 0},
                  Vec2{0, 0}, Vec2{0.1f, 0.8f}, Vec2{0, -0.9f}})

@@ -143,6 +143,16 @@ TEST_F(Swipes, AThirdQuickTapOpensANewWindowInsteadOfCallingAgain) {
   EXPECT_EQ(page->oldTap, PageMainGame::kNoTap);
 }
 
+// An earlier tap's window ending must not close the window of a later tap elsewhere.
+TEST_F(Swipes, EachTapKeepsItsOwnWindow) {
+  Tap({100, 900});
+  Wait(0.2);
+  Tap({800, 900});  // a new window; the first one's end falls 0.05 s from now
+  Wait(0.1);
+  Tap({800, 900});  // 0.1 s into the second window
+  EXPECT_EQ(sent, (std::vector<std::string>{"doubletap"}));
+}
+
 TEST_F(Swipes, SensitivityLengthensOrShortensTheSwipe) {
   struct Case {
     int sensitivity;

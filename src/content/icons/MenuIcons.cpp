@@ -1,0 +1,140 @@
+#include "content/icons/MenuIcons.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/render/VectorArt.h"
+#include "engine/ui/IconLibrary.h"
+
+namespace qm::content::icons {
+
+namespace {
+
+constexpr int kIconPixels = 96;  // sharp at the canvas scale of a phone screen
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kGold{1.0f, 0.80f, 0.16f, 1};
+constexpr Color kGoldDark{0.85f, 0.55f, 0.05f, 1};
+constexpr Color kKeyBlue{0.35f, 0.78f, 1.0f, 1};
+constexpr Color kBoardPink{1.0f, 0.38f, 0.55f, 1};
+
+VectorArt Coin() {
+  VectorArt a(1, 1);
+  a.Circle({0.5f, 0.5f}, 0.46f, kGoldDark).Circle({0.5f, 0.5f}, 0.38f, kGold);
+  a.Star({0.5f, 0.5f}, 0.22f, 0.1f, 5, 0, kGoldDark);
+  return a;
+}
+
+VectorArt KeyArt() {
+  VectorArt a(1, 1);
+  a.Circle({0.32f, 0.32f}, 0.24f, kKeyBlue).Circle({0.32f, 0.32f}, 0.1f, Color(0.1f, 0.35f, 0.6f, 1));
+  a.Band({0.45f, 0.45f}, {0.88f, 0.88f}, 0.12f, kKeyBlue);
+  a.Band({0.7f, 0.7f}, {0.84f, 0.56f}, 0.1f, kKeyBlue).Band({0.8f, 0.8f}, {0.92f, 0.68f}, 0.1f, kKeyBlue);
+  return a;
+}
+
+VectorArt Board() {
+  VectorArt a(1, 1);
+  a.RotatedRect({0.5f, 0.5f}, {0.9f, 0.26f}, -30, kBoardPink);
+  a.Circle({0.18f, 0.68f}, 0.13f, kBoardPink).Circle({0.82f, 0.32f}, 0.13f, kBoardPink);
+  a.Band({0.3f, 0.58f}, {0.7f, 0.35f}, 0.05f, kWhite);
+  return a;
+}
+
+VectorArt Pause() {
+  VectorArt a(1, 1);
+  a.Rect(0.22f, 0.18f, 0.2f, 0.64f, kWhite).Rect(0.58f, 0.18f, 0.2f, 0.64f, kWhite);
+  return a;
+}
+
+VectorArt Settings() {
+  VectorArt a(1, 1);
+  for (int i = 0; i < 8; ++i) a.RotatedRect({0.5f, 0.5f}, {0.16f, 0.92f}, 22.5f * static_cast<float>(i), kWhite);
+  a.Circle({0.5f, 0.5f}, 0.34f, kWhite).Circle({0.5f, 0.5f}, 0.14f, Color(0.2f, 0.3f, 0.45f, 1));
+  return a;
+}
+
+VectorArt Trophy() {
+  VectorArt a(1, 1);
+  a.HalfDisc({0.5f, 0.2f}, 0.32f, 180, kGold);
+  a.Rect(0.18f, 0.12f, 0.64f, 0.1f, kGold);
+  a.Rect(0.44f, 0.48f, 0.12f, 0.22f, kGold).Rect(0.28f, 0.7f, 0.44f, 0.16f, kGold);
+  a.Circle({0.16f, 0.3f}, 0.1f, kGoldDark).Circle({0.84f, 0.3f}, 0.1f, kGoldDark);
+  return a;
+}
+
+VectorArt Hero() {
+  VectorArt a(1, 1);
+  a.Circle({0.5f, 0.28f}, 0.18f, kWhite).HalfDisc({0.5f, 0.9f}, 0.36f, 0, kWhite);
+  return a;
+}
+
+VectorArt Shop() {
+  VectorArt a(1, 1);
+  a.Polygon({{0.1f, 0.2f}, {0.9f, 0.2f}, {0.78f, 0.62f}, {0.26f, 0.62f}}, kWhite);
+  a.Band({0.02f, 0.1f}, {0.16f, 0.1f}, 0.07f, kWhite);
+  a.Circle({0.32f, 0.8f}, 0.09f, kWhite).Circle({0.72f, 0.8f}, 0.09f, kWhite);
+  return a;
+}
+
+VectorArt Missions() {
+  VectorArt a(1, 1);
+  a.Rect(0.18f, 0.1f, 0.64f, 0.82f, kWhite);
+  const Color line{0.2f, 0.35f, 0.55f, 1};
+  for (int i = 0; i < 3; ++i) {
+    const float y = 0.3f + 0.2f * static_cast<float>(i);
+    a.Rect(0.3f, y, 0.08f, 0.08f, line).Rect(0.44f, y + 0.02f, 0.28f, 0.05f, line);
+  }
+  return a;
+}
+
+VectorArt Challenge() {
+  VectorArt a(1, 1);
+  a.Star({0.5f, 0.52f}, 0.46f, 0.2f, 5, 0, kGold);
+  return a;
+}
+
+VectorArt Online() {
+  VectorArt a(1, 1);
+  a.Circle({0.32f, 0.3f}, 0.14f, kWhite).HalfDisc({0.32f, 0.8f}, 0.26f, 0, kWhite);
+  a.Circle({0.7f, 0.36f}, 0.12f, kWhite).HalfDisc({0.7f, 0.82f}, 0.22f, 0, kWhite);
+  return a;
+}
+
+VectorArt Arrow() {
+  VectorArt a(1, 1);
+  a.Polygon({{0.5f, 0.04f}, {0.92f, 0.5f}, {0.66f, 0.5f}, {0.66f, 0.96f}, {0.34f, 0.96f}, {0.34f, 0.5f}, {0.08f, 0.5f}},
+            kWhite);
+  return a;
+}
+
+VectorArt Avatar() {
+  VectorArt a(1, 1);
+  a.Circle({0.5f, 0.5f}, 0.48f, Color(0.3f, 0.45f, 0.7f, 1));
+  a.Circle({0.5f, 0.38f}, 0.17f, kWhite).HalfDisc({0.5f, 0.86f}, 0.3f, 0, kWhite);
+  return a;
+}
+
+VectorArt Plus() {
+  VectorArt a(1, 1);
+  a.Circle({0.5f, 0.5f}, 0.48f, Color(0.2f, 0.75f, 0.3f, 1));
+  a.Rect(0.42f, 0.2f, 0.16f, 0.6f, kWhite).Rect(0.2f, 0.42f, 0.6f, 0.16f, kWhite);
+  return a;
+}
+
+}  // namespace
+
+void RegisterMenuIcons(Engine& engine) {
+  ui::IconLibrary& library = ui::IconLibrary::Of(engine);
+  const struct {
+    std::string_view name;
+    VectorArt (*art)();
+  } icons[] = {{kCoin, Coin},     {kKey, KeyArt},  {kBoard, Board},   {kPause, Pause},       {kSettings, Settings},
+               {kTrophy, Trophy}, {kHero, Hero},   {kShop, Shop},     {kMissions, Missions}, {kChallenge, Challenge},
+               {kOnline, Online}, {kArrow, Arrow}, {kAvatar, Avatar}, {kPlus, Plus}};
+  for (const auto& icon : icons) {
+    const std::string name(icon.name);
+    if (!library.Has(name)) library.Register(name, RasterizeVectorArt(icon.art(), kIconPixels, kIconPixels));
+  }
+}
+
+}  // namespace qm::content::icons

@@ -1,0 +1,258 @@
+#include "content/scenes/MainPageLayout.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/icons/MenuIcons.h"
+#include "content/pages/PageKit.h"
+#include "content/runner/RunnerScene.h"
+#include "content/scenes/SceneUi.h"
+#include "content/scenes/TapToPlayCaption.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/VectorArt.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IconLibrary.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ButtonStatus.h"
+
+namespace qm::content {
+
+namespace {
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPanel{0.06f, 0.10f, 0.20f, 0.78f};   // counters and HUD plates
+constexpr Color kButton{0.13f, 0.42f, 0.86f, 1};      // menu buttons
+constexpr Color kButtonWarm{0.96f, 0.45f, 0.15f, 1};  // the big page buttons along the bottom
+constexpr Color kScoreText{1.0f, 0.93f, 0.55f, 1};
+constexpr Color kGuidePlate{0.0f, 0.0f, 0.0f, 0.45f};
+constexpr float kIntroTransitionSeconds = 0.25f;  // the menu leaves; the camera swings once the intro starts
+
+ui::Image& Icon(Engine& engine, GameObject& parent, std::string_view name, Vec2 anchor, Vec2 size, Vec2 position) {
+  GameObject& o = MakeRect(engine, std::string(name.substr(4)) + "Icon", parent, anchor, size, position);
+  ui::Image& image = AddImage(o, kWhite);
+  image.sprite = ui::IconLibrary::Of(engine).Find(name);
+  image.preserveAspect = true;
+  return image;
+}
+
+ui::Image& Plate(Engine& engine, GameObject& object, Vec2 size, Color color) {
+  ui::Image& image = AddImage(object, color);
+  image.sprite = RoundedSprite(engine, size, std::min(size.x, size.y) * 0.3f);
+  return image;
+}
+
+// A button that sends `handler` to the page's object when clicked.
+ui::Button& PlateButton(Engine& engine, GameObject& object, Vec2 size, Color color, PageMainGame& page,
+                       const char* handler) {
+  Plate(engine, object, size, color).raycastTarget = true;
+  auto& button = object.AddComponent<ui::Button>();
+  button.onClick.AddMessage(page.gameObject(), handler);
+  return button;
+}
+
+// A menu button: an icon over its label.
+GameObject& MenuButton(Engine& engine, GameObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position,
+                       Color color, std::string_view icon, PageMainGame& page, const char* handler,
+                       Ref<ui::Text>& label) {
+  GameObject& o = MakeRect(engine, name, parent, anchor, size, position);
+  PlateButton(engine, o, size, color, page, handler);
+  const float iconSize = size.y * 0.5f;
+  Icon(engine, o, icon, {0.5f, 1}, {iconSize, iconSize}, {0, -size.y * 0.08f});
+  GameObject& text = MakeRect(engine, "Text", o, {0.5f, 0}, {size.x - 10, size.y * 0.36f}, {0, size.y * 0.05f});
+  label = &FitLabel(text, 20, ui::TextAnchor::MiddleCenter);
+  return o;
+}
+
+// A counter plate: an icon at the left and a number beside it.
+ui::Text& Counter(Engine& engine, GameObject& parent, const char* name, Vec2 anchor, Vec2 size, Vec2 position,
+                  std::string_view icon, Color textColor = kWhite) {
+  GameObject& o = MakeRect(engine, name, parent, anchor, size, position);
+  Plate(engine, o, size, kPanel);
+  const float iconSize = size.y - 8;
+  Icon(engine, o, icon, {0, 0.5f}, {iconSize, iconSize}, {4, 0});
+  GameObject& text = engine.CreateObject("Text", &o);
+  text.AddComponent<ui::RectTransform>().Stretch(iconSize + 10, 2, 10, 2);
+  return FitLabel(text, static_cast<int>(size.y * 0.62f), ui::TextAnchor::MiddleRight, textColor);
+}
+
+anim::ControllerPtr PageTransitions() {
+  auto ctl = std::make_shared<anim::AnimatorController>();
+  ctl->AddState("Menu").duration = 0.0f;
+  ctl->AddState("Play").duration = kIntroTransitionSeconds;
+  // On entering the state after the transition, not at the transition's last instant, which the
+  // exit to it may pass over by a rounding error.
+  ctl->AddState("Running").duration = 0.0f;
+  ctl->FindState("Running")->AddEvent(0.0f, "StartMainGame");
+  ctl->AddExitTransition("Play", "Running");
+  ctl->AddAnyStateTransition("Play", "TriPlay");
+  ctl->AddAnyStateTransition("Menu", "TriReset");
+  return ctl;
+}
+
+void BuildMenu(Engine& engine, GameObject& container, PageMainGame& page) {
+  GameObject& menu = MakeStretched(engine, "ContainUIMenu", container);
+  page.containUIMenu = &menu;
+  // A tap anywhere on the menu that no other button takes starts the run.
+  GameObject& tap = MakeStretched(engine, "ButtonTapToPlay", menu);
+  tap.AddComponent<ui::EmptyGraphic>();
+  tap.AddComponent<ui::Button>().onClick.AddMessage(page.gameObject(), "ButtonPlayClick");
+  GameObject& caption = AddTapToPlayCaption(engine, menu);
+  page.textTapToPlay = caption.GetComponent<ui::Text>();
+
+  // Counters along the top, the settings at the top right.
+  page.textSkis = &Counter(engine, menu, "CounterSkis", {0, 1}, {118, 44}, {10, -10}, icons::kBoard);
+  page.textKey = &Counter(engine, menu, "CounterKeys", {0, 1}, {118, 44}, {136, -10}, icons::kKey);
+  page.textTotalCoins = &Counter(engine, menu, "CounterCoins", {0, 1}, {150, 44}, {262, -10}, icons::kCoin, kScoreText);
+  page.parentSkis = menu.FindChild("CounterSkis");
+  page.parentKey = menu.FindChild("CounterKeys");
+  auto plusOn = [&](const char* counter, const char* name, const char* handler, Ref<GameObject> PageMainGame::*target) {
+    GameObject& plus = MakeRect(engine, name, *menu.FindChild(counter), {1, 0.5f}, {30, 30}, {8, 0});
+    auto& button = plus.AddComponent<ui::Button>();
+    button.onClick.AddMessage(page.gameObject(), handler);
+    Icon(engine, plus, icons::kPlus, {0.5f, 0.5f}, {30, 30}, {0, 0}).raycastTarget = true;
+    page.navigation.push_back({&plus, target});
+  };
+  plusOn("CounterSkis", "ButtonSkisMenu", "ButtonSkisMenuClick", &PageMainGame::getSkisBox);
+  plusOn("CounterKeys", "ButtonKeyMenu", "ButtonKeyMenuClick", &PageMainGame::getKeysBox);
+  GameObject& settings = MakeRect(engine, "ButtonSetting", menu, {1, 1}, {56, 56}, {-8, -6});
+  PlateButton(engine, settings, {56, 56}, kButton, page, "ButtonSettingClick");
+  Icon(engine, settings, icons::kSettings, {0.5f, 0.5f}, {38, 38}, {0, 0});
+  page.navigation.push_back({&settings, &PageMainGame::mesSetting});
+
+  // Dialog buttons down the left side, the other pages along the bottom.
+  struct Entry {
+    const char* name;
+    std::string_view icon;
+    const char* handler;
+    Ref<ui::Text> PageMainGame::*label;
+    Ref<GameObject> PageMainGame::*target;
+  };
+  const Entry sides[] = {
+      {"ButtonMissions", icons::kMissions, "ButtonMissionsClick", &PageMainGame::textButMission,
+       &PageMainGame::missionsBox},
+      {"ButtonChallenge", icons::kChallenge, "ButtonChallengeClick", &PageMainGame::textButChallenge,
+       &PageMainGame::challengeBox},
+      {"ButtonOnline", icons::kOnline, "ButtonOnlineClick", &PageMainGame::textButOnline,
+       &PageMainGame::findOpponentsBox},
+  };
+  const Entry bottoms[] = {
+      {"ButtonTopRun", icons::kTrophy, "ButtonRankingClick", &PageMainGame::textButTopRun,
+       &PageMainGame::containAchievement},
+      {"ButtonHero", icons::kHero, "ButtonHeroClick", &PageMainGame::textButHero, &PageMainGame::containHeroConstruct},
+      {"ButtonShop", icons::kShop, "ButtonShopClick", &PageMainGame::textButShop, &PageMainGame::containShopItem},
+  };
+  auto place = [&](const Entry& e, Vec2 anchor, Vec2 size, Vec2 position, Color color) {
+    GameObject& b =
+        MenuButton(engine, menu, e.name, anchor, size, position, color, e.icon, page, e.handler, page.*(e.label));
+    page.navigation.push_back({&b, e.target});
+  };
+  const Vec2 side{112, 88};
+  for (size_t i = 0; i < std::size(sides); ++i)
+    place(sides[i], {0, 1}, side, {10, -150 - static_cast<float>(i) * (side.y + 12)}, kButton);
+  const Vec2 big{148, 96};
+  for (size_t i = 0; i < std::size(bottoms); ++i)
+    place(bottoms[i], {0.5f, 0}, big, {(static_cast<float>(i) - 1) * (big.x + 10), 14}, kButtonWarm);
+}
+
+void BuildHud(Engine& engine, GameObject& container, PageMainGame& page) {
+  GameObject& hud = MakeStretched(engine, "ContainUIPlay", container);
+  page.containUIPlay = &hud;
+  // The consumable buttons' place (bottom left); the consumable code makes the buttons. The
+  // power-up timers' stack is the power-up code's own.
+  page.containButtonBuy = &MakeRect(engine, "ContainButtonBuy", hud, {0, 0}, {200, 200}, {10, 16});
+
+  GameObject& pause = MakeRect(engine, "ButtonPause", hud, {0, 1}, {60, 60}, {10, -10});
+  ui::Image& pauseBack = Plate(engine, pause, {60, 60}, kPanel);
+  pauseBack.raycastTarget = true;
+  pause.AddComponent<ui::Button>().onClick.AddMessage(page.gameObject(), "ButtonPauseGameClick");
+  auto& status = pause.AddComponent<ButtonStatus>();
+  status.myBackground = &pauseBack;
+  status.myIcon = &Icon(engine, pause, icons::kPause, {0.5f, 0.5f}, {36, 36}, {0, 0});
+  status.enableColorBackground = kPanel;
+  status.disableColorBackground = Color(0.25f, 0.25f, 0.25f, 0.6f);
+  page.buttonPause = &pause;
+  page.navigation.push_back({&pause, &PageMainGame::mesPauseGame});
+
+  GameObject& score = MakeRect(engine, "PanelScore", hud, {1, 1}, {210, 54}, {-10, -10});
+  Plate(engine, score, {210, 54}, kPanel);
+  GameObject& scoreText = MakeStretched(engine, "TextScorePlay", score);
+  FitLabel(scoreText, 36, ui::TextAnchor::MiddleCenter, kScoreText).SetText("0000000");
+  page.textScorePlay = &scoreText;
+  GameObject& multiplier = MakeRect(engine, "PanelXPoint", hud, {1, 1}, {64, 40}, {-228, -17});
+  Plate(engine, multiplier, {64, 40}, kButtonWarm);
+  GameObject& xText = MakeStretched(engine, "TextXPointPlay", multiplier);
+  FitLabel(xText, 26, ui::TextAnchor::MiddleCenter).SetText("x1");
+  page.textXPointPlay = &xText;
+  ui::Text& coins = Counter(engine, hud, "PanelCoins", {1, 1}, {150, 44}, {-10, -72}, icons::kCoin, kScoreText);
+  coins.SetText("0");
+  page.textCoinPlay = &coins.gameObject();
+  page.textKeyPlay = &Counter(engine, hud, "PanelKeys", {1, 1}, {110, 40}, {-10, -122}, icons::kKey);
+
+  // The score to beat: the best score's holder and the points still to go.
+  GameObject& marker = MakeRect(engine, "PanelHighScoreNow", hud, {0, 1}, {180, 56}, {80, -12});
+  Plate(engine, marker, {180, 56}, kPanel);
+  GameObject& avatar = MakeRect(engine, "Avatar", marker, {0, 0.5f}, {46, 46}, {5, 0});
+  AddImage(avatar, kWhite).preserveAspect = true;
+  GameObject& caption = MakeRect(engine, "TextHighScore", marker, {0, 1}, {120, 24}, {56, -3});
+  FitLabel(caption, 16, ui::TextAnchor::MiddleLeft);
+  GameObject& toBest = MakeRect(engine, "TextPointsToBest", marker, {0, 0}, {120, 28}, {56, 3});
+  FitLabel(toBest, 22, ui::TextAnchor::MiddleLeft, kScoreText);
+  page.panelHighScoreNow = &marker;
+  page.textHighScore = &toBest;
+  marker.SetActive(false);
+
+  // The first-run guide: its text, an arrow showing the swipe, the head start's icon.
+  GameObject& guide = MakeRect(engine, "PanelGameGuide", hud, {0.5f, 0.5f}, {440, 240}, {0, 60});
+  GameObject& plate = MakeRect(engine, "GuidePlate", guide, {0.5f, 1}, {440, 110}, {0, 0});
+  Plate(engine, plate, {440, 110}, kGuidePlate);
+  GameObject& guideText = MakeRect(engine, "TextGuide", guide, {0.5f, 1}, {420, 100}, {0, -5});
+  ui::Text& text = AddText(guideText, "", 30, kWhite);
+  text.bestFit = true;
+  text.minSize = 14;
+  GameObject& arrow = MakeRect(engine, "ArrowGuide", guide, {0.5f, 0}, {96, 96}, {0, 8});
+  arrow.transform().SetLocalEulerAngles({0, 0, 0});
+  AddImage(arrow, kWhite).sprite = ui::IconLibrary::Of(engine).Find(icons::kArrow);
+  GameObject& itemIcon = MakeRect(engine, "IconItemBuy", guide, {0, 0}, {80, 80}, {0, -120});
+  AddImage(itemIcon, kWhite).SetEnabled(false);
+  page.panelGameGuide = &guide;
+  guide.SetActive(false);
+  hud.SetActive(false);
+}
+
+}  // namespace
+
+ui::Sprite RoundedSprite(Engine& engine, Vec2 size, float radius) {
+  const std::string name = "Round" + std::to_string(static_cast<int>(size.x)) + "x" +
+                           std::to_string(static_cast<int>(size.y)) + "r" + std::to_string(static_cast<int>(radius));
+  ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
+  if (!icons.Has(name)) {
+    VectorArt art(size.x, size.y);
+    art.Rect(radius, 0, size.x - 2 * radius, size.y, kWhite).Rect(0, radius, size.x, size.y - 2 * radius, kWhite);
+    for (Vec2 c : {Vec2{radius, radius}, Vec2{size.x - radius, radius}, Vec2{radius, size.y - radius},
+                   Vec2{size.x - radius, size.y - radius}})
+      art.Circle(c, radius, kWhite);
+    // Twice the reference size: sharp on a canvas scaled up for a phone or a large window.
+    icons.Register(name, RasterizeVectorArt(art, static_cast<int>(size.x * 2), static_cast<int>(size.y * 2), 3));
+  }
+  return icons.Find(name);
+}
+
+MainPageScene BuildMainPage(Engine& engine, GameObject& sceneRoot) {
+  icons::RegisterMenuIcons(engine);
+  GameObject& canvas = MakeCanvas(engine, "UI", 0, &sceneRoot);
+  GameObject& container = MakeStretched(engine, "ContainMainGame", canvas);
+  GameObject& cam = BuildRunInput(engine, container);
+  PageMainGame& page = *cam.GetComponent<PageMainGame>();
+  page.containMainGame = &container;
+  cam.AddComponent<anim::Animator>().SetController(PageTransitions());
+  if (auto* camera = sceneRoot.GetComponentInChildren<CameraController>(true))
+    page.cameraAnimator = &camera->gameObject();
+  BuildHud(engine, container, page);
+  BuildMenu(engine, container, page);
+  GameObject& dialogs = MakeCanvas(engine, "DialogCanvas", kDialogCanvasOrder, &sceneRoot);
+  return {canvas, dialogs, container, page};
+}
+
+}  // namespace qm::content
