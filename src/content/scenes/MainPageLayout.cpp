@@ -195,9 +195,9 @@ void BuildHud(Engine& engine, GameObject& container, PageMainGame& page) {
   Plate(engine, marker, {180, 56}, kPanel);
   GameObject& avatar = MakeRect(engine, "Avatar", marker, {0, 0.5f}, {46, 46}, {5, 0});
   AddImage(avatar, kWhite).preserveAspect = true;
-  GameObject& caption = MakeRect(engine, "TextHighScore", marker, {0, 1}, {120, 24}, {56, -3});
+  GameObject& caption = MakeRect(engine, "TextHighScore", marker, {0, 1}, {120, 28}, {56, -1});
   FitLabel(caption, 16, ui::TextAnchor::MiddleLeft);
-  GameObject& toBest = MakeRect(engine, "TextPointsToBest", marker, {0, 0}, {120, 28}, {56, 3});
+  GameObject& toBest = MakeRect(engine, "TextPointsToBest", marker, {0, 0}, {120, 26}, {56, 2});
   FitLabel(toBest, 22, ui::TextAnchor::MiddleLeft, kScoreText);
   page.panelHighScoreNow = &marker;
   page.textHighScore = &toBest;
