@@ -124,28 +124,30 @@ TEST_F(MainPageTest, AnotherPagesPlayButtonStartsTheRunWithoutTheTapSound) {
 
 TEST_F(MainPageTest, AButtonIsShownOnlyWhereItLeads) {
   Launch();
-  for (const char* name : {"ButtonTopRun", "ButtonHero", "ButtonShop", "ButtonMissions", "ButtonChallenge",
-                           "ButtonOnline", "ButtonSetting"})
-    EXPECT_FALSE(Object(std::string(kMenu) + "/" + name).activeSelf()) << name << " leads nowhere yet";
+  const std::string menu(kMenu);
+  EXPECT_TRUE(Object(menu + "/ButtonShop").activeSelf()) << "the shop page is in the scene";
+  EXPECT_TRUE(Object(menu + "/ButtonHero").activeSelf());
+  for (const char* name : {"ButtonTopRun", "ButtonMissions", "ButtonChallenge", "ButtonOnline", "ButtonSetting"})
+    EXPECT_FALSE(Object(menu + "/" + name).activeSelf()) << name << " leads nowhere yet";
   MakeDialog("MesSetting", &PageMainGame::mesSetting);
-  GameObject& shop = engine().CreateObject("ContainShopItem", engine().FindPath("MainGame/UI"));
-  shop.SetActive(false);
-  Modules::containShopItem = &shop;
-  page->containShopItem = &shop;
+  GameObject& ranking = engine().CreateObject("ContainAchievement", engine().FindPath("MainGame/UI"));
+  ranking.SetActive(false);
+  page->containAchievement = &ranking;
+  Modules::containAchievement = &ranking;
   page->ResetGame();
-  EXPECT_TRUE(Object(std::string(kMenu) + "/ButtonSetting").activeSelf());
-  EXPECT_TRUE(Object(std::string(kMenu) + "/ButtonShop").activeSelf());
-  EXPECT_FALSE(Object(std::string(kMenu) + "/ButtonHero").activeSelf());
+  EXPECT_TRUE(Object(menu + "/ButtonSetting").activeSelf());
+  EXPECT_TRUE(Object(menu + "/ButtonTopRun").activeSelf());
+  EXPECT_FALSE(Object(menu + "/ButtonOnline").activeSelf());
   CaptureEvents();
-  ASSERT_TRUE(Click(std::string(kMenu) + "/ButtonShop"));
-  EXPECT_TRUE(shop.activeSelf());
+  ASSERT_TRUE(Click(menu + "/ButtonTopRun"));
+  EXPECT_TRUE(ranking.activeSelf());
   EXPECT_FALSE(Modules::containMainGame->activeSelf());
   int pageEvents = 0;
   for (const Json& e : events())
     if (e["event"].AsString() == "page") ++pageEvents;
-  EXPECT_EQ(pageEvents, 2) << "main page hidden, shop shown";
+  EXPECT_EQ(pageEvents, 2) << "main page hidden, leaderboard shown";
   page->ResetGame();
-  EXPECT_FALSE(shop.activeSelf());
+  EXPECT_FALSE(ranking.activeSelf());
   EXPECT_TRUE(Modules::containMainGame->activeSelf());
 }
 

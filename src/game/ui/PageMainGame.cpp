@@ -150,8 +150,7 @@ void PageMainGame::Awake() {
 
 void PageMainGame::RegisterSceneObjects() {
   Json missing = Json::MakeArray();
-#define QM_PAGE_REGISTER_true(name) \
-  RegisterShared(name, Modules::name, #name, missing);
+#define QM_PAGE_REGISTER_true(name) RegisterShared(name, Modules::name, #name, missing);
 #define QM_PAGE_REGISTER_false(name)
 #define QM_PAGE_OBJECT(name, shared) QM_PAGE_REGISTER_##shared(name)
 #define QM_PAGE_DIALOG(name, shared) QM_PAGE_REGISTER_##shared(name)
@@ -232,6 +231,7 @@ void PageMainGame::ResetGame() {
   Show(containUIPlay, false);
   if (GameObject* text = Modules::textCoinPlay.get())
     if (auto* t = text->GetComponent<ui::Text>()) t->SetText("0");
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, &gameObject());
   SetTrigger(gameObject(), "TriReset");
   SwitchToPage(Modules::containMainGame);
   // The mission and challenge components sit on this object beside the page; their dialogs fetch

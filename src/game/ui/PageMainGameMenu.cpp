@@ -143,10 +143,12 @@ void PageMainGame::AudoHideChallenge() { Show(Modules::panelChallenge, false); }
 void PageMainGame::EffectAddSkisKeys() {
   if (Modules::statusGame != StatusGame::menu) return;
   if (Modules::totalSkis != oldValueSkis) {
+    Modules::ShowPanelEffectAddPoint(Modules::totalSkis - oldValueSkis, Vec3(0.0f), parentSkis.get(), kCountUpDelay);
     Invoke(kUpdateNewTotalSkis, kCountUpDelay);
     oldValueSkis = Modules::totalSkis;
   }
   if (Modules::totalKey != oldValueKeys) {
+    Modules::ShowPanelEffectAddPoint(Modules::totalKey - oldValueKeys, Vec3(0.0f), parentKey.get(), kCountUpDelay);
     Invoke(kUpdateNewTotalKey, kCountUpDelay);
     oldValueKeys = Modules::totalKey;
   }
