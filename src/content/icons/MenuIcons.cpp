@@ -13,32 +13,6 @@ namespace {
 constexpr int kIconPixels = 96;  // sharp at the canvas scale of a phone screen
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.16f, 1};
-constexpr Color kGoldDark{0.85f, 0.55f, 0.05f, 1};
-constexpr Color kKeyBlue{0.35f, 0.78f, 1.0f, 1};
-constexpr Color kBoardPink{1.0f, 0.38f, 0.55f, 1};
-
-VectorArt Coin() {
-  VectorArt a(1, 1);
-  a.Circle({0.5f, 0.5f}, 0.46f, kGoldDark).Circle({0.5f, 0.5f}, 0.38f, kGold);
-  a.Star({0.5f, 0.5f}, 0.22f, 0.1f, 5, 0, kGoldDark);
-  return a;
-}
-
-VectorArt KeyArt() {
-  VectorArt a(1, 1);
-  a.Circle({0.32f, 0.32f}, 0.24f, kKeyBlue).Circle({0.32f, 0.32f}, 0.1f, Color(0.1f, 0.35f, 0.6f, 1));
-  a.Band({0.45f, 0.45f}, {0.88f, 0.88f}, 0.12f, kKeyBlue);
-  a.Band({0.7f, 0.7f}, {0.84f, 0.56f}, 0.1f, kKeyBlue).Band({0.8f, 0.8f}, {0.92f, 0.68f}, 0.1f, kKeyBlue);
-  return a;
-}
-
-VectorArt Board() {
-  VectorArt a(1, 1);
-  a.RotatedRect({0.5f, 0.5f}, {0.9f, 0.26f}, -30, kBoardPink);
-  a.Circle({0.18f, 0.68f}, 0.13f, kBoardPink).Circle({0.82f, 0.32f}, 0.13f, kBoardPink);
-  a.Band({0.3f, 0.58f}, {0.7f, 0.35f}, 0.05f, kWhite);
-  return a;
-}
 
 VectorArt Pause() {
   VectorArt a(1, 1);
@@ -50,15 +24,6 @@ VectorArt Settings() {
   VectorArt a(1, 1);
   for (int i = 0; i < 8; ++i) a.RotatedRect({0.5f, 0.5f}, {0.16f, 0.92f}, 22.5f * static_cast<float>(i), kWhite);
   a.Circle({0.5f, 0.5f}, 0.34f, kWhite).Circle({0.5f, 0.5f}, 0.14f, Color(0.2f, 0.3f, 0.45f, 1));
-  return a;
-}
-
-VectorArt Trophy() {
-  VectorArt a(1, 1);
-  a.HalfDisc({0.5f, 0.2f}, 0.32f, 180, kGold);
-  a.Rect(0.18f, 0.12f, 0.64f, 0.1f, kGold);
-  a.Rect(0.44f, 0.48f, 0.12f, 0.22f, kGold).Rect(0.28f, 0.7f, 0.44f, 0.16f, kGold);
-  a.Circle({0.16f, 0.3f}, 0.1f, kGoldDark).Circle({0.84f, 0.3f}, 0.1f, kGoldDark);
   return a;
 }
 
@@ -128,9 +93,9 @@ void RegisterMenuIcons(Engine& engine) {
   const struct {
     std::string_view name;
     VectorArt (*art)();
-  } icons[] = {{kCoin, Coin},     {kKey, KeyArt},  {kBoard, Board},   {kPause, Pause},       {kSettings, Settings},
-               {kTrophy, Trophy}, {kHero, Hero},   {kShop, Shop},     {kMissions, Missions}, {kChallenge, Challenge},
-               {kOnline, Online}, {kArrow, Arrow}, {kAvatar, Avatar}, {kPlus, Plus}};
+  } icons[] = {
+      {kPause, Pause},         {kSettings, Settings}, {kHero, Hero},   {kShop, Shop},     {kMissions, Missions},
+      {kChallenge, Challenge}, {kOnline, Online},     {kArrow, Arrow}, {kAvatar, Avatar}, {kPlus, Plus}};
   for (const auto& icon : icons) {
     const std::string name(icon.name);
     if (!library.Has(name)) library.Register(name, RasterizeVectorArt(icon.art(), kIconPixels, kIconPixels));

@@ -1,19 +1,15 @@
 #pragma once
-// The icons of the main page's buttons and counters, drawn from vector data of ours the first time
-// a main page is built. Each is a white or coloured glyph on transparent ground, square, so a
-// button tints or frames it as it likes.
+// The icons of the main page's buttons, drawn from vector data of ours the first time a main page
+// is built (the coin, key, trophy and board are the shop's, content/pages/ShopIcons.h). Each is a white or coloured
+// glyph on transparent ground, square, so a button tints or frames it as it likes.
 #include <string_view>
 
 #include "engine/core/Engine.h"
 
 namespace qm::content::icons {
 
-inline constexpr std::string_view kCoin = "IconCoin";
-inline constexpr std::string_view kKey = "IconKey";
-inline constexpr std::string_view kBoard = "IconBoard";
 inline constexpr std::string_view kPause = "IconPause";
 inline constexpr std::string_view kSettings = "IconSettings";
-inline constexpr std::string_view kTrophy = "IconTrophy";
 inline constexpr std::string_view kHero = "IconHero";
 inline constexpr std::string_view kShop = "IconShop";
 inline constexpr std::string_view kMissions = "IconMissions";

@@ -5,6 +5,7 @@
 
 #include "content/icons/MenuIcons.h"
 #include "content/pages/PageKit.h"
+#include "content/pages/ShopIcons.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TapToPlayCaption.h"
@@ -45,7 +46,7 @@ ui::Image& Plate(Engine& engine, GameObject& object, Vec2 size, Color color) {
 
 // A button that sends `handler` to the page's object when clicked.
 ui::Button& PlateButton(Engine& engine, GameObject& object, Vec2 size, Color color, PageMainGame& page,
-                       const char* handler) {
+                        const char* handler) {
   Plate(engine, object, size, color).raycastTarget = true;
   auto& button = object.AddComponent<ui::Button>();
   button.onClick.AddMessage(page.gameObject(), handler);
@@ -102,9 +103,9 @@ void BuildMenu(Engine& engine, GameObject& container, PageMainGame& page) {
   page.textTapToPlay = caption.GetComponent<ui::Text>();
 
   // Counters along the top, the settings at the top right.
-  page.textSkis = &Counter(engine, menu, "CounterSkis", {0, 1}, {118, 44}, {10, -10}, icons::kBoard);
-  page.textKey = &Counter(engine, menu, "CounterKeys", {0, 1}, {118, 44}, {136, -10}, icons::kKey);
-  page.textTotalCoins = &Counter(engine, menu, "CounterCoins", {0, 1}, {150, 44}, {262, -10}, icons::kCoin, kScoreText);
+  page.textSkis = &Counter(engine, menu, "CounterSkis", {0, 1}, {118, 44}, {10, -10}, icon::kHoverboard);
+  page.textKey = &Counter(engine, menu, "CounterKeys", {0, 1}, {118, 44}, {136, -10}, icon::kKey);
+  page.textTotalCoins = &Counter(engine, menu, "CounterCoins", {0, 1}, {150, 44}, {262, -10}, icon::kCoin, kScoreText);
   page.parentSkis = menu.FindChild("CounterSkis");
   page.parentKey = menu.FindChild("CounterKeys");
   auto plusOn = [&](const char* counter, const char* name, const char* handler, Ref<GameObject> PageMainGame::*target) {
@@ -138,7 +139,7 @@ void BuildMenu(Engine& engine, GameObject& container, PageMainGame& page) {
        &PageMainGame::findOpponentsBox},
   };
   const Entry bottoms[] = {
-      {"ButtonTopRun", icons::kTrophy, "ButtonRankingClick", &PageMainGame::textButTopRun,
+      {"ButtonTopRun", icon::kTrophy, "ButtonRankingClick", &PageMainGame::textButTopRun,
        &PageMainGame::containAchievement},
       {"ButtonHero", icons::kHero, "ButtonHeroClick", &PageMainGame::textButHero, &PageMainGame::containHeroConstruct},
       {"ButtonShop", icons::kShop, "ButtonShopClick", &PageMainGame::textButShop, &PageMainGame::containShopItem},
@@ -185,10 +186,10 @@ void BuildHud(Engine& engine, GameObject& container, PageMainGame& page) {
   GameObject& xText = MakeStretched(engine, "TextXPointPlay", multiplier);
   FitLabel(xText, 26, ui::TextAnchor::MiddleCenter).SetText("x1");
   page.textXPointPlay = &xText;
-  ui::Text& coins = Counter(engine, hud, "PanelCoins", {1, 1}, {150, 44}, {-10, -72}, icons::kCoin, kScoreText);
+  ui::Text& coins = Counter(engine, hud, "PanelCoins", {1, 1}, {150, 44}, {-10, -72}, icon::kCoin, kScoreText);
   coins.SetText("0");
   page.textCoinPlay = &coins.gameObject();
-  page.textKeyPlay = &Counter(engine, hud, "PanelKeys", {1, 1}, {110, 40}, {-10, -122}, icons::kKey);
+  page.textKeyPlay = &Counter(engine, hud, "PanelKeys", {1, 1}, {110, 40}, {-10, -122}, icon::kKey);
 
   // The score to beat: the best score's holder and the points still to go.
   GameObject& marker = MakeRect(engine, "PanelHighScoreNow", hud, {0, 1}, {180, 56}, {80, -12});
@@ -241,6 +242,7 @@ ui::Sprite RoundedSprite(Engine& engine, Vec2 size, float radius) {
 
 MainPageScene BuildMainPage(Engine& engine, GameObject& sceneRoot) {
   icons::RegisterMenuIcons(engine);
+  RegisterShopIcons(engine);
   GameObject& canvas = MakeCanvas(engine, "UI", 0, &sceneRoot);
   GameObject& container = MakeStretched(engine, "ContainMainGame", canvas);
   GameObject& cam = BuildRunInput(engine, container);
