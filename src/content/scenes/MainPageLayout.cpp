@@ -106,6 +106,9 @@ void BuildMenu(Engine& engine, GameObject& container, PageMainGame& page) {
   page.textSkis = &Counter(engine, menu, "CounterSkis", {0, 1}, {118, 44}, {10, -10}, icon::kHoverboard);
   page.textKey = &Counter(engine, menu, "CounterKeys", {0, 1}, {118, 44}, {136, -10}, icon::kKey);
   page.textTotalCoins = &Counter(engine, menu, "CounterCoins", {0, 1}, {150, 44}, {262, -10}, icon::kCoin, kScoreText);
+  // The count-up raises them from 0 to the stock a moment after the menu shows.
+  page.textSkis->SetText("0");
+  page.textKey->SetText("0");
   page.parentSkis = menu.FindChild("CounterSkis");
   page.parentKey = menu.FindChild("CounterKeys");
   auto plusOn = [&](const char* counter, const char* name, const char* handler, Ref<GameObject> PageMainGame::*target) {
