@@ -24,21 +24,19 @@ TEST(ChaserScenario, TheChaserFollowsCloseThenFallsBackAndADoubleTapPutsTheRunne
   const auto board = PictureFolder(data) / "board-run.png";
   std::filesystem::remove(near);
   std::filesystem::remove(board);
-  const std::string script =
-      "3.5 set gameGuide NO\n"
-      "4.3 dump\n"
-      "4.5 tap 240 400\n"
-      "5.4 screenshot " +
-      near.string() +
-      "\n"
-      "5.5 dump\n"
-      "7.0 doubletap\n"
-      "8.0 screenshot " +
-      board.string() +
-      "\n"
-      "8.1 dump\n"
-      "11.0 dump\n"
-      "11.1 quit\n";
+  // The steps after the menu are written as if the run began at 4.5 s.
+  const std::string script = "3.3 set gameGuide NO\n3.4 dump\n" + ClickPlayLine() +
+                             ShiftScript("5.4 screenshot " + near.string() +
+                                             "\n"
+                                             "5.5 dump\n"
+                                             "7.0 doubletap\n"
+                                             "8.0 screenshot " +
+                                             board.string() +
+                                             "\n"
+                                             "8.1 dump\n"
+                                             "11.0 dump\n"
+                                             "11.1 quit\n",
+                                         kRunInPlayAt - 4.5);
   const auto file = data.Write("script.txt", script);
   const GameRun run =
       RunGame({"--headless", "--log-events", "--seed", "7", "--data-dir", data.str(), "--script", file.string()});

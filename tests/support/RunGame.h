@@ -33,8 +33,8 @@ GameRun RunGameWithEnvironment(const std::vector<std::string>& args, const std::
 // is up. The run is in play at kRunInPlayAt (after the page's transition and the runner's intro),
 // a whole number of frames and of physics steps after 5 s, so a run keeps its course when moved.
 inline constexpr const char* kPlayButton = "MainGame/UI/ContainMainGame/ContainUIMenu/ButtonTapToPlay";
-inline constexpr double kClickPlayAt = 3.45;
-inline constexpr double kRunInPlayAt = 5.3;
+inline constexpr double kClickPlayAt = 3.5;
+inline constexpr double kRunInPlayAt = 5.0;
 // "SECONDS click <play button>\n".
 std::string ClickPlayLine(double seconds = kClickPlayAt);
 // The script lines with `delta` added to each line's time (lines keep their order and text).

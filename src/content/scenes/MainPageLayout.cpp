@@ -252,8 +252,6 @@ MainPageScene BuildMainPage(Engine& engine, GameObject& sceneRoot) {
   PageMainGame& page = *cam.GetComponent<PageMainGame>();
   page.containMainGame = &container;
   cam.AddComponent<anim::Animator>().SetController(PageTransitions());
-  if (auto* camera = sceneRoot.GetComponentInChildren<CameraController>(true))
-    page.cameraAnimator = &camera->gameObject();
   BuildHud(engine, container, page);
   BuildMenu(engine, container, page);
   GameObject& dialogs = MakeCanvas(engine, "DialogCanvas", kDialogCanvasOrder, &sceneRoot);

@@ -326,15 +326,19 @@ void PageMainGame::CreatePoliceCar(float trackHeight) {
   carPolice = &car;
 }
 
+// A chaser template makes the chaser anew; without one the scene's own chaser stays and goes back
+// to its menu point.
 void PageMainGame::CreateChaser(float trackHeight) {
-  if (GameObject* old = createEnemyLeft.get()) engine().Destroy(*old);
-  createEnemyLeft.reset();
-  if (enemyLeft.empty() || !engine().HasTemplate(enemyLeft)) return;
-  GameObject* parent = Modules::mainCharacter ? Modules::mainCharacter->parentObject() : gameObject().parentObject();
-  GameObject& chaser = engine().Instantiate(enemyLeft, parent);
-  chaser.transform().SetPosition({pointStartEnemyLeft.x, pointStartEnemyLeft.y + trackHeight, pointStartEnemyLeft.z});
-  chaser.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
-  createEnemyLeft = &chaser;
+  const Vec3 point{pointStartEnemyLeft.x, pointStartEnemyLeft.y + trackHeight, pointStartEnemyLeft.z};
+  if (!enemyLeft.empty() && engine().HasTemplate(enemyLeft)) {
+    if (GameObject* old = createEnemyLeft.get()) engine().Destroy(*old);
+    GameObject* parent = Modules::mainCharacter ? Modules::mainCharacter->parentObject() : gameObject().parentObject();
+    createEnemyLeft = &engine().Instantiate(enemyLeft, parent);
+  }
+  GameObject* chaser = createEnemyLeft.get();
+  if (!chaser) return;
+  chaser->transform().SetPosition(point);
+  chaser->transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
   if (EnemyController* c = ChaserOf(createEnemyLeft)) {
     c->ShowMesh();
     c->CallAniMenu(c->aniIdleStart, 1.0f);
