@@ -292,8 +292,9 @@ void PageMainGame::CreateCharacters() {
     break;
   }
   PlaceRunnerForMenu(p);
-  // The board the runner shows is its mySkis (the board list picks it when it exists).
   HeroController* runner = Runner();
+  if (runner)
+    if (GameObject* board = SelectedSkisTemplate()) runner->mySkis = board;
   CancelInvoke(kHideCarPolice);
   CreatePoliceCar(h);
   if (runner && runner->mySkis)
