@@ -144,8 +144,7 @@ void PageMainGame::Awake() {
   RegisterSceneObjects();
   ChangeAllLanguage();
   BindTouchArea();
-  Ref<PageMainGame> self(this);
-  DumpRegistry::Register("page", [self] { return self ? self->DumpState() : Json(); });
+  dump_ = DumpSection("page", [this] { return DumpState(); });
 }
 
 void PageMainGame::RegisterSceneObjects() {
@@ -197,10 +196,7 @@ void PageMainGame::OnDisable() {
 
 void PageMainGame::OnDestroy() {
   OnDisable();
-  if (Modules::pageMainGame.get() == this) {
-    Modules::pageMainGame.reset();
-    DumpRegistry::Unregister("page");
-  }
+  if (Modules::pageMainGame.get() == this) Modules::pageMainGame.reset();
 }
 
 void PageMainGame::Update() {

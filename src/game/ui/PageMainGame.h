@@ -189,6 +189,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   bool backKeyDown_ = false;  // the back key went down since the last frame's check
   int shownLanguage_ = -1;
   int shownKeyPlay_ = -1;
+  DumpSection dump_;
 };
 
 }  // namespace qm
