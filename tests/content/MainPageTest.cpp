@@ -127,7 +127,9 @@ TEST_F(MainPageTest, AButtonIsShownOnlyWhereItLeads) {
   const std::string menu(kMenu);
   EXPECT_TRUE(Object(menu + "/ButtonShop").activeSelf()) << "the shop page is in the scene";
   EXPECT_TRUE(Object(menu + "/ButtonHero").activeSelf());
-  for (const char* name : {"ButtonTopRun", "ButtonMissions", "ButtonChallenge", "ButtonOnline", "ButtonSetting"})
+  EXPECT_TRUE(Object(menu + "/ButtonMissions").activeSelf()) << "the missions dialog is in the scene";
+  EXPECT_TRUE(Object(menu + "/ButtonChallenge").activeSelf());
+  for (const char* name : {"ButtonTopRun", "ButtonOnline", "ButtonSetting"})
     EXPECT_FALSE(Object(menu + "/" + name).activeSelf()) << name << " leads nowhere yet";
   MakeDialog("MesSetting", &PageMainGame::mesSetting);
   GameObject& ranking = engine().CreateObject("ContainAchievement", engine().FindPath("MainGame/UI"));

@@ -68,15 +68,15 @@ TEST_F(BotScenario, OutlivesARunnerThatIsNeverSteeredOnSeededTracks) {
 }
 
 TEST_F(BotScenario, TapsThroughTheResultPagesAndStartsTheNextRun) {
-  // Four minutes see the bot crash at least once on this seed (measured: its first run ends after
-  // about 150 s); the new-high-score page and the menu are left with taps.
-  const Played p = Play("3", "", 240.0, true);
+  // Five minutes see the bot crash at least once on this seed (measured: its first run ends after
+  // about 195 s, the next starts 8 s later); the new-high-score page and the menu are left with taps.
+  const Played p = Play("6", "", 300.0, true);
   ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText;
   const auto overs = p.run.Events("game_over");
   ASSERT_GE(overs.size(), 1u);
   int runsStarted = 0;
   for (const Json* e : p.run.Events("phase"))
-    if ((*e)["from"].AsString() == "menu" && (*e)["to"].AsString() == "play") ++runsStarted;
+    if ((*e)["from"].AsString() == "menu" && (*e)["to"].AsString() == "start") ++runsStarted;
   EXPECT_EQ(runsStarted, static_cast<int>(overs.size()) + 1);
   bool continued = false;
   for (const Json* e : p.run.Events("bot")) continued = continued || (*e)["decision"].AsString() == "continue";

@@ -21,10 +21,10 @@ class RunLifecycleScenario : public ::testing::Test {
 };
 
 // With seed 7 the runner takes the ramp onto the roofs in the middle lane, drops back to the track,
-// changes to the left lane, jumps and meets the oncoming train there.
+// changes to the right lane, jumps a barrier and meets the oncoming train there.
 TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedInTheProfile) {
   const GameRun run =
-      Play("15.9 dump\n17.5 swipe left\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n", 26.0);
+      Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n", 26.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   // On the roofs the coin row lies ahead, revealed; the counters are in the dump.
   const auto dumps = run.Events("dump");
@@ -68,7 +68,7 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
 
 // The next run starts from the saved track position and a second game over adds its coins.
 TEST_F(RunLifecycleScenario, AfterTheMenuResetANewRunBanksOnTopOfTheFirst) {
-  const GameRun run = Play("17.5 swipe left\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n27 click " +
+  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n27 click " +
                                std::string(kPlayButton) + "\n",
                            60.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;

@@ -61,7 +61,7 @@ GameObject& MenuButton(Engine& engine, GameObject& parent, const char* name, Vec
   PlateButton(engine, o, size, color, page, handler);
   const float iconSize = size.y * 0.5f;
   Icon(engine, o, icon, {0.5f, 1}, {iconSize, iconSize}, {0, -size.y * 0.08f});
-  GameObject& text = MakeRect(engine, "Text", o, {0.5f, 0}, {size.x - 10, size.y * 0.36f}, {0, size.y * 0.05f});
+  GameObject& text = MakeRect(engine, "Text", o, {0.5f, 0}, {size.x - 6, size.y * 0.36f}, {0, size.y * 0.05f});
   label = &FitLabel(text, 20, ui::TextAnchor::MiddleCenter);
   return o;
 }
@@ -152,7 +152,7 @@ void BuildMenu(Engine& engine, GameObject& container, PageMainGame& page) {
         MenuButton(engine, menu, e.name, anchor, size, position, color, e.icon, page, e.handler, page.*(e.label));
     page.navigation.push_back({&b, e.target});
   };
-  const Vec2 side{112, 88};
+  const Vec2 side{132, 88};
   for (size_t i = 0; i < std::size(sides); ++i)
     place(sides[i], {0, 1}, side, {10, -150 - static_cast<float>(i) * (side.y + 12)}, kButton);
   const Vec2 big{148, 96};
