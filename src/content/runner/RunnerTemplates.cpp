@@ -1,6 +1,7 @@
 #include "content/runner/RunnerTemplates.h"
 
 #include "content/characters/Characters.h"
+#include "content/models/BlobShadow.h"
 #include "content/models/Figure.h"
 #include "content/runner/Hoverboards.h"
 #include "engine/anim/ClipPlayer.h"
@@ -8,9 +9,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/runner/CheckUseSkis.h"
+#include "game/world/ShadowFixed.h"
 
 namespace qm::content {
 namespace {
+
+constexpr std::string_view kRunnerShadowTemplate = "RunnerShadow";
+constexpr float kRunnerShadowRadius = 0.7f;
 
 // The size of the character's figure against the adult one item models are drawn for.
 float ItemScale(std::string_view codeBody) {
@@ -48,8 +53,11 @@ void ApplyRunnerTuning(HeroController& h) {
   h.speedJumpCable = 5.0f;
   h.jumpBonusHeight = 10.0f;
   h.speedJumpBonus = 5.0f;
+  // The balloon climbs to 100 m at 2 x 10 m/s (5 s), floats 4 s while the world below changes, and
+  // drops (about 4.5 s of fall).
   h.balloonHeight = 100.0f;
   h.speedBalloonFly = 10.0f;
+  h.timeFlying = 4.0f;
 }
 
 GameObject& BuildRunner(Engine& engine, int index, GameObject* parent) {
@@ -73,6 +81,10 @@ GameObject& BuildRunner(Engine& engine, int index, GameObject* parent) {
   hero.myCollider = &col;
   hero.pointCheckRay = &ray;
   hero.pointShowHero = &show;
+  auto& shadow = root.AddComponent<ShadowFixed>();
+  shadow.fakeShadow = std::string(kRunnerShadowTemplate);
+  shadow.pointRaycast = &ray;
+  shadow.colliderAllow = Layers::Mask({"ZEP-Terrain", "ZEP-Barrier"});
   auto& carry = root.AddComponent<CheckUseSkis>();
   carry.boneControllSkis = FindBone(root, bone::kBoard);
   if (GameObject* back = FindBone(root, bone::kBack))
@@ -86,6 +98,9 @@ GameObject& BuildRunner(Engine& engine, int index, GameObject* parent) {
 std::string RunnerTemplateName(std::string_view idHero) { return "Hero/" + std::string(idHero); }
 
 void RegisterRunnerTemplates(Engine& engine) {
+  engine.RegisterTemplate(std::string(kRunnerShadowTemplate), [](Engine& e, GameObject* parent) -> GameObject& {
+    return BuildBlobShadow(e, kRunnerShadowRadius, parent);
+  });
   for (int i = 0; i < kCharacterCount; ++i)
     engine.RegisterTemplate(RunnerTemplateName(CharacterProfiles()[static_cast<size_t>(i)].idHero),
                             [i](Engine& e, GameObject* parent) -> GameObject& { return BuildRunner(e, i, parent); });

@@ -6,6 +6,7 @@
 #include "content/runner/Chaser.h"
 #include "content/runner/Hoverboards.h"
 #include "content/runner/RunnerScene.h"
+#include "content/scenes/BonusRoadPanel.h"
 #include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/PowerUpTimerPanels.h"
 #include "content/scenes/RunFeedbackPanels.h"
@@ -73,6 +74,7 @@ void BuildMainScene(Engine& engine) {
   AddMissionDialogs(engine, scene.page.gameObject(), scene.canvas);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
+  AddBonusRoadPanel(engine, panelCanvas);
   // In the main scene, which lives for the whole game: the location routine may take 20 s.
   engine.CreateObject("GetCountryPlayer", &root).AddComponent<GetCountryPlayer>();
 }

@@ -1,5 +1,6 @@
 #include "content/tracks/TrackBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/Assets.h"
@@ -9,9 +10,16 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldBendController.h"
 #include "game/core/Modules.h"
 #include "game/world/BarrierController.h"
 #include "game/world/BarrierInformation.h"
+#include "game/world/BonusRoadDown.h"
+#include "game/world/Ambience.h"
+#include "game/world/ChangeHeightFog.h"
+#include "game/world/CurvedController.h"
 #include "game/world/CreatePoolTerrains.h"
 #include "game/world/ItemInformation.h"
 #include "game/world/TerrainController.h"
@@ -264,6 +272,60 @@ ObstacleSize SizeOf(const ContentSpec& c) {
   }
 }
 
+namespace {
+
+// The model of a ground box stands on its top, in metres around its centre.
+GameObject& GroundModel(GameObject& ground) {
+  GameObject& model = *ground.FindChild("Model");
+  model.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
+  return model;
+}
+
+bool HasFloorPieces(const SegmentLayout& seg) {
+  return std::any_of(seg.contents.begin(), seg.contents.end(),
+                     [](const ContentSpec& c) { return c.kind == ContentKind::Floor; });
+}
+
+// A lane's stretch of road from near to far (metres from the segment's near end).
+GameObject& BuildLaneGround(Engine& engine, const SegmentLayout& seg, GameObject& parent, int lane, float nearZ,
+                            float farZ, int theme, const ContentSpec* floor) {
+  const float length = farZ - nearZ;
+  const Vec3 centre{kLaneSpacing * static_cast<float>(lane), -0.5f, LocalZ(seg, 0.5f * (nearZ + farZ))};
+  GameObject& ground = MakeBox(engine, floor ? "Floor" : "Ground", parent, centre, {kLaneSpacing, 1.0f, length},
+                               Layers::kTerrain);
+  models::AddLaneGround(GroundModel(ground), length, theme, floor != nullptr);
+  if (floor) {
+    auto& piece = ground.AddComponent<BonusRoadDown>();
+    piece.parentTran = &ground;
+    piece.percentPlay = floor->percentPlay;
+  }
+  return ground;
+}
+
+// The road of a segment with floor pieces, lane by lane: the pieces, and solid road between them.
+// The pieces sink and drop during a run; the segment puts them back whenever it is placed again,
+// since they are listed among the contents it restores (the returned container).
+GameObject& BuildLanesWithFloorPieces(Engine& engine, const SegmentLayout& seg, GameObject& root, int theme) {
+  GameObject& solid = engine.CreateObject("Ground", &root);
+  GameObject& floors = engine.CreateObject("Floors", &root);
+  for (int lane = -1; lane <= 1; ++lane) {
+    std::vector<const ContentSpec*> pieces;
+    for (const ContentSpec& c : seg.contents)
+      if (c.kind == ContentKind::Floor && c.lane == lane) pieces.push_back(&c);
+    std::sort(pieces.begin(), pieces.end(), [](const ContentSpec* a, const ContentSpec* b) { return a->z < b->z; });
+    float at = 0.0f;
+    for (const ContentSpec* piece : pieces) {
+      if (piece->nearZ() > at + 1e-3f) BuildLaneGround(engine, seg, solid, lane, at, piece->nearZ(), theme, nullptr);
+      BuildLaneGround(engine, seg, floors, lane, piece->nearZ(), piece->farZ(), theme, piece);
+      at = piece->farZ();
+    }
+    if (seg.length > at + 1e-3f) BuildLaneGround(engine, seg, solid, lane, at, seg.length, theme, nullptr);
+  }
+  return floors;
+}
+
+}  // namespace
+
 std::string TemplateName(std::string_view code) { return "Terrain/" + std::string(code); }
 
 GameObject& BuildSegment(Engine& engine, const SegmentLayout& seg, GameObject* parent, int theme) {
@@ -275,12 +337,13 @@ GameObject& BuildSegment(Engine& engine, const SegmentLayout& seg, GameObject* p
   info.percentRan = seg.percentRan;
   info.supportMenu = seg.supportMenu;
 
-  GameObject& ground =
-      MakeBox(engine, "Ground", root, {0.0f, -0.5f, 0.0f}, {kTrackWidth, 1.0f, seg.length}, Layers::kTerrain);
-  // The model stands on the ground's top, in metres around the segment's centre.
-  GameObject& groundModel = *ground.FindChild("Model");
-  groundModel.transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-  models::AddGround(groundModel, seg.length, theme);
+  if (HasFloorPieces(seg)) {
+    info.listObjectChilds.emplace_back(&BuildLanesWithFloorPieces(engine, seg, root, theme));
+  } else {
+    GameObject& ground =
+        MakeBox(engine, "Ground", root, {0.0f, -0.5f, 0.0f}, {kTrackWidth, 1.0f, seg.length}, Layers::kTerrain);
+    models::AddGround(GroundModel(ground), seg.length, theme);
+  }
   GameObject& displays = engine.CreateObject("Displays", &root);
   GameObject& insteads = engine.CreateObject("Insteads", &root);
   GameObject& coinDisplays = engine.CreateObject("CoinDisplays", &root);
@@ -372,6 +435,32 @@ GameObject& BuildFakeCity(Engine& engine, GameObject* parent) {
   return city;
 }
 
+namespace {
+
+MaterialPtr CityMaterial(GameObject& city) {
+  for (MeshRenderer* r : city.GetComponentsInChildren<MeshRenderer>(true))
+    if (r->material) return r->material;
+  return nullptr;
+}
+
+// The world's wandering bend: drifts slowly sideways and a little up and down, starting well
+// ahead of the runner so the lane it runs in stays straight.
+void AddWorldBend(Engine& engine, GameObject* parent) {
+  GameObject& bendObject = engine.CreateObject("CurvedWorld", parent);
+  bendObject.AddComponent<WorldBendController>();
+  auto& curved = bendObject.AddComponent<CurvedController>();
+  curved.minXBend = -1.2f;
+  curved.maxXBend = 1.2f;
+  curved.minYBend = -0.6f;
+  curved.maxYBend = 0.25f;
+  curved.minXBias = 10.0f;
+  curved.maxXBias = 40.0f;
+  curved.minYBias = 10.0f;
+  curved.maxYBias = 40.0f;
+}
+
+}  // namespace
+
 GameObject& BuildTrackInMainScene(Engine& engine, GameObject* parent) {
   GameObject& camera = engine.CreateObject("Main Camera", parent);
   camera.AddComponent<Camera>().farClip = 600.0f;
@@ -379,6 +468,15 @@ GameObject& BuildTrackInMainScene(Engine& engine, GameObject* parent) {
   AddTerrainController(camera, SharedTrackLibrary());
   GameObject& city = BuildFakeCity(engine, parent);
   Modules::panelFakeCity = &city;
+  // The haze of the balloon ride starts from the scene's own fog and is off until a lift-off.
+  auto& fog = camera.AddComponent<ChangeHeightFog>();
+  const RenderSettings& rs = Renderer::Of(engine).settings();
+  fog.fogOrigin = {rs.fogStartDistance, rs.fogEndDistance};
+  fog.matBGFakeCity = CityMaterial(city);
+  fog.SetEnabled(false);
+  camera.AddComponent<RotateSkyBox>();
+  camera.AddComponent<EffectLevel>();
+  AddWorldBend(engine, parent);
   return camera;
 }
 

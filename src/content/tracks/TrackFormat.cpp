@@ -15,8 +15,8 @@ std::string SourcePos::Where() const { return file + ":" + std::to_string(line);
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kKindNames{"barrier",  "train",  "ramp",  "wall",   "slow",
-                                                      "platform", "tunnel", "coins", "pickup", "deco"};
+constexpr std::array<std::string_view, 11> kKindNames{"barrier", "train",  "ramp",   "wall", "slow", "platform",
+                                                      "tunnel",  "coins",  "pickup", "deco", "floor"};
 
 constexpr std::array<std::string_view, kTypeItemsCount> kItemNames{
     "coin",       "key",          "sneaker",   "magnet",     "jetpack",     "trampoline", "xpoint",
@@ -326,7 +326,7 @@ class Parser {
       if (*item == TypeItems::coin) Fail("coins are laid out with 'coins row' or 'coins arc'");
       c.item = *item;
     }
-    if (c.instead && (c.kind == ContentKind::Deco || c.kind == ContentKind::Tunnel))
+    if (c.instead && (c.kind == ContentKind::Deco || c.kind == ContentKind::Tunnel || c.kind == ContentKind::Floor))
       Fail(std::string(ContentKindName(c.kind)) + " cannot be an alternative");
     if (IsObstacle(c.kind)) ApplyObstacleDefaults(c);
     if (c.kind == ContentKind::Coins) c.length = c.form == "arc" ? 12.0f : 0.0f;
@@ -371,7 +371,7 @@ class Parser {
                                                                "lights", "skis",   "type",  "falling", "keep"};
     if (std::find(placed.begin(), placed.end(), key) != placed.end()) return true;
     if (key == "id") return c.instead;
-    if (key == "alt") return c.kind != ContentKind::Deco && c.kind != ContentKind::Tunnel;
+    if (key == "alt") return c.kind != ContentKind::Deco && c.kind != ContentKind::Tunnel && c.kind != ContentKind::Floor;
     if (IsObstacle(c.kind)) {
       if (std::find(obstacle.begin(), obstacle.end(), key) != obstacle.end()) return true;
       return c.kind == ContentKind::Wall && key == "side";
@@ -387,6 +387,8 @@ class Parser {
         return key == "yaw" || key == "scale" || key == "twoside";
       case ContentKind::Tunnel:
         return key == "length";
+      case ContentKind::Floor:
+        return key == "chance";
       default:
         return false;
     }
@@ -452,7 +454,10 @@ class Parser {
     if (const std::string* v = get("chance")) {
       c.percentShow = Percent("chance", *v);
       c.obstacle.percentShow = c.percentShow;
+      c.percentPlay = c.percentShow;
     }
+    if (c.kind == ContentKind::Floor && (!c.hasLane || c.length <= 0.0f || get("y")))
+      Fail("a floor piece covers one lane of the road: give lane= and a z range (z=FROM..TO), no y");
     if (const std::string* v = get("high")) c.high = YesNo("high", *v);
     if (const std::string* v = get("step")) {
       c.step = Number("step", *v);
@@ -548,6 +553,20 @@ class Parser {
       if (!used) {
         line_ = c.pos.line;
         Fail("alternative '" + c.id + "' is never shown (no entry has alt=" + c.id + ")");
+      }
+    }
+    // One lane's road is either solid or a floor piece at any point.
+    for (size_t i = 0; i < s.contents.size(); ++i) {
+      const ContentSpec& a = s.contents[i];
+      if (a.kind != ContentKind::Floor) continue;
+      for (size_t j = 0; j < i; ++j) {
+        const ContentSpec& b = s.contents[j];
+        if (b.kind != ContentKind::Floor || b.lane != a.lane) continue;
+        if (a.nearZ() < b.farZ() - 1e-3f && b.nearZ() < a.farZ() - 1e-3f) {
+          line_ = a.pos.line;
+          Fail("the floor piece overlaps the one at line " + std::to_string(b.pos.line) + " in lane " +
+               std::to_string(a.lane));
+        }
       }
     }
     line_ = saveLine;

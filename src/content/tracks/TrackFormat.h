@@ -12,6 +12,8 @@
 //     train parked lane=1 z=10..40     distance in metres from the segment's near end (a range
 //     instead coins row id=c1 ...      gives the centre and the length); "instead" marks an
 //                                      alternative that another entry shows with alt=ID
+//     floor lane=0 z=10..20 chance=60  (bonus scenes) this stretch of the lane gives way when
+//                                      touched; the rest of the road stays solid
 //
 // The parser reports the first problem as a TrackError "file:line: problem". Checks that need
 // every file (codes defined twice, unknown codes, variants outside their scene, scene lengths,
@@ -68,6 +70,7 @@ enum class ContentKind {
   Coins,     // forms: row, arc
   Pickup,    // form: the pickup kind (key, magnet, jetpack, ...)
   Deco,      // form: the model name; decoration, not reset
+  Floor,     // a stretch of one lane's road that gives way under the runner (bonus scenes only)
 };
 std::string_view ContentKindName(ContentKind kind);
 bool IsObstacle(ContentKind kind);
@@ -116,6 +119,8 @@ struct ContentSpec {
   float yaw = 0.0f;
   float scale = 1.0f;
   bool twoSide = false;  // hidden at the lowest effects level
+  // Floor pieces: the chance in percent that a touch starts one giving way (its percentPlay).
+  int percentPlay = 100;
 
   // Coins of a row or an arc, from its length, step or count.
   int CoinCount() const;

@@ -127,6 +127,38 @@ class RouteCheck {
 };
 
 // What building the segment makes: an object per entry, one per coin of a coin entry.
+// What only makes sense on the bonus road stays there, and the way onto it stays off it: the chest
+// counts only on the road, a floor piece would drop the runner off a normal track, and a second
+// bonus-road marker on the road would start the road again from the middle of it.
+void CheckBonusContents(const TrackLibrary& library, const SegmentLayout& s) {
+  for (const SceneSpec& scene : library.scenes) {
+    if (std::find(scene.codes.begin(), scene.codes.end(), s.code) == scene.codes.end()) continue;
+    for (const ContentSpec& c : s.contents) {
+      const bool bonusOnly = c.kind == ContentKind::Floor || (c.kind == ContentKind::Pickup && c.item == TypeItems::boxBonus);
+      const bool normalOnly = c.kind == ContentKind::Pickup && c.item == TypeItems::roadBonus;
+      if (bonusOnly && !scene.bonus)
+        Fail(c.pos, std::string(c.kind == ContentKind::Floor ? "a floor piece" : "the bonus chest") +
+                        " belongs to the bonus road, but segment " + s.code + " is listed by the normal scene " +
+                        scene.name);
+      if (normalOnly && scene.bonus)
+        Fail(c.pos, "the bonus-road marker belongs to the normal track, but segment " + s.code +
+                        " is listed by the bonus scene " + scene.name);
+    }
+  }
+}
+
+// The road ends with its chest: the last segment of a bonus scene holds one that always shows.
+void CheckChest(const TrackLibrary& library, const SceneSpec& scene) {
+  const SegmentLayout* last = library.FindSegment(scene.codes.back());
+  const bool chest = last && std::any_of(last->contents.begin(), last->contents.end(), [](const ContentSpec& c) {
+                       return c.kind == ContentKind::Pickup && c.item == TypeItems::boxBonus && !c.instead &&
+                              c.percentShow == 100;
+                     });
+  if (!chest)
+    Fail(scene.pos, "bonus scene " + scene.name + " must end with its chest: segment " + scene.codes.back() +
+                        " needs a 'pickup boxBonus' that always shows");
+}
+
 int BuiltObjects(const SegmentLayout& segment) {
   int objects = 0;
   for (const ContentSpec& c : segment.contents) objects += c.kind == ContentKind::Coins ? c.CoinCount() : 1;
@@ -175,8 +207,11 @@ void ValidateTrackLibrary(const TrackLibrary& library, int chainLength) {
     for (const ContentSpec& c : s.contents)
       if (c.kind == ContentKind::Deco && !models::HasDecoration(c.form))
         Fail(c.pos, "no decoration model is called '" + c.form + "'");
+    CheckBonusContents(library, s);
     RouteCheck(s).Run();
   }
+  for (const SceneSpec& scene : library.scenes)
+    if (scene.bonus) CheckChest(library, scene);
 }
 
 }  // namespace qm::content::tracks

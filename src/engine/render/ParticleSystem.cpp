@@ -46,6 +46,17 @@ void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) SpawnOne();
 }
 
+int ParticleSystem::Shared(int count) {
+  if (count <= 0) return 0;
+  const Renderer* renderer = Renderer::Find(engine());
+  const float share = renderer ? std::clamp(renderer->settings().particleShare, 0.0f, 1.0f) : 1.0f;
+  if (share >= 1.0f) return count;
+  // The fraction is drawn, so a burst of one still shows now and then at a low share.
+  const float scaled = static_cast<float>(count) * share;
+  const int whole = static_cast<int>(scaled);
+  return whole + (random_.Value() < scaled - static_cast<float>(whole) ? 1 : 0);
+}
+
 void ParticleSystem::SpawnOne() {
   if (static_cast<int>(particles_.size()) >= maxParticles) return;
   Particle p;
@@ -72,7 +83,7 @@ void ParticleSystem::SpawnOne() {
 
 void ParticleSystem::EmitBurstsUpTo(float cycleTime) {
   while (burstsDone_ < bursts.size() && bursts[burstsDone_].time <= cycleTime) {
-    Emit(bursts[burstsDone_].count);
+    Emit(Shared(bursts[burstsDone_].count));
     ++burstsDone_;
   }
 }
@@ -88,7 +99,7 @@ void ParticleSystem::Simulate(float seconds) {
     emitDebt_ += rateOverTime * step;
     const int n = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(n);
-    Emit(n);
+    Emit(Shared(n));
     time_ += step;
     EmitBurstsUpTo(time_);
     if (time_ >= duration - 1e-6f) {

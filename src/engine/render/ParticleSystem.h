@@ -86,6 +86,8 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   void Unregister();
   void Advance(float seconds);
   void EmitBurstsUpTo(float cycleTime);
+  // How many of count particles the renderer's particleShare lets through.
+  int Shared(int count);
   void SpawnOne();
   std::vector<Particle> particles_;
   Random random_{0};

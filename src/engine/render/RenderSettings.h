@@ -31,6 +31,8 @@ struct RenderSettings {
   float fogStartDistance = 70.0f;
   float fogEndDistance = 130.0f;
   WorldBend bend;
+  // Share of the particles every particle system emits (0..1): the effects quality setting.
+  float particleShare = 1.0f;
   // Drawn by cameras that clear to the sky (ShaderKind::Sky); none: they clear to their colour.
   MaterialPtr skybox;
 

@@ -66,12 +66,12 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   // Back to the menu camera: offsets cleared, menu pose, animator started over.
   void CallStart();
   void ResetPointAngle();
-  void ResetDeltaPoint() { deltaPoint = originDeltaPoint; }
-  void UpdateDeltaPoint(const Vec3& addMore) { deltaPoint += addMore; }
+  void ResetDeltaPoint() override { deltaPoint = originDeltaPoint; }
+  void UpdateDeltaPoint(const Vec3& addMore) override { deltaPoint += addMore; }
   void SetObjectFollow(GameObject* newObject) override;
   // Holds the camera at newPoint / newAngle for timeStay seconds, then follows again with the
   // new smoothing time.
-  void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow);
+  void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow) override;
   void StartAllowFollow() { allowFollow = true; }
   QM_DELAYED_CALL(CameraController, StartAllowFollow);
   // Hands the view over once the animator is in "CameraMenuRun", otherwise looks again shortly.

@@ -223,6 +223,7 @@ void HeroController::ReturnRunBasic() {
     }
     if (mesAniRunNow == TypeAniRun::balloonUp) {
       CallAniNew(aniDriver, TypeAniRun::balloonDriver, true, 1.0f, 0.0f, Modules::maxSpeedAni);
+      FlyBalloon();
       return;
     }
   }
@@ -380,11 +381,27 @@ void HeroController::SetAniAddJumper() {
 }
 
 void HeroController::SetAniAddBonus() {
+  // The panels close without ending their power-ups; each is ended below without its clip.
+  for (TypeItems kind : {TypeItems::hoverboard, TypeItems::sneaker, TypeItems::magnet, TypeItems::xpoint,
+                         TypeItems::jetpack, TypeItems::hoverbike})
+    RemoveProgress(kind, false);
+  if (Modules::useSkis) RemoveSkisItem(false);
+  if (Modules::usePower) RemovePowerItem();
+  if (Modules::useMagnet) RemoveMagnetItem(false);
+  if (Modules::useXPoint) RemoveXPointItem();
+  if (Modules::useCable) RemoveCableItem(false);
+  if (Modules::useRocket) RemoveRocketItem(false);
   typeAniRun = TypeAniRun::runNormal;
   PlayAction(TypeAniRun::runBonus, 1.0f);
 }
 
 void HeroController::SetAniAddBalloon() {
+  RemoveProgress(TypeItems::jetpack, false);
+  RemoveProgress(TypeItems::hoverbike, false);
+  skisHide = Modules::HideModelUseItem(gameObject(), "Skis");
+  if (Modules::useCable) RemoveCableItem(false);
+  if (Modules::useRocket) RemoveRocketItem(false);
+  if (Modules::useJumper) RemoveJumperItem(false);
   SetAniAfterFall();
   PlayAction(TypeAniRun::balloonUp, 1.0f);
 }

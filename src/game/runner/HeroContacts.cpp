@@ -33,7 +33,6 @@ constexpr float kBelowTopMargin = 1.5f;    // a contact this far below an obstac
 constexpr float kSameLaneDistance = 1.5f;  // an obstacle this close in x stands in the runner's lane
 constexpr float kObstaclesAroundRadius = 15.0f;
 constexpr float kSideBounceTime = 1.0f;
-constexpr float kBalloonDestroyDelay = 3.0f;
 
 struct CrashRow {
   TypeFalling kind;
@@ -149,10 +148,7 @@ const char* HeroController::ActOnContact(GameObject& other, const BarrierInforma
 const char* HeroController::ActOnGround(GameObject& other) {
   if (!checkFalling) return "none";
   if (Modules::statusGame == StatusGame::flyScene && mesAniRunNow == TypeAniRun::balloonDriver) {
-    HandleOnTerrain();
-    PlayAction(TypeAniRun::balloonDown, kActionClipSpeed);
-    if (GameObject* balloon = myHotAirBalloon.get()) balloon->transform().SetParent(&other.transform(), true);
-    Invoke(kDestroyBalloon, kBalloonDestroyDelay);
+    LandBalloon(other);
     return "balloon_landing";
   }
   HandleOnTerrain();
@@ -320,15 +316,15 @@ void HeroController::ClearWayAround(float radius) {
   LogEvent("way_cleared", {{"radius", radius}, {"obstacles", obstacles}, {"pickups", pickups}});
 }
 
-void HeroController::DestroyBalloon() {
-  if (GameObject* balloon = myHotAirBalloon.get()) engine().Destroy(*balloon);
-  myHotAirBalloon.reset();
-}
 
 // ---------------------------------------------------------------- fatal crashes
 
 void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   if (Modules::statusGame == StatusGame::stop) return;
+  if (Modules::useBonus) {
+    SetDownBonusRoad(1);  // a crash on the bonus road only ends the road
+    return;
+  }
   doneJumpHero = true;
   mesStartJump = false;
   SetBackObjectFollow();

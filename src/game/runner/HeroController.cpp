@@ -19,6 +19,7 @@
 #include "game/ui/PageMainGame.h"
 #include "game/world/BarrierInformation.h"
 #include "game/world/ItemInformation.h"
+#include "game/world/ShadowFixed.h"
 #include "game/world/TerrainController.h"
 
 namespace qm {
@@ -87,10 +88,15 @@ void HeroController::Update() {
   RunMoveHero();
   RunJumpHero();
   RunBackHero();
+  RunFlyBalloon();
   HoldOnTrackLine();
   if (Rigidbody* b = body_.get(); b && b->IsSleeping()) b->WakeUp();
   if (Modules::statusGame == StatusGame::play) {
     const Vec3 p = transform().position();
+    if (Modules::useBonus && p.y < kBelowBonusRoad) {
+      SetDownBonusRoad(0);
+      return;
+    }
     if (p.y < kPlayAreaFloor || p.x > kPlayAreaHalfWidth || p.x < -kPlayAreaHalfWidth) EndRunOutOfBounds();
   }
 }
@@ -129,6 +135,8 @@ void HeroController::SetupShowMenu(int indexValue) {
   body_.reset();
   if (GameObject* col = myCollider.get()) engine().Destroy(*col);
   myCollider.reset();
+  if (indexValue >= 2)
+    if (auto* shadow = gameObject().GetComponent<ShadowFixed>()) engine().DestroyComponent(*shadow);
 }
 
 void HeroController::ReStart() {

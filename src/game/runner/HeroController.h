@@ -32,6 +32,8 @@
 namespace qm {
 
 class BarrierInformation;
+class ChangeHeightFog;
+class TerrainController;
 class ItemInformation;
 class RunCamera;
 struct RaycastHit;
@@ -104,8 +106,22 @@ class HeroController : public ComponentOf<HeroController> {
   void SetStopGame();
   // Resets and hides every obstacle and pickup within the radius, except those that must stay.
   void ClearWayAround(float radius);
+  // ---- The balloon ride (HeroBalloon.cpp)
+  // Lift-off once the balloon clip has played: the climb to balloonHeight begins.
+  void FlyBalloon();
+  // The climb, the wait at the top (the world below changes once) and the drop; every frame.
+  void RunFlyBalloon();
+  void SetFallBalloon();
+  // Lands from the balloon on that object, leaving the balloon there for a moment.
+  void LandBalloon(GameObject& landedOn);
   void DestroyBalloon();
   QM_DELAYED_CALL(HeroController, DestroyBalloon);
+  // ---- The bonus road (HeroBonusRoad.cpp)
+  // Leaves the bonus road: 0 fell through it, 1 crashed, 2 took the chest.
+  void SetDownBonusRoad(int typeAni);
+  // Once the screen is covered again, drops the runner back onto the normal track.
+  void CheckEffectBonusDone();
+  QM_DELAYED_CALL(HeroController, CheckEffectBonusDone);
 
   // ---- Pickups and power-ups
   void OnTriggerEnter(Collider& other) override;
@@ -254,6 +270,19 @@ class HeroController : public ComponentOf<HeroController> {
   void TakeTrampoline(float pointXItems);
   void TakeHoverbike(float pointXItems);
   void SetColliderWidth(float scaleX);
+  // ---- Balloon and bonus road
+  void CarryBalloon(GameObject& pickup);
+  void TakeBalloon(float pointXItems);
+  void TakeBonusRoad(float pointXItems);
+  void TakeBonusChest();
+  void CoverBonusEntry();
+  // At the top of the entry jump until the road is ready: behind the covered screen the runner
+  // hides and the bonus scene is built.
+  void WaitAtBonusEntry();
+  void LandOnBonusRoad();
+  void SetShadowShown(bool shown);
+  ChangeHeightFog* HeightFog();
+  TerrainController* Terrain();
   // A jetpack or hoverbike timer still runs: the flight hovers at its apex.
   bool FlightTimerRunning() const;
   // The flight in use ends as its fall begins; false when there is none.

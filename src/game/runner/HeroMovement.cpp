@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Modules.h"
@@ -162,10 +161,7 @@ void HeroController::JumpHero() {
     timeLerpJump = 0.02f;
     maxHeightJump = jumpBonusHeight;
     Modules::startBonusRoad = false;
-    if (GameObject* panel = Modules::panelBGEffectBonus.get()) {
-      panel->SetActive(true);
-      if (auto* animator = panel->GetComponent<anim::Animator>()) animator->SetTrigger("TriOpen");
-    }
+    CoverBonusEntry();
   } else if (const char* flight = TakeOffFlight()) {
     kind = flight;
     kinematic = true;
@@ -227,30 +223,11 @@ void HeroController::SetFallJumpHero() {
   const bool bonusEntry = Modules::statusGame == StatusGame::bonusEffect && !overBonusRoad;
   if (bonusEntry && !Modules::startBonusRoad) {
     // The runner waits at the top of the entry jump while the screen covers the scene change.
-    GameObject* panel = Modules::panelBGEffectBonus.get();
-    auto* animator = panel ? panel->GetComponent<anim::Animator>() : nullptr;
-    if (!hideMeshBonus && animator && animator->IsInState("BGEffectBonusRoadShow")) {
-      hideMeshBonus = true;
-      for (Transform* child : transform().children()) child->gameObject().SetActive(false);
-      numberLaneOld = numberLaneNew = 0;
-      SetPosition({0.0f, transform().position().y, 0.0f});
-      oldPointBefore = transform().position();
-      animator->SetTrigger("TriClose");
-    }
-    SetPosition({transform().position().x, jumpBonusHeight, 0.0f});
+    WaitAtBonusEntry();
     return;
   }
   if (bonusEntry) {
-    Modules::statusGame = StatusGame::play;
-    Modules::startBonusRoad = false;
-    doneMoveLeftRight = true;
-    mesStartMove = false;
-    mesStartBack = false;
-    doneBackHero = true;
-    hideMeshBonus = false;
-    for (Transform* child : transform().children()) child->gameObject().SetActive(true);
-    SetAniFalling();
-    if (RunCamera* cam = Camera()) cam->ResetTimeFollow();
+    LandOnBonusRoad();
   } else if (Modules::useJumper) {
     if (countTimeFallJumper < timeFallJumper) {
       countTimeFallJumper += dt;

@@ -45,6 +45,12 @@ void HeroController::OnTriggerEnter(Collider& other) {
       SetPosition({at.x, at.y, 0.0f});
       break;
     }
+    case TypeItems::balloon: {
+      const Vec3 at = g.transform().position();
+      SetPosition({at.x, at.y, 0.0f});
+      CarryBalloon(g);
+      break;
+    }
     case TypeItems::challenge:
       valueChallenge = item->valueText;
       indexChallenge = item->indexText;
@@ -137,6 +143,16 @@ bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       applied = Modules::CollectMissionItem() != PickupProgress::ignored;
       value = Modules::runItemMissions;
       break;
+    case TypeItems::balloon:
+      TakeBalloon(pointXItems);
+      break;
+    case TypeItems::roadBonus:
+      TakeBonusRoad(pointXItems);
+      break;
+    case TypeItems::boxBonus:
+      applied = Modules::useBonus;
+      if (applied) TakeBonusChest();
+      break;
     case TypeItems::challenge: {
       const PickupProgress progress = Modules::CollectChallengeLetter(valueChallenge, indexChallenge);
       if (progress == PickupProgress::counted) Invoke(kAudoHideChallenge, kChallengeBannerSeconds);
@@ -145,8 +161,7 @@ bool HeroController::RunFunctionItem(TypeItems codeItem, float pointXItems, bool
       break;
     }
     default:
-      // The balloon ride and the bonus road come with their rules; markers past the tunnel's end
-      // do nothing.
+      // Markers past the tunnel's end do nothing.
       applied = false;
       break;
   }

@@ -29,6 +29,7 @@ constexpr float kCameraPitchPerSecond = 70.0f;
 // ---- The play area
 constexpr float kPlayAreaHalfWidth = 10.0f;  // beyond it the runner has been pushed off the track
 constexpr float kPlayAreaFloor = -50.0f;     // below it the runner has fallen off the world
+constexpr float kBelowBonusRoad = -5.0f;     // below it the runner has fallen through the bonus road
 
 // ---- Clip speeds (factors of numSpeedAni) and CallAniNew's "no cap"
 constexpr float kNoSpeedCap = kNoClipSpeedCap;

@@ -3,6 +3,8 @@
 // jump, and the downward tilt while a flight climbs. The run camera implements it; the runner
 // finds it on the main camera object and does without when there is none.
 
+#include "engine/core/Math.h"
+
 namespace qm {
 
 class GameObject;
@@ -18,6 +20,11 @@ class RunCamera {
   virtual void SetObjectFollow(GameObject* newObject) = 0;
   // Lowers the camera's pitch (Euler x) by up to `degrees`, never below 0, keeping its other angles.
   virtual void LowerPitch(float degrees) = 0;
+  // Raises the offset from the target by addMore (the balloon), and back to the normal offset.
+  virtual void UpdateDeltaPoint(const Vec3& addMore) = 0;
+  virtual void ResetDeltaPoint() = 0;
+  // Holds a fixed view for timeStay seconds, then follows again with the new smoothing time.
+  virtual void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow) = 0;
 };
 
 }  // namespace qm

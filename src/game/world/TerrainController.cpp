@@ -116,9 +116,11 @@ void TerrainController::AddNewTerrain(bool handleSafe) {
   const auto* objects = SceneObjects(indexScenesNow);
   if (!objects || objects->empty()) return;
   const int n = static_cast<int>(objects->size());
-  // Below 0 only on a bonus road that has been run backwards to its start; its reversal belongs
-  // to the bonus road.
-  if (runCodeTerrain < 0) return;
+  // Below 0 only on a bonus road that has been run backwards to its start.
+  if (runCodeTerrain < 0) {
+    ReverseChain(handleSafe);
+    return;
+  }
   if (runCodeTerrain >= n) {
     if (Modules::useBonus) return;  // the bonus road ends: the chain only shrinks
     runCodeTerrain = 0;
@@ -180,9 +182,10 @@ void TerrainController::FillChain(bool firstAtOnce) {
 }
 
 void TerrainController::ResetTerrain() {
-  // The fly-past speed ramp is not built yet; nothing schedules it, so only the map ramp is cancelled.
+  CancelInvoke(kUpdateSpeedBack);
   CancelInvoke(kUpdateSpeedMap);
   oldIndexScenesNow = -1;
+  normalRunCodeTerrain_ = -1;
   if (Modules::panelFakeCity) Modules::panelFakeCity->SetActive(true);
   maxShowTerrainFront = originMaxShowFront;
   maxShowTerrainBack = originMaxShowBack;
@@ -208,6 +211,9 @@ void TerrainController::SetNewScene(int indexScene) {
   if (oldIndexScenesNow != -1) {
     next = oldIndexScenesNow;
     oldIndexScenesNow = -1;
+    // The bonus road counted its own sequence; the normal scene goes on where it was left.
+    if (normalRunCodeTerrain_ >= 0) runCodeTerrain = normalRunCodeTerrain_;
+    normalRunCodeTerrain_ = -1;
   }
   if (next < 0) {
     // A scene other than the current one; when the list offers none, its first entry (drawing

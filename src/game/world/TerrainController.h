@@ -56,8 +56,15 @@ class TerrainController : public ComponentOf<TerrainController> {
 
   // Rebuilds the chain from the saved track position (menu and every new run).
   void ResetTerrain();
-  // Replaces the chain with the start of another scene; -1: a random other normal scene.
+  // Replaces the chain with the start of another scene; -1: a random other normal scene. Leaving a
+  // bonus scene returns to the normal scene it replaced, where that scene's chain had reached.
   void SetNewScene(int indexScene);
+  // Replaces the chain with a bonus road laid out backwards from its end at z = 0 and still; the
+  // fly-past along it starts after Modules::timeShowChest seconds (TerrainBonusRoad.cpp).
+  void SetBonusScene();
+  // One step of the fly-past's speed ramp.
+  void UpdateSpeedBack();
+  QM_DELAYED_CALL(TerrainController, UpdateSpeedBack);
   // (scene index, sequence index of the oldest shown segment, its z, the runner's ground height);
   // leaves the shown codes in listCodeTerrain.
   Vec4 GetPointRunTerrain();
@@ -88,10 +95,14 @@ class TerrainController : public ComponentOf<TerrainController> {
   void MoveChain(float d);
   void RecycleOne();
   void UpdateScore(float d);
+  // The fly-past has reached the road's start: the chain turns round and runs it forward.
+  void ReverseChain(bool handleSafe);
   void UpdateHighScoreMarker();
   void LogScore();
   static float ZOf(const TerrainInformation& t);
 
+  // Where the normal scene's sequence stood when a bonus scene replaced it (-1: none).
+  int normalRunCodeTerrain_ = -1;
   int shownScore_ = -1;
   int shownToBest_ = -1;
   double lastScoreLog_ = -1.0;

@@ -60,19 +60,38 @@ int Theme(int theme) { return theme < 0 ? 0 : theme % 3; }
 
 }  // namespace
 
+namespace {
+// Sleepers and rails of one lane centred at x.
+void AddLaneRails(MeshBuilder& b, float x, float length) {
+  b.SetColor(Color(0.35f, 0.25f, 0.18f));
+  for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f) AddBox(b, {x, 0.05f, z}, {2.6f, 0.1f, 0.5f});
+  b.SetColor(Color(0.75f, 0.75f, 0.78f));
+  for (float side : {-0.75f, 0.75f}) AddBox(b, {x + side, 0.18f, 0}, {0.12f, 0.16f, length});
+}
+}  // namespace
+
 void AddGround(GameObject& parent, float length, int theme) {
   const int t = Theme(theme);
   Show(parent, Cached({"ground", length, static_cast<float>(t), 0}, [&](MeshBuilder& b) {
          b.SetColor(kGroundColours[t]);
          AddBox(b, {0, -0.5f, 0}, {15.0f, 1.0f, length});
-         for (int lane = -1; lane <= 1; ++lane) {
-           const float x = 5.0f * lane;
-           b.SetColor(Color(0.35f, 0.25f, 0.18f));
-           for (float z = -0.5f * length + 1.0f; z < 0.5f * length; z += 2.0f)
-             AddBox(b, {x, 0.05f, z}, {2.6f, 0.1f, 0.5f});
-           b.SetColor(Color(0.75f, 0.75f, 0.78f));
-           for (float side : {-0.75f, 0.75f}) AddBox(b, {x + side, 0.18f, 0}, {0.12f, 0.16f, length});
+         for (int lane = -1; lane <= 1; ++lane) AddLaneRails(b, 5.0f * lane, length);
+       }));
+}
+
+void AddLaneGround(GameObject& parent, float length, int theme, bool givesWay) {
+  const int t = Theme(theme);
+  Show(parent, Cached({givesWay ? "floorPiece" : "laneGround", length, static_cast<float>(t), 0}, [&](MeshBuilder& b) {
+         // A piece that gives way is a paler slab with dark seams across it, so it reads as loose.
+         const Color base = kGroundColours[t];
+         b.SetColor(givesWay ? Color(0.55f + 0.4f * base.r, 0.5f + 0.4f * base.g, 0.45f + 0.4f * base.b) : base);
+         AddBox(b, {0, -0.5f, 0}, {5.0f, 1.0f, length});
+         if (givesWay) {
+           b.SetColor(Color(0.12f, 0.1f, 0.1f));
+           for (float z = -0.5f * length + 2.5f; z < 0.5f * length; z += 5.0f) AddBox(b, {0, 0.01f, z}, {5.0f, 0.04f, 0.25f});
+           for (float side : {-2.45f, 2.45f}) AddBox(b, {side, 0.01f, 0}, {0.1f, 0.04f, length});
          }
+         AddLaneRails(b, 0.0f, length);
        }));
 }
 
@@ -295,7 +314,7 @@ bool AddDecoration(GameObject& parent, std::string_view name, int theme) {
   return false;
 }
 
-void AddCity(GameObject& parent) {
+MaterialPtr AddCity(GameObject& parent) {
   static const std::shared_ptr<Mesh> mesh = [] {
     MeshBuilder b;
     // A fixed pattern of tower blocks, 40 to 160 m out on both sides, 0 to 420 m ahead.
@@ -320,7 +339,10 @@ void AddCity(GameObject& parent) {
     AddBox(b, {0, -2.1f, 190.0f}, {360.0f, 0.2f, 520.0f});
     return b.Build();
   }();
-  Show(parent, mesh);
+  // A material of its own: the balloon ride fades the city out (ChangeHeightFog) and nothing else.
+  MaterialPtr material = Material::Lit(Color(1, 1, 1, 1), "FakeCity");
+  parent.engine().CreateObject("Mesh", &parent).AddComponent<MeshRenderer>(mesh, material);
+  return material;
 }
 
 }  // namespace qm::content::models

@@ -14,6 +14,8 @@ namespace qm::content::models {
 // Each adds a MeshRenderer (or a few child renderers) to `parent`, modelled in metres around the
 // parent's origin. `size` is the obstacle's width, height and length.
 void AddGround(GameObject& parent, float length, int theme);
+// One lane's 5 m of road; givesWay: a bonus-road floor piece, marked as loose.
+void AddLaneGround(GameObject& parent, float length, int theme, bool givesWay);
 void AddBarrierJump(GameObject& parent, const Vec3& size);
 void AddBarrierRoll(GameObject& parent, const Vec3& size, float clearance);
 void AddBlock(GameObject& parent, const Vec3& size, int theme);
@@ -30,6 +32,7 @@ void AddCoin(GameObject& parent);
 bool AddDecoration(GameObject& parent, std::string_view name, int theme);
 bool HasDecoration(std::string_view name);
 // The skyline around the normal track: blocks of buildings on both sides, far out.
-void AddCity(GameObject& parent);
+// The backdrop city; returns its material (its own, so it can fade alone).
+MaterialPtr AddCity(GameObject& parent);
 
 }  // namespace qm::content::models
