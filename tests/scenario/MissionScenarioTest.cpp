@@ -31,7 +31,7 @@ std::string BonusScene() {
   text += "\n";
   for (int i = 1; i <= 6; ++i)
     text += "\nsegment B" + std::to_string(i) + "\n  length 40\n  coins row lane=0 z=5..35 step=3\n";
-  return text;
+  return text + "  pickup boxBonus lane=0 z=38\n";  // the road ends with its chest
 }
 
 class MissionScenario : public ::testing::Test {

@@ -18,13 +18,20 @@ using namespace hero;
 
 namespace {
 constexpr Vec3 kBalloonCameraRise{0.0f, 3.0f, 0.0f};
+constexpr float kCarriedBalloonScale = 4.5f;
+constexpr Vec3 kCarriedBalloonOffset{0.0f, 3.0f, 0.0f};
 constexpr float kBalloonDestroyDelay = 3.0f;  // the balloon stays where it landed this long
 }  // namespace
 
 void HeroController::CarryBalloon(GameObject& pickup) {
   if (GameObject* old = myHotAirBalloon.get()) engine().Destroy(*old);
   GameObject& balloon = engine().Clone(pickup, nullptr);
-  balloon.transform().SetParent(&transform(), true);
+  balloon.transform().SetParent(&transform(), false);
+  // The pickup is a toy-sized balloon; the one that carries the runner is the same model blown up,
+  // its basket at the runner's feet.
+  balloon.transform().SetLocalPosition(kCarriedBalloonOffset);
+  balloon.transform().SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  balloon.transform().SetLocalScale(Vec3(kCarriedBalloonScale));
   // The copy is scenery now: nothing collects it, and it does not hide itself as a pickup would.
   for (Collider* c : balloon.GetComponentsInChildren<Collider>(true)) c->SetEnabled(false);
   if (auto* item = balloon.GetComponent<ItemInformation>()) engine().DestroyComponent(*item);

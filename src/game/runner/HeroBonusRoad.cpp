@@ -48,7 +48,9 @@ void UncoverScreen() {
   if (anim::Animator* animator = PanelAnimator()) animator->SetTrigger("TriClose");
 }
 
-GameObject* CameraObject(RunCamera* cam) {
+// The run's music plays where the main page started it, so the road's music replaces it there.
+GameObject* MusicObject(RunCamera* cam) {
+  if (Component* page = Modules::pageMainGame.get()) return &page->gameObject();
   auto* component = dynamic_cast<Component*>(cam);
   return component ? &component->gameObject() : nullptr;
 }
@@ -81,7 +83,7 @@ void HeroController::WaitAtBonusEntry() {
     if (TerrainController* terrain = Terrain()) terrain->SetBonusScene();
     RunCamera* cam = Camera();
     if (cam) cam->SetPointAngle(kRoadViewPoint, kRoadViewAngles, Modules::timeShowChest, kRoadViewFollow);
-    Modules::PlayAudioClipLoop(Modules::audioRoadBonus, CameraObject(cam));
+    Modules::PlayAudioClipLoop(Modules::audioRoadBonus, MusicObject(cam));
     UncoverScreen();
   }
   SetPosition({transform().position().x, jumpBonusHeight, 0.0f});
@@ -159,7 +161,7 @@ void HeroController::CheckEffectBonusDone() {
   if (cam) cam->ResetTimeFollow();
   if (TerrainController* terrain = Terrain()) terrain->SetNewScene(-1);
   Modules::runAffterDownBonus = true;
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, CameraObject(cam));
+  Modules::PlayAudioClipLoop(Modules::audioBackgrond, MusicObject(cam));
   UncoverScreen();
   Modules::statusGame = StatusGame::play;
   overBonusRoad = false;

@@ -18,6 +18,7 @@
 #include "game/services/ADSController.h"
 #include "game/ui/ButtonStatus.h"
 #include "game/ui/DialogOpening.h"
+#include "game/world/ChangeHeightFog.h"
 #include "game/world/TerrainController.h"
 #include "game/world/TerrainInformation.h"
 
@@ -240,6 +241,10 @@ void PageMainGame::ResetGame() {
   Modules::ResetGame();
   if (auto* track = engine().FindObjectOfType<TerrainController>(true)) track->ResetTerrain();
   if (auto* camera = engine().FindObjectOfType<CameraController>(true)) camera->CallStart();
+  if (auto* fog = engine().FindObjectOfType<ChangeHeightFog>(true)) {
+    fog->ResetValue();
+    fog->SetEnabled(false);
+  }
   CreateCharacters();
   UpdateNavigation();
   if (EventLog::enabled()) EventLog::Emit("menu_reset", {{"pointHeroTerrain", Modules::pointHeroTerrain}});

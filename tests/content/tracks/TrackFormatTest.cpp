@@ -47,6 +47,7 @@ segment B5
   length 20
 segment B6
   length 20
+  pickup boxBonus lane=0 z=15
 )";
 
 std::string ErrorOf(const std::string& text, const char* file = "test.track") {
@@ -161,6 +162,13 @@ TEST(TrackFormat, MalformedLinesAreReportedWithFileAndLine) {
       {"scene a normal\nscene b normal\n", "test.track:2: a second scene in one file (the first is at line 1)"},
       {"scene a sideways\n", "test.track:1: scene kind must be 'normal' or 'bonus'"},
       {"sequence A B\n", "test.track:1: 'sequence' before a 'scene' line"},
+      {"segment A\n  length 20\n  floor x=2 z=2..8\n", "test.track:3: a floor piece covers one lane of the road"},
+      {"segment A\n  length 20\n  floor lane=0 z=5\n", "test.track:3: a floor piece covers one lane of the road"},
+      {"segment A\n  length 20\n  floor lane=0 y=1 z=2..8\n", "test.track:3: a floor piece covers one lane"},
+      {"segment A\n  length 20\n  floor lane=0 z=2..8 speed=1\n", "test.track:3: 'speed' does not apply to floor"},
+      {"segment A\n  length 20\n  instead floor id=f lane=0 z=2..8\n", "test.track:3: floor cannot be an alternative"},
+      {"segment A\n  length 20\n  floor lane=0 z=2..8\n  floor lane=1 z=2..8\n  floor lane=0 z=7..12\n",
+       "test.track:5: the floor piece overlaps the one at line 3 in lane 0"},
   };
   for (const Case& c : cases) {
     const std::string error = ErrorOf(c.text);
@@ -313,7 +321,26 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryCase{"BlockedStart",
                     std::string("scene x normal\nsequence W1 P2 P3 P4\nsegment W1\n  length 40\n"
                                 "  train parked lane=-1 z=0..20\n  train parked lane=1 z=0..20\n"),
-                    "extra.track:5: segment W1 must leave two lanes open at its start"}),
+                    "extra.track:5: segment W1 must leave two lanes open at its start"},
+        LibraryCase{"FloorPieceOnTheNormalTrack",
+                    "scene x normal\nsequence W1 P2 P3 P4\nsegment W1\n  length 40\n  floor lane=0 z=5..15\n",
+                    "extra.track:5: a floor piece belongs to the bonus road, but segment W1 is listed by the "
+                    "normal scene x"},
+        LibraryCase{"ChestOnTheNormalTrack",
+                    "scene x normal\nsequence W1 P2 P3 P4\nsegment W1\n  length 40\n  pickup boxBonus lane=0 z=5\n",
+                    "extra.track:5: the bonus chest belongs to the bonus road, but segment W1 is listed by the "
+                    "normal scene x"},
+        LibraryCase{"MarkerOnTheBonusRoad",
+                    "scene y bonus\nsequence B1 B2 B3 B4 B5 Y6\nsegment Y6\n  length 20\n"
+                    "  pickup boxBonus lane=0 z=10\n  pickup roadBonus lane=1 z=5\n",
+                    "extra.track:6: the bonus-road marker belongs to the normal track, but segment Y6 is listed by "
+                    "the bonus scene y"},
+        LibraryCase{"BonusRoadWithoutItsChest", "scene y bonus\nsequence B1 B2 B3 B4 B5 B6 B1\n",
+                    "extra.track:1: bonus scene y must end with its chest: segment B1 needs a 'pickup boxBonus'"},
+        LibraryCase{"ChestThatMayNotShow",
+                    "scene y bonus\nsequence B1 B2 B3 B4 B5 Y6\nsegment Y6\n  length 20\n"
+                    "  pickup boxBonus lane=0 z=10 chance=50\n",
+                    "extra.track:1: bonus scene y must end with its chest"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrackLibrary, VariantMustBelongToTheSceneThatUsesTheSegment) {

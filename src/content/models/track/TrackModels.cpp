@@ -1,6 +1,7 @@
 #include "content/models/track/TrackModels.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/world/Ambience.h"
 
 namespace qm::content::models {
 
@@ -227,7 +229,20 @@ struct Deco {
   std::string_view name;
   DecoBuilder build;
 };
-const std::array<Deco, 9> kDecorations{{
+const std::array<Deco, 11> kDecorations{{
+    // The lamp and the rotor of these two are parts of their own, added by AddLivingParts.
+    {"trafficlight",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.22f, 0.22f, 0.24f));
+       AddBox(b, {0, 2.5f, 0}, {0.2f, 5.0f, 0.2f});
+       AddBox(b, {0, 5.2f, 0}, {0.7f, 2.0f, 0.6f});
+     }},
+    {"windmill",
+     [](MeshBuilder& b, int) {
+       b.SetColor(Color(0.92f, 0.92f, 0.9f));
+       AddPrism(b, {0, 0, 0}, 0.6f, 0.3f, 16.0f, 8);
+       AddBox(b, {0, 16.2f, 0.3f}, {0.9f, 0.9f, 1.6f});
+     }},
     {"lamp",
      [](MeshBuilder& b, int) {
        b.SetColor(Color(0.25f, 0.25f, 0.28f));
@@ -298,6 +313,66 @@ const std::array<Deco, 9> kDecorations{{
 }};
 }  // namespace
 
+namespace {
+
+struct Lights {
+  MaterialPtr red, yellow, green, off;
+};
+const Lights& TrafficLightMaterials() {
+  static const Lights lights{Material::Unlit(Color(1.0f, 0.15f, 0.1f), "LightRed"),
+                             Material::Unlit(Color(1.0f, 0.8f, 0.1f), "LightYellow"),
+                             Material::Unlit(Color(0.2f, 1.0f, 0.35f), "LightGreen"),
+                             Material::Unlit(Color(0.3f, 0.3f, 0.3f), "LightOff")};
+  return lights;
+}
+
+// A lit lens facing the runner (-z), in the traffic light's head.
+GameObject& AddLamp(GameObject& parent) {
+  static const std::shared_ptr<Mesh> lens = [] {
+    MeshBuilder b;
+    AddBox(b, {0, 5.2f, -0.32f}, {0.45f, 0.45f, 0.05f});
+    return b.Build();
+  }();
+  GameObject& lamp = parent.engine().CreateObject("Lamp", &parent);
+  lamp.AddComponent<MeshRenderer>(lens, TrafficLightMaterials().off);
+  return lamp;
+}
+
+// Three blades in the rotor's own xy plane, so turning about its z spins them facing the track.
+GameObject& AddRotor(GameObject& parent) {
+  static const std::shared_ptr<Mesh> blades = [] {
+    MeshBuilder b;
+    b.SetColor(Color(0.95f, 0.95f, 0.93f));
+    for (int i = 0; i < 3; ++i) {
+      const float a = 2.0f * kPi * static_cast<float>(i) / 3.0f;
+      const Vec3 dir{std::cos(a), std::sin(a), 0.0f};
+      b.SetTransform(glm::translate(Mat4(1.0f), dir * 3.2f) * glm::rotate(Mat4(1.0f), a, Vec3(0.0f, 0.0f, 1.0f)));
+      AddBox(b, Vec3(0.0f), {6.4f, 0.5f, 0.15f});
+    }
+    b.SetTransform(Mat4(1.0f));
+    return b.Build();
+  }();
+  GameObject& rotor = parent.engine().CreateObject("Rotor", &parent);
+  rotor.transform().SetLocalPosition({0.0f, 16.2f, -0.6f});
+  rotor.AddComponent<MeshRenderer>(blades, detail::TrackMaterial());
+  return rotor;
+}
+
+// The moving parts of a decoration: a traffic light's changing lamp, a windmill's turning rotor.
+void AddLivingParts(GameObject& deco, std::string_view name) {
+  if (name == "trafficlight") {
+    const Lights& lights = TrafficLightMaterials();
+    auto& fence = AddLamp(deco).AddComponent<ChangeLightFence>();
+    fence.lightRed = lights.red;
+    fence.lightYellow = lights.yellow;
+    fence.lightGreen = lights.green;
+  } else if (name == "windmill") {
+    AddRotor(deco).AddComponent<RotateQuads>().speedRotate = 60.0f;
+  }
+}
+
+}  // namespace
+
 bool HasDecoration(std::string_view name) {
   for (const Deco& d : kDecorations)
     if (d.name == name) return true;
@@ -309,6 +384,7 @@ bool AddDecoration(GameObject& parent, std::string_view name, int theme) {
   for (const Deco& d : kDecorations) {
     if (d.name != name) continue;
     Show(parent, Cached({std::string(name), static_cast<float>(t), 0, 0}, [&](MeshBuilder& b) { d.build(b, t); }));
+    AddLivingParts(parent, name);
     return true;
   }
   return false;

@@ -7,6 +7,7 @@
 #include "content/models/track/PickupModels.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "game/core/TypeItems.h"
 
 namespace qm::content::models {
