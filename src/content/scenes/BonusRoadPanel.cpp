@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "game/core/Modules.h"
 #include "game/world/Ambience.h"
+#include "game/world/BonusCover.h"
 
 namespace qm::content {
 
@@ -14,17 +15,9 @@ const Color kCoverColor{1.0f, 0.86f, 0.42f, 0.0f};  // a golden flash; the alpha
 
 anim::ControllerPtr PanelController() {
   using anim::Property;
-  auto cover = anim::ClipBuilder("Cover", kBonusPanelFadeSeconds).Tween("", Property::Alpha, 0.0f, 1.0f).Build();
-  auto uncover = anim::ClipBuilder("Uncover", kBonusPanelFadeSeconds).Tween("", Property::Alpha, 1.0f, 0.0f).Build();
-  auto ctl = std::make_shared<anim::AnimatorController>();
-  ctl->AddState("BGEffectBonusRoadHidden").duration = 0.0f;
-  ctl->AddState("BGEffectBonusRoadOpen", cover);
-  ctl->AddState("BGEffectBonusRoadShow").duration = 0.0f;
-  ctl->AddState("BGEffectBonusRoadClose", uncover).AddEvent(1.0f, "DisableObjects");
-  ctl->AddExitTransition("BGEffectBonusRoadOpen", "BGEffectBonusRoadShow");
-  ctl->AddAnyStateTransition("BGEffectBonusRoadOpen", "TriOpen");
-  ctl->AddAnyStateTransition("BGEffectBonusRoadClose", "TriClose");
-  return ctl;
+  return BonusCoverController(
+      anim::ClipBuilder("Cover", kBonusPanelFadeSeconds).Tween("", Property::Alpha, 0.0f, 1.0f).Build(),
+      anim::ClipBuilder("Uncover", kBonusPanelFadeSeconds).Tween("", Property::Alpha, 1.0f, 0.0f).Build());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
 // The screen that covers the change of world on the way onto and off the bonus road
-// (Modules::panelBGEffectBonus): hidden until the runner shows it with "TriOpen", it fades in to
-// its covered state "BGEffectBonusRoadShow" and holds there; "TriClose" fades it out, and the end
-// of that fade hides it (DisableMe), which lets the track move again.
+// (Modules::panelBGEffectBonus, driven as game/world/BonusCover.h says): a golden fade in and out.
 #include "engine/core/Engine.h"
 
 namespace qm::content {

@@ -14,13 +14,13 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldBendController.h"
 #include "game/core/Modules.h"
+#include "game/world/Ambience.h"
 #include "game/world/BarrierController.h"
 #include "game/world/BarrierInformation.h"
 #include "game/world/BonusRoadDown.h"
-#include "game/world/Ambience.h"
 #include "game/world/ChangeHeightFog.h"
-#include "game/world/CurvedController.h"
 #include "game/world/CreatePoolTerrains.h"
+#include "game/world/CurvedController.h"
 #include "game/world/ItemInformation.h"
 #include "game/world/TerrainController.h"
 #include "game/world/TerrainInformation.h"
@@ -291,8 +291,8 @@ GameObject& BuildLaneGround(Engine& engine, const SegmentLayout& seg, GameObject
                             float farZ, int theme, const ContentSpec* floor) {
   const float length = farZ - nearZ;
   const Vec3 centre{kLaneSpacing * static_cast<float>(lane), -0.5f, LocalZ(seg, 0.5f * (nearZ + farZ))};
-  GameObject& ground = MakeBox(engine, floor ? "Floor" : "Ground", parent, centre, {kLaneSpacing, 1.0f, length},
-                               Layers::kTerrain);
+  GameObject& ground =
+      MakeBox(engine, floor ? "Floor" : "Ground", parent, centre, {kLaneSpacing, 1.0f, length}, Layers::kTerrain);
   models::AddLaneGround(GroundModel(ground), length, theme, floor != nullptr);
   if (floor) {
     auto& piece = ground.AddComponent<BonusRoadDown>();
@@ -308,6 +308,8 @@ GameObject& BuildLaneGround(Engine& engine, const SegmentLayout& seg, GameObject
 GameObject& BuildLanesWithFloorPieces(Engine& engine, const SegmentLayout& seg, GameObject& root, int theme) {
   GameObject& solid = engine.CreateObject("Ground", &root);
   GameObject& floors = engine.CreateObject("Floors", &root);
+  solid.SetLayer(Layers::kTerrain);
+  floors.SetLayer(Layers::kTerrain);
   for (int lane = -1; lane <= 1; ++lane) {
     std::vector<const ContentSpec*> pieces;
     for (const ContentSpec& c : seg.contents)

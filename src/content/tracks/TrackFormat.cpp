@@ -15,8 +15,8 @@ std::string SourcePos::Where() const { return file + ":" + std::to_string(line);
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kKindNames{"barrier", "train",  "ramp",   "wall", "slow", "platform",
-                                                      "tunnel",  "coins",  "pickup", "deco", "floor"};
+constexpr std::array<std::string_view, 11> kKindNames{"barrier", "train", "ramp",   "wall", "slow", "platform",
+                                                      "tunnel",  "coins", "pickup", "deco", "floor"};
 
 constexpr std::array<std::string_view, kTypeItemsCount> kItemNames{
     "coin",       "key",          "sneaker",   "magnet",     "jetpack",     "trampoline", "xpoint",
@@ -371,7 +371,8 @@ class Parser {
                                                                "lights", "skis",   "type",  "falling", "keep"};
     if (std::find(placed.begin(), placed.end(), key) != placed.end()) return true;
     if (key == "id") return c.instead;
-    if (key == "alt") return c.kind != ContentKind::Deco && c.kind != ContentKind::Tunnel && c.kind != ContentKind::Floor;
+    if (key == "alt")
+      return c.kind != ContentKind::Deco && c.kind != ContentKind::Tunnel && c.kind != ContentKind::Floor;
     if (IsObstacle(c.kind)) {
       if (std::find(obstacle.begin(), obstacle.end(), key) != obstacle.end()) return true;
       return c.kind == ContentKind::Wall && key == "side";

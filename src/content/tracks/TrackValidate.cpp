@@ -134,7 +134,8 @@ void CheckBonusContents(const TrackLibrary& library, const SegmentLayout& s) {
   for (const SceneSpec& scene : library.scenes) {
     if (std::find(scene.codes.begin(), scene.codes.end(), s.code) == scene.codes.end()) continue;
     for (const ContentSpec& c : s.contents) {
-      const bool bonusOnly = c.kind == ContentKind::Floor || (c.kind == ContentKind::Pickup && c.item == TypeItems::boxBonus);
+      const bool bonusOnly =
+          c.kind == ContentKind::Floor || (c.kind == ContentKind::Pickup && c.item == TypeItems::boxBonus);
       const bool normalOnly = c.kind == ContentKind::Pickup && c.item == TypeItems::roadBonus;
       if (bonusOnly && !scene.bonus)
         Fail(c.pos, std::string(c.kind == ContentKind::Floor ? "a floor piece" : "the bonus chest") +
@@ -150,10 +151,10 @@ void CheckBonusContents(const TrackLibrary& library, const SegmentLayout& s) {
 // The road ends with its chest: the last segment of a bonus scene holds one that always shows.
 void CheckChest(const TrackLibrary& library, const SceneSpec& scene) {
   const SegmentLayout* last = library.FindSegment(scene.codes.back());
-  const bool chest = last && std::any_of(last->contents.begin(), last->contents.end(), [](const ContentSpec& c) {
-                       return c.kind == ContentKind::Pickup && c.item == TypeItems::boxBonus && !c.instead &&
-                              c.percentShow == 100;
-                     });
+  const bool chest =
+      last && std::any_of(last->contents.begin(), last->contents.end(), [](const ContentSpec& c) {
+        return c.kind == ContentKind::Pickup && c.item == TypeItems::boxBonus && !c.instead && c.percentShow == 100;
+      });
   if (!chest)
     Fail(scene.pos, "bonus scene " + scene.name + " must end with its chest: segment " + scene.codes.back() +
                         " needs a 'pickup boxBonus' that always shows");

@@ -18,8 +18,8 @@ using namespace hero;
 
 namespace {
 constexpr Vec3 kBalloonCameraRise{0.0f, 3.0f, 0.0f};
-constexpr float kCarriedBalloonScale = 4.5f;
-constexpr Vec3 kCarriedBalloonOffset{0.0f, 3.0f, 0.0f};
+constexpr float kCarriedBalloonScale = 3.6f;
+constexpr Vec3 kCarriedBalloonOffset{0.0f, 2.4f, 0.0f};
 constexpr float kBalloonDestroyDelay = 3.0f;  // the balloon stays where it landed this long
 }  // namespace
 
@@ -42,12 +42,7 @@ void HeroController::CarryBalloon(GameObject& pickup) {
 void HeroController::TakeBalloon(float pointXItems) {
   SetLaneFollowItem(pointXItems);
   RemoveEffectItemFly();
-  doneMoveLeftRight = true;
-  mesStartMove = false;
-  mesStartJump = false;
-  doneJumpHero = true;
-  mesStartBack = false;
-  doneBackHero = true;
+  ResetStatus();
   Modules::distanceEnemy = 2;
   Modules::statusGame = StatusGame::flyScene;
   SetAniAddBalloon();

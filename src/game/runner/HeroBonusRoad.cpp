@@ -8,6 +8,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroTuning.h"
 #include "game/runner/RunCamera.h"
+#include "game/world/BonusCover.h"
 #include "game/world/ShadowFixed.h"
 #include "game/world/TerrainController.h"
 
@@ -17,7 +18,6 @@ using namespace hero;
 
 namespace {
 
-constexpr std::string_view kStateCovered = "BGEffectBonusRoadShow";
 constexpr Vec3 kRoadViewPoint{0.0f, 19.5f, -5.5f};  // the fixed view over the road's end
 constexpr Vec3 kRoadViewAngles{25.0f, 0.0f, 0.0f};
 constexpr float kRoadViewFollow = 1.0f;
@@ -143,11 +143,7 @@ void HeroController::CheckEffectBonusDone() {
   numberLaneOld = numberLaneNew = 0;
   SetPosition({0.0f, jumpCableHeight, 0.0f});
   oldPointBefore = transform().position();
-  doneMoveLeftRight = true;
-  mesStartMove = false;
-  mesStartJump = false;
-  mesStartBack = false;
-  doneBackHero = true;
+  ResetStatus();
   doneJumpHero = false;
   checkFalling = true;
   SetAniFalling();

@@ -316,7 +316,6 @@ void HeroController::ClearWayAround(float radius) {
   LogEvent("way_cleared", {{"radius", radius}, {"obstacles", obstacles}, {"pickups", pickups}});
 }
 
-
 // ---------------------------------------------------------------- fatal crashes
 
 void HeroController::ColliderWithBarrier(TypeFalling typeDie) {

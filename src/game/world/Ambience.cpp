@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "game/core/Modules.h"
+#include "game/world/LooksRandom.h"
 
 namespace qm {
 
@@ -13,6 +14,7 @@ namespace qm {
 
 void ChangeLightFence::Start() {
   lightRedNow = true;
+  looks_ = LooksRandom(*this);
   if (!myMesh) myMesh = gameObject().GetComponent<MeshRenderer>();
   ScheduleNext();
 }
@@ -40,9 +42,7 @@ void ChangeLightFence::Show(const MaterialPtr& material) {
   if (MeshRenderer* mesh = myMesh.get(); mesh && material) mesh->material = material;
 }
 
-void ChangeLightFence::ScheduleNext() {
-  Invoke(kUpdateNewLight, engine().random().Range(timeChange.x, timeChange.y));
-}
+void ChangeLightFence::ScheduleNext() { Invoke(kUpdateNewLight, looks_.Range(timeChange.x, timeChange.y)); }
 
 // ---------------------------------------------------------------- sky and spinners
 

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -31,6 +32,7 @@ class ChangeLightFence : public ComponentOf<ChangeLightFence> {
  private:
   void Show(const MaterialPtr& material);
   void ScheduleNext();
+  Random looks_;
 };
 
 // Turns the sky about the vertical axis with the game's time, except at the lowest effects level.

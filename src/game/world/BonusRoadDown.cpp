@@ -59,10 +59,8 @@ void BonusRoadDown::StartTrap() {
   if (EventLog::enabled()) {
     const GameObject* piece = parentTran.get();
     const Vec3 p = piece ? piece->transform().position() : transform().position();
-    EventLog::Emit("floor_drop", {{"piece", piece ? piece->name() : gameObject().name()},
-                                  {"x", p.x},
-                                  {"y", p.y},
-                                  {"z", p.z}});
+    EventLog::Emit("floor_drop",
+                   {{"piece", piece ? piece->name() : gameObject().name()}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
   }
 }
 

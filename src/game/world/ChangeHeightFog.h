@@ -11,10 +11,10 @@ namespace qm {
 
 class ChangeHeightFog : public ComponentOf<ChangeHeightFog> {
  public:
-  float maxHeight = 50.0f;         // from this height up the fog is at its closest
-  Vec2 fogOrigin{70.0f, 130.0f};   // normal fog start and end distance
-  Vec2 fogMinValue{0.0f, 30.0f};   // closest fog start and end distance
-  MaterialPtr matBGFakeCity;       // the backdrop city's material
+  float maxHeight = 50.0f;        // from this height up the fog is at its closest
+  Vec2 fogOrigin{70.0f, 130.0f};  // normal fog start and end distance
+  Vec2 fogMinValue{0.0f, 30.0f};  // closest fog start and end distance
+  MaterialPtr matBGFakeCity;      // the backdrop city's material
   Color colorOrigin{1.0f, 1.0f, 1.0f, 1.0f};
 
   void Awake() override;

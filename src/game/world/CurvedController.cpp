@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/core/Modules.h"
+#include "game/world/LooksRandom.h"
 
 namespace qm {
 
@@ -14,6 +15,7 @@ void CurvedController::OnDestroy() { dump_.Release(); }
 void CurvedController::Start() {
   if (Modules::curvedWorld == 0) gameObject().SetActive(false);
   myCurved = gameObject().GetComponent<WorldBendController>();
+  looks_ = LooksRandom(*this);
 }
 
 void CurvedController::FixedUpdate() {
@@ -27,7 +29,7 @@ void CurvedController::FixedUpdate() {
 
 float CurvedController::Drift(float current, bool& mesRun, float& rate, const Vec2& speed, float lo, float hi) {
   if (!mesRun) {
-    rate = engine().random().Range(speed.x, speed.y) * Modules::speedGame;
+    rate = looks_.Range(speed.x, speed.y) * Modules::speedGame;
     mesRun = true;
     return current;
   }

@@ -8,6 +8,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/render/WorldBendController.h"
 
 namespace qm {
@@ -34,6 +35,7 @@ class CurvedController : public ComponentOf<CurvedController> {
   // clamped to its bounds, where the rate is used up.
   float Drift(float current, bool& mesRun, float& rate, const Vec2& speed, float lo, float hi);
   DumpSection dump_;
+  Random looks_;
 };
 
 }  // namespace qm

@@ -29,7 +29,8 @@ void ShadowFixed::PlaceAt(const Vec3& point) {
   GameObject* shadow = shadowShow.get();
   if (!shadow) {
     if (fakeShadow.empty() || !engine().HasTemplate(fakeShadow)) return;
-    GameObject* parent = Shown(Modules::containHighScore) ? Modules::containHighScore.get() : Modules::containMainGame.get();
+    GameObject* parent =
+        Shown(Modules::containHighScore) ? Modules::containHighScore.get() : Modules::containMainGame.get();
     shadow = &engine().Instantiate(fakeShadow, parent);
     shadow->transform().SetRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));
     shadowShow = shadow;

@@ -233,7 +233,8 @@ TEST(TrackLibrary, ScenesAndSequencesAreBoundedAcrossFiles) {
 }
 
 TEST(TrackLibrary, WhatTheSegmentPoolBuildsIsBounded) {
-  // Every listing of a code is built once: 100 coins listed 101 times is more than the pool takes.
+  // Every listing of a code is built once: 100 coins listed 100 times and the bonus road's chest
+  // are more than the pool takes.
   TrackLibrary lib;
   ParseTrackText(lib, kPlainScene, "plain.track");
   ParseTrackText(lib, kSecondScene, "other.track");
@@ -247,7 +248,7 @@ TEST(TrackLibrary, WhatTheSegmentPoolBuildsIsBounded) {
   } catch (const TrackError& e) {
     EXPECT_STREQ(
         e.what(),
-        "heavy.track:105: with segment H the segment pool would build 10100 entries and coins, more than 10000");
+        "heavy.track:104: with segment H the segment pool would build 10001 entries and coins, more than 10000");
   }
 }
 

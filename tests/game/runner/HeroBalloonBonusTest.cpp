@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "game/runner/CameraController.h"
 #include "game/world/Ambience.h"
+#include "game/world/BonusCover.h"
 #include "game/world/ChangeHeightFog.h"
 #include "game/world/ItemInformation.h"
 
@@ -30,16 +31,8 @@ class BalloonAndBonusRoad : public RunnerWorld {
     fog->matBGFakeCity = city;
     fog->SetEnabled(false);
     panel = &engine.CreateObject("PanelBGEffectBonus");
-    auto cover = anim::ClipBuilder("Cover", kPanelFade).Key("", anim::Property::Position, 0.0f, Vec3(0.0f)).Build();
-    auto ctl = std::make_shared<anim::AnimatorController>();
-    ctl->AddState("Hidden").duration = 0.0f;
-    ctl->AddState("Open", cover);
-    ctl->AddState("BGEffectBonusRoadShow").duration = 0.0f;
-    ctl->AddState("Close", cover).AddEvent(1.0f, "DisableObjects");
-    ctl->AddExitTransition("Open", "BGEffectBonusRoadShow");
-    ctl->AddAnyStateTransition("Open", "TriOpen");
-    ctl->AddAnyStateTransition("Close", "TriClose");
-    panel->AddComponent<anim::Animator>().SetController(ctl);
+    auto fade = anim::ClipBuilder("Fade", kPanelFade).Key("", anim::Property::Position, 0.0f, Vec3(0.0f)).Build();
+    panel->AddComponent<anim::Animator>().SetController(BonusCoverController(fade, fade));
     panel->AddComponent<DisableMe>();
     panel->SetActive(false);
     Modules::panelBGEffectBonus = panel;
@@ -171,6 +164,7 @@ struct ExitCase {
   int distanceEnemy;
   void (*leave)(HeroController&);
   const char* cause;
+  friend void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BonusRoadExit : public BalloonAndBonusRoad, public ::testing::WithParamInterface<ExitCase> {};
@@ -214,16 +208,15 @@ TEST_P(BonusRoadExit, CoversTheScreenAndDropsTheRunnerOntoTheTrackAboveTheMiddle
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, BonusRoadExit,
-    ::testing::Values(ExitCase{"Chest", 2, [](HeroController& h) { h.RunFunctionItem(TypeItems::boxBonus, 0.0f, false); },
-                               "chest"},
-                      ExitCase{"Crash", 1, [](HeroController& h) { h.ColliderWithBarrier(TypeFalling::front); },
-                               "crashed"},
-                      ExitCase{"FellThrough", 1,
-                               [](HeroController& h) {
-                                 h.transform().SetPosition({0.0f, -6.0f, 0.0f});
-                                 h.Update();
-                               },
-                               "fell"}),
+    ::testing::Values(
+        ExitCase{"Chest", 2, [](HeroController& h) { h.RunFunctionItem(TypeItems::boxBonus, 0.0f, false); }, "chest"},
+        ExitCase{"Crash", 1, [](HeroController& h) { h.ColliderWithBarrier(TypeFalling::front); }, "crashed"},
+        ExitCase{"FellThrough", 1,
+                 [](HeroController& h) {
+                   h.transform().SetPosition({0.0f, -6.0f, 0.0f});
+                   h.Update();
+                 },
+                 "fell"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BalloonAndBonusRoad, TheChestCountsOnlyOnTheRoad) {

@@ -192,9 +192,8 @@ TEST_F(Ambience, TheAspectAngleIsClampedBetweenPortraitAndLandscape) {
 }
 
 TEST_F(Ambience, TheShadowLiesOnWhatIsBelowAndHidesOverNothingAndBehindTheBonusCover) {
-  engine.RegisterTemplate("Shadow", [](Engine& e, GameObject* parent) -> GameObject& {
-    return e.CreateObject("Shadow", parent);
-  });
+  engine.RegisterTemplate(
+      "Shadow", [](Engine& e, GameObject* parent) -> GameObject& { return e.CreateObject("Shadow", parent); });
   GameObject& page = engine.CreateObject("ContainMainGame");
   Modules::containMainGame = &page;
   GameObject& floor = engine.CreateObject("Floor");

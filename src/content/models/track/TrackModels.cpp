@@ -90,7 +90,8 @@ void AddLaneGround(GameObject& parent, float length, int theme, bool givesWay) {
          AddBox(b, {0, -0.5f, 0}, {5.0f, 1.0f, length});
          if (givesWay) {
            b.SetColor(Color(0.12f, 0.1f, 0.1f));
-           for (float z = -0.5f * length + 2.5f; z < 0.5f * length; z += 5.0f) AddBox(b, {0, 0.01f, z}, {5.0f, 0.04f, 0.25f});
+           for (float z = -0.5f * length + 2.5f; z < 0.5f * length; z += 5.0f)
+             AddBox(b, {0, 0.01f, z}, {5.0f, 0.04f, 0.25f});
            for (float side : {-2.45f, 2.45f}) AddBox(b, {side, 0.01f, 0}, {0.1f, 0.04f, length});
          }
          AddLaneRails(b, 0.0f, length);
@@ -319,10 +320,9 @@ struct Lights {
   MaterialPtr red, yellow, green, off;
 };
 const Lights& TrafficLightMaterials() {
-  static const Lights lights{Material::Unlit(Color(1.0f, 0.15f, 0.1f), "LightRed"),
-                             Material::Unlit(Color(1.0f, 0.8f, 0.1f), "LightYellow"),
-                             Material::Unlit(Color(0.2f, 1.0f, 0.35f), "LightGreen"),
-                             Material::Unlit(Color(0.3f, 0.3f, 0.3f), "LightOff")};
+  static const Lights lights{
+      Material::Unlit(Color(1.0f, 0.15f, 0.1f), "LightRed"), Material::Unlit(Color(1.0f, 0.8f, 0.1f), "LightYellow"),
+      Material::Unlit(Color(0.2f, 1.0f, 0.35f), "LightGreen"), Material::Unlit(Color(0.3f, 0.3f, 0.3f), "LightOff")};
   return lights;
 }
 
