@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WorldBendController.h"
 #include "game/core/Modules.h"
@@ -21,6 +22,7 @@
 #include "game/world/ChangeHeightFog.h"
 #include "game/world/CreatePoolTerrains.h"
 #include "game/world/CurvedController.h"
+#include "game/world/DestroyParticle.h"
 #include "game/world/ItemInformation.h"
 #include "game/world/TerrainController.h"
 #include "game/world/TerrainInformation.h"
@@ -281,6 +283,28 @@ GameObject& GroundModel(GameObject& ground) {
   return model;
 }
 
+constexpr std::string_view kFloorDustTemplate = "Effect/FloorDust";
+
+// A burst of grit where a floor piece gives way, gone once it has settled.
+GameObject& BuildFloorDust(Engine& engine, GameObject* parent) {
+  GameObject& dust = engine.CreateObject("FloorDust", parent);
+  auto& ps = dust.AddComponent<ParticleSystem>();
+  ps.loop = false;
+  ps.duration = 0.3f;
+  ps.rateOverTime = 0.0f;
+  ps.bursts = {{0.0f, 40}};
+  ps.startLifetime = {0.5f, 0.9f};
+  ps.startSpeed = {3.0f, 7.0f};
+  ps.startSize = {0.3f, 0.7f};
+  ps.startColor = Color(0.75f, 0.68f, 0.55f, 0.9f);
+  ps.colorOverLifetime[1] = Color(1.0f, 1.0f, 1.0f, 0.0f);
+  ps.coneAngle = 70.0f;
+  ps.shapeRadius = 2.0f;
+  ps.gravity = {0.0f, -9.81f, 0.0f};
+  dust.AddComponent<DestroyParticle>().timeMore = 0.0f;
+  return dust;
+}
+
 bool HasFloorPieces(const SegmentLayout& seg) {
   return std::any_of(seg.contents.begin(), seg.contents.end(),
                      [](const ContentSpec& c) { return c.kind == ContentKind::Floor; });
@@ -298,6 +322,7 @@ GameObject& BuildLaneGround(Engine& engine, const SegmentLayout& seg, GameObject
     auto& piece = ground.AddComponent<BonusRoadDown>();
     piece.parentTran = &ground;
     piece.percentPlay = floor->percentPlay;
+    piece.effectTrap = std::string(kFloorDustTemplate);
   }
   return ground;
 }
@@ -396,6 +421,7 @@ int ThemeOf(const TrackLibrary& library, const SegmentLayout& seg) {
 }
 
 void RegisterTrackTemplates(Engine& engine, const TrackLibrary& library) {
+  engine.RegisterTemplate(std::string(kFloorDustTemplate), BuildFloorDust);
   for (const SegmentLayout& seg : library.segments) {
     const int theme = ThemeOf(library, seg);
     engine.RegisterTemplate(TemplateName(seg.code), [&seg, theme](Engine& e, GameObject* parent) -> GameObject& {

@@ -56,9 +56,11 @@ void BonusRoadDown::Update() {
 void BonusRoadDown::StartTrap() {
   startRunTrap = true;
   runTrap = 0.0f;
+  const GameObject* piece = parentTran.get();
+  const Vec3 p = piece ? piece->transform().position() : transform().position();
+  if (!effectTrap.empty() && engine().HasTemplate(effectTrap))
+    engine().Instantiate(effectTrap).transform().SetPosition(p + Vec3(0.0f, 0.5f, 0.0f));
   if (EventLog::enabled()) {
-    const GameObject* piece = parentTran.get();
-    const Vec3 p = piece ? piece->transform().position() : transform().position();
     EventLog::Emit("floor_drop",
                    {{"piece", piece ? piece->name() : gameObject().name()}, {"x", p.x}, {"y", p.y}, {"z", p.z}});
   }

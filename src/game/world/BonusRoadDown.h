@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/core/ResourceRefs.h"
 #include "game/runner/GroundTrap.h"
 
 namespace qm {
@@ -25,6 +26,7 @@ class BonusRoadDown : public ComponentOf<BonusRoadDown>, public GroundTrap {
   float runStart = 0.0f, runEnd = 0.0f, runTrap = 0.0f;
   bool startRunStart = false, startRunEnd = false, startRunTrap = false;
   int percentPlay = 100;
+  TemplateRef effectTrap;  // a one-shot effect made where the piece gives way; none when empty
 
   bool GetStatusTrap() const override { return startRunTrap; }
   void StartTrap();

@@ -40,6 +40,7 @@ segment F1
   floor lane=1 z=0..40
 )",
                    "road.track");
+    RegisterTrackTemplates(engine, library);
     segment = &BuildSegment(engine, library.segments[0], nullptr);
     info = segment->GetComponent<TerrainInformation>();
     info->GetStart();
@@ -97,11 +98,18 @@ TEST_F(FloorPieces, ATouchedPieceDipsBouncesThenDropsAndIsWholeWhenItsSegmentIsP
   const float top = Top(piece);
   GameObject& runner = DropRunnerAt(0.0f, -5.0f).gameObject();  // 15 m along: the middle of the first piece
   // Sink 0.2 s at 16, rise 0.4 s at 8, a pause of 0.1..0.5 s, then the trap for 2 s at 70.
-  double t = 0.0, trapAt = -1.0, trapEnd = -1.0;
+  double t = 0.0, trapAt = -1.0, trapEnd = -1.0, dustGone = -1.0;
   float lowestBeforeTrap = top;
+  Ref<GameObject> dust;
   for (; t < 5.0; t += kDt) {
     engine.Frame(kDt);
-    if (trap.GetStatusTrap() && trapAt < 0.0) trapAt = t;
+    if (trap.GetStatusTrap() && trapAt < 0.0) {
+      trapAt = t;
+      dust = engine.Find("FloorDust");  // the grit thrown up where it gave way
+      ASSERT_TRUE(dust);
+      EXPECT_NEAR(dust->transform().position().z, piece.transform().position().z, 1e-3f);
+    }
+    if (trapAt >= 0.0 && !dust && dustGone < 0.0) dustGone = t;
     if (!trap.GetStatusTrap() && trapAt >= 0.0 && trapEnd < 0.0) trapEnd = t;
     if (trapAt < 0.0) lowestBeforeTrap = std::min(lowestBeforeTrap, Top(piece));
   }
@@ -111,7 +119,8 @@ TEST_F(FloorPieces, ATouchedPieceDipsBouncesThenDropsAndIsWholeWhenItsSegmentIsP
   EXPECT_GE(trapAt, 0.6 + 0.1 - 0.03);
   EXPECT_LE(trapAt, 0.6 + 0.5 + 0.05);
   EXPECT_NEAR(trapEnd - trapAt, 2.0, 0.05);
-  EXPECT_NEAR(Top(piece), top - 140.0f, 2.0f);  // the bounce came back; the trap stays where it ended
+  EXPECT_NEAR(dustGone - trapAt, 0.3 + 0.9, 0.05);  // its burst and the longest life of its grit
+  EXPECT_NEAR(Top(piece), top - 140.0f, 2.0f);      // the bounce came back; the trap stays where it ended
   EXPECT_EQ(drops, 1);
   EXPECT_LT(runner.transform().position().y, -5.0f);  // the runner fell through
 
