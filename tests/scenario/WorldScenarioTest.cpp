@@ -161,5 +161,19 @@ TEST_F(WorldScenario, WorldBendWandersWithinItsBoundsAndStaysFlatWhenTurnedOff) 
   }
 }
 
+TEST_F(WorldScenario, TheSkyTurnsUnlessTheEffectsAreAtTheirLowest) {
+  auto turned = [](const GameRun& run) {
+    const auto dumps = run.Events("dump");
+    return (*dumps.back())["render"]["skyRotation"].AsNumber() - (*dumps.front())["render"]["skyRotation"].AsNumber();
+  };
+  const GameRun high = PlaySeededRun(data, "6 dump\n8 dump\n", 8.5);
+  ASSERT_EQ(high.exitStatus, 0) << high.stderrText;
+  EXPECT_NEAR(turned(high), 2.0, 0.05);  // a degree a second
+  TempDir lowData;
+  const GameRun low = PlaySeededRun(lowData, "5.5 set reducedEffect 2\n6 dump\n8 dump\n", 8.5);
+  ASSERT_EQ(low.exitStatus, 0) << low.stderrText;
+  EXPECT_EQ(turned(low), 0.0);
+}
+
 }  // namespace
 }  // namespace qm::test
