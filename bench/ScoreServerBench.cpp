@@ -3,12 +3,16 @@
 // static reply of the world table's size (the ceiling for one HTTP box). Each case runs for a
 // few seconds with concurrent keep-alive clients and reports requests per second and the p50 and
 // p99 latency. PostgreSQL runs in a temporary cluster the benchmark starts itself.
+//
+// Filling the SQLite file takes most of a run; QM_BENCH_SQLITE=FILE keeps it in FILE and reuses
+// it next time (the posts of earlier runs stay in it, so figures for the record use a fresh file).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -25,7 +29,9 @@ using namespace qm::server;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPlayers = 1'000'000;
-constexpr int kClients = 8;
+// Each case runs with 8 and with 64 clients; the servers have a thread per client, since a
+// keep-alive connection holds its thread.
+constexpr int kMaxClients = 64;
 constexpr double kSecondsPerCase = 4.0;
 const char* kCountries[] = {"DE", "FR", "US", "JP", "BR", "VN", "RU", "KR", "ES", "CN"};
 
@@ -68,12 +74,13 @@ Backend& Start(const std::string& kind) {
   config.port = 0;
   config.idHashKey = test::kTestKey;
   config.rateLimitPerSecond = 0;
-  config.threads = kClients;
+  config.threads = kMaxClients;
   if (kind == "postgresql") {
     b.cluster = std::make_unique<test::PostgresCluster>();
     config.database = b.cluster->ConnectionString();
   } else {
-    config.database = "sqlite:" + (b.folder->path() / "bench.sqlite").string();
+    const char* kept = std::getenv("QM_BENCH_SQLITE");
+    config.database = "sqlite:" + (kept && *kept ? std::string(kept) : (b.folder->path() / "bench.sqlite").string());
   }
   b.server = std::make_unique<ScoreServer>(config);
   Fill(b.server->store());
@@ -87,7 +94,7 @@ struct StaticServer {
   std::thread thread;
   int port = 0;
   explicit StaticServer(std::string body) {
-    http.new_task_queue = [] { return new httplib::ThreadPool(kClients); };
+    http.new_task_queue = [] { return new httplib::ThreadPool(kMaxClients); };
     http.set_keep_alive_max_count(1000);
     http.set_tcp_nodelay(true);
     http.Post(".*", [body](const httplib::Request&, httplib::Response& res) {
@@ -111,25 +118,26 @@ std::string CountryBody(std::mt19937& r) {
 }
 std::string PostBody(std::mt19937& r) {
   return "table=useQuillmarsh&idUser=player-" + std::to_string(r() % (kPlayers * 2)) +
-         "&name=Runner&avatar=Null&score=" + std::to_string(r() % 6'000'000) + "&country=" + kCountries[r() % 10] +
+         "&name=Player+posting&avatar=Null&score=" + std::to_string(r() % 6'000'000) + "&country=" + kCountries[r() % 10] +
          "&win=" + std::to_string(r() % 2) + "&lose=0&fail=0";
 }
 
-// Runs kClients keep-alive clients for kSecondsPerCase and reports rate and latency.
+// Runs state.range(0) keep-alive clients for kSecondsPerCase and reports rate and latency.
 void Load(benchmark::State& state, int port, const char* path, MakeBody makeBody, const std::string& expectPrefix) {
+  const int clientCount = static_cast<int>(state.range(0));
   for (auto _ : state) {
     std::atomic<bool> stop{false};
     std::atomic<int64_t> errors{0};
-    std::vector<std::vector<double>> latencies(kClients);
+    std::vector<std::vector<double>> latencies(clientCount);
     std::vector<std::thread> clients;
     const Clock::time_point begin = Clock::now();
-    for (int c = 0; c < kClients; ++c) {
+    for (int c = 0; c < clientCount; ++c) {
       clients.emplace_back([&, c] {
         httplib::Client client("127.0.0.1", port);
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         std::mt19937 random(static_cast<unsigned>(c * 7919 + 1));
-        latencies[c].reserve(200'000);
+        latencies[c].reserve(1'000'000 / clientCount);
         while (!stop) {
           const std::string body = makeBody(random);
           const Clock::time_point t0 = Clock::now();
@@ -175,22 +183,40 @@ void PostScore(benchmark::State& state, const std::string& kind) {
   Load(state, Start(kind).port, "/PostScoreQM.php", PostBody, "Done");
 }
 
-BENCHMARK(Static)->Name("StaticReply")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(GetScore, sqlite, std::string("sqlite"))->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(GetScoreCountry, sqlite, std::string("sqlite"))
+BENCHMARK(Static)->Name("StaticReply")->Arg(8)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(GetScore, sqlite, std::string("sqlite"))
+    ->Arg(8)
+    ->Arg(64)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(PostScore, sqlite, std::string("sqlite"))->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(GetScoreCountry, sqlite, std::string("sqlite"))
+    ->Arg(8)
+    ->Arg(64)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(PostScore, sqlite, std::string("sqlite"))
+    ->Arg(8)
+    ->Arg(64)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(GetScore, postgresql, std::string("postgresql"))
+    ->Arg(8)
+    ->Arg(64)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(GetScoreCountry, postgresql, std::string("postgresql"))
+    ->Arg(8)
+    ->Arg(64)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(PostScore, postgresql, std::string("postgresql"))
+    ->Arg(8)
+    ->Arg(64)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);

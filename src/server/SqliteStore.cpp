@@ -1,16 +1,25 @@
 // The SQLite store: one writing connection (SQLite takes one writer at a time, and queueing on a
 // mutex is cheaper than its busy retries) and a pool of reading connections, which WAL lets read
-// while the writer writes. Posts arriving together share one commit (group commit): the first
-// poster writes everything queued meanwhile in one transaction and acknowledges each post only
-// once that transaction has committed, so the cost of a commit is paid once per group. synchronous=NORMAL in WAL mode
-// keeps every committed post across a crash or kill of the process; only a power cut can take the last commits.
+// while the writer writes. Posts arriving together share one commit (group commit): a writing
+// thread of the store's own writes everything queued meanwhile in one transaction, and each post
+// is acknowledged only once that transaction has committed, so a commit is paid once per group.
+// synchronous=NORMAL in WAL mode keeps every committed post across a crash or kill of the process;
+// only a power cut can take the last commits.
+//
+// Checkpoints (copying the log back into the file) run on a thread and a connection of their own:
+// a checkpoint syncs the disk, and on the writer it stalled every post queued behind it. The log
+// is bounded all the same: once it holds `maxFrames`, the writer waits for a checkpoint to copy
+// all of it, and its next transaction starts the log over.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <thread>
 
 #include "server/Schema.h"
 #include "server/Store.h"
@@ -152,6 +161,80 @@ std::vector<TableRow> ReadRows(Statement& s) {
   return rows;
 }
 
+// Copies the log back into the database file in the background (see the top of the file).
+class Checkpointer {
+ public:
+  Checkpointer(const std::string& path, const SqliteLogLimits& limits) : limits_(limits), connection_(path) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  // Called by the writer after each commit with the frames the log now holds. Returns at once
+  // unless the log is full; then it returns once a checkpoint has copied all of it (or has
+  // failed: the commit stands, and the log grows until checkpoints work again).
+  void Committed(int logFrames) {
+    std::unique_lock lock(mutex_);
+    if (logFrames < logFrames_) {  // the log started over
+      copiedFrames_ = 0;
+      ++logRound_;
+    }
+    logFrames_ = logFrames;
+    if (NeedsCheckpoint()) wake_.notify_one();
+    copied_.wait(
+        lock, [this] { return stopping_ || failed_ || logFrames_ < limits_.maxFrames || copiedFrames_ >= logFrames_; });
+  }
+
+ private:
+  bool NeedsCheckpoint() const {
+    return logFrames_ - copiedFrames_ >= limits_.checkpointFrames ||
+           (logFrames_ >= limits_.maxFrames && copiedFrames_ < logFrames_);
+  }
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return stopping_ || NeedsCheckpoint(); });
+      if (stopping_) return;
+      const int round = logRound_;
+      lock.unlock();
+      int log = 0;
+      int copied = 0;
+      const int rc = sqlite3_wal_checkpoint_v2(connection_.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+      lock.lock();
+      failed_ = rc != SQLITE_OK;
+      // Frames count from the start of the log, so the count holds while the log has not started over.
+      if (!failed_ && round == logRound_) copiedFrames_ = std::max(copiedFrames_, copied);
+      copied_.notify_all();
+      // A reader still on older frames keeps part of the log; a failure (a full disk) leaves the
+      // log intact. Either way, try again a little later.
+      if (failed_ || copiedFrames_ < logFrames_) {
+        wake_.wait_for(lock, std::chrono::milliseconds(failed_ ? 50 : 1), [this] { return stopping_; });
+      }
+    }
+  }
+
+  const SqliteLogLimits limits_;
+  Connection connection_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable copied_;
+  int logFrames_ = 0;
+  int copiedFrames_ = 0;
+  int logRound_ = 0;
+  bool failed_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 class SqliteStore : public Store {
  private:
   // Runs `work` on a reading connection taken from the pool (opened on demand).
@@ -173,48 +256,39 @@ class SqliteStore : public Store {
   }
 
  public:
- public:
-  explicit SqliteStore(std::string path) : path_(std::move(path)), writer_(path_) {
-    // The writer touches every index of a post; a larger page cache keeps their upper levels.
-    Exec(writer_.db(), "PRAGMA cache_size=-65536");
+  SqliteStore(std::string path, const SqliteLogLimits& limits) : path_(std::move(path)), writer_(path_) {
+    // 8 MB holds the upper levels of every index a post touches; the leaves are random anyway.
+    // A larger cache made posts slower: SQLite walks part of it at every commit.
+    Exec(writer_.db(), "PRAGMA cache_size=-8192");
+    Exec(writer_.db(), "PRAGMA wal_autocheckpoint=0");
+    // Once the log starts over, its file shrinks back to what a full log takes.
+    Exec(writer_.db(), "PRAGMA journal_size_limit=" + std::to_string(int64_t{limits.maxFrames} * 4096));
+    sqlite3_wal_hook(writer_.db(), &SqliteStore::OnCommit, this);
     Migrate();
+    checkpointer_ = std::make_unique<Checkpointer>(path_, limits);
+    writerThread_ = std::thread([this] { WriteQueued(); });
+  }
+
+  ~SqliteStore() override {
+    {
+      std::lock_guard lock(queueMutex_);
+      stopping_ = true;
+    }
+    posted_.notify_all();
+    writerThread_.join();
   }
 
   void Post(const PlayerPost& post) override {
     QueuedPost mine{&post, false, nullptr};
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&mine);
-    while (!mine.done) {
-      if (groupWriting_) {
-        queueChanged_.wait(lock);
-        continue;
-      }
-      groupWriting_ = true;
-      std::vector<QueuedPost*> group;
-      group.swap(queue_);
-      lock.unlock();
-      std::exception_ptr error;
-      try {
-        WriteGroup(group);
-      } catch (...) {
-        error = std::current_exception();
-      }
-      lock.lock();
-      for (QueuedPost* queued : group) {
-        queued->error = error;
-        queued->done = true;
-      }
-      groupWriting_ = false;
-      queueChanged_.notify_all();
-    }
+    posted_.notify_one();
+    written_.wait(lock, [&] { return mine.done; });
     if (mine.error) std::rethrow_exception(mine.error);
   }
 
   void PostMany(const std::vector<PlayerPost>& posts) override {
-    std::vector<const PlayerPost*> all;
-    all.reserve(posts.size());
-    for (const PlayerPost& post : posts) all.push_back(&post);
-    WriteInOneTransaction(all);
+    WriteInOneTransaction(posts, [](const PlayerPost& post) -> const PlayerPost& { return post; });
   }
 
   std::vector<TableRow> World(int limit) override {
@@ -275,21 +349,42 @@ class SqliteStore : public Store {
     std::exception_ptr error;
   };
 
-  void WriteGroup(const std::vector<QueuedPost*>& group) {
-    std::vector<const PlayerPost*> posts;
-    posts.reserve(group.size());
-    for (const QueuedPost* queued : group) posts.push_back(queued->post);
-    WriteInOneTransaction(posts);
+  // The writer's own thread: it writes whatever queued up while it wrote the last group, so a
+  // group starts the moment the last one has committed and its pages are still in this core's
+  // caches.
+  void WriteQueued() {
+    std::vector<QueuedPost*> group;
+    std::unique_lock lock(queueMutex_);
+    while (true) {
+      posted_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      group.swap(queue_);
+      lock.unlock();
+      std::exception_ptr error;
+      try {
+        WriteInOneTransaction(group, [](const QueuedPost* queued) -> const PlayerPost& { return *queued->post; });
+      } catch (...) {
+        error = std::current_exception();
+      }
+      lock.lock();
+      for (QueuedPost* queued : group) {
+        queued->error = error;
+        queued->done = true;
+      }
+      group.clear();
+      written_.notify_all();
+    }
   }
 
   // All or nothing: a failure rolls every post of the transaction back.
-  void WriteInOneTransaction(const std::vector<const PlayerPost*>& posts) {
+  template <typename Posts, typename PostOf>
+  void WriteInOneTransaction(const Posts& posts, PostOf postOf) {
     std::lock_guard lock(writeMutex_);
     Exec(writer_.db(), "BEGIN IMMEDIATE");
     try {
       Statement& s = writer_.Prepared(schema::kPost);
-      for (const PlayerPost* post : posts) {
-        BindPost(s, *post);
+      for (const auto& post : posts) {
+        BindPost(s, postOf(post));
         s.Step();
       }
       Exec(writer_.db(), "COMMIT");
@@ -297,6 +392,13 @@ class SqliteStore : public Store {
       Rollback(writer_.db());
       throw;
     }
+    if (checkpointer_) checkpointer_->Committed(logFrames_);
+  }
+
+  // SQLite calls this on the writer's thread inside each commit, with the frames in the log.
+  static int OnCommit(void* self, sqlite3*, const char*, int logFrames) {
+    static_cast<SqliteStore*>(self)->logFrames_ = logFrames;
+    return SQLITE_OK;
   }
 
   static int ReadVersion(Connection& c) {
@@ -325,18 +427,25 @@ class SqliteStore : public Store {
   std::mutex writeMutex_;
   Connection writer_;
   std::mutex queueMutex_;
-  std::condition_variable queueChanged_;
+  std::condition_variable posted_;
+  std::condition_variable written_;
   std::vector<QueuedPost*> queue_;
-  bool groupWriting_ = false;
+  bool stopping_ = false;
   std::mutex poolMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
+  int logFrames_ = 0;  // written and read under writeMutex_
+  std::unique_ptr<Checkpointer> checkpointer_;
+  std::thread writerThread_;
 };
 
 }  // namespace
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path) {
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, const SqliteLogLimits& limits) {
   if (path.empty()) throw StoreError("sqlite: the database path is empty");
-  return std::make_unique<SqliteStore>(path);
+  if (limits.checkpointFrames < 1 || limits.maxFrames < limits.checkpointFrames) {
+    throw StoreError("sqlite: the log limits need 1 <= checkpointFrames <= maxFrames");
+  }
+  return std::make_unique<SqliteStore>(path, limits);
 }
 
 }  // namespace qm::server

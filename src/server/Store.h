@@ -69,7 +69,13 @@ class Store {
 // Throws StoreError naming what is wrong (an unknown form, a database newer than this server).
 std::unique_ptr<Store> OpenStore(const std::string& url);
 
-std::unique_ptr<Store> OpenSqliteStore(const std::string& path);
+// The SQLite write-ahead log, in frames (one page each): a background checkpoint starts once
+// `checkpointFrames` are waiting, and a log of `maxFrames` holds the writer until it is copied.
+struct SqliteLogLimits {
+  int checkpointFrames = 1000;
+  int maxFrames = 16384;
+};
+std::unique_ptr<Store> OpenSqliteStore(const std::string& path, const SqliteLogLimits& limits = {});
 std::unique_ptr<Store> OpenPostgresStore(const std::string& connection);
 
 }  // namespace qm::server

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -262,6 +264,31 @@ TEST(Store, MigratesOnceAndRefusesANewerSchema) {
   }
   EXPECT_THROW(OpenStore("mysql://x"), StoreError);
   EXPECT_THROW(OpenStore("sqlite:" + (folder.path() / "no" / "such" / "dir.sqlite").string()), StoreError);
+}
+
+// Checkpoints run behind the writer; a stream of posts still never grows the write-ahead log past
+// its limit by more than one transaction, since a full log waits for a checkpoint to copy it.
+TEST(Store, TheSqliteLogStaysWithinItsLimit) {
+  TempFolder folder;
+  const std::string path = (folder.path() / "s.sqlite").string();
+  constexpr int kMaxFrames = 60;
+  const std::unique_ptr<Store> store = OpenSqliteStore(path, SqliteLogLimits{10, kMaxFrames});
+  const IdHasher hasher(kTestKey);
+  std::uintmax_t largestLog = 0;
+  constexpr int kPosts = 1000;
+  for (int i = 0; i < kPosts; ++i) {
+    store->Post({hasher.Hash("d" + std::to_string(i)), "P", "Null", "DE", i, i % 2, 0, 0, i});
+    largestLog = std::max(largestLog, std::filesystem::file_size(path + "-wal"));
+  }
+  // A 32-byte header, then frames of a 24-byte header and a 4 KB page; one post writes a few pages
+  // (a dozen when pages split).
+  EXPECT_LE(largestLog, 32u + (kMaxFrames + 20) * (24u + 4096u));
+  EXPECT_EQ(store->PlayerCount(), kPosts);
+  EXPECT_EQ(store->World(1).at(0).value, kPosts - 1);
+
+  for (const SqliteLogLimits bad : {SqliteLogLimits{0, 10}, SqliteLogLimits{20, 10}}) {
+    EXPECT_THROW(OpenSqliteStore(path, bad), StoreError);
+  }
 }
 
 TEST(Store, RankingQueriesAreServedByIndexes) {

@@ -105,35 +105,70 @@ TEST(ServerProcess, HelpVersionAndBadCommandLines) {
   EXPECT_NE(badDatabase.output.find("unknown database"), std::string::npos);
 }
 
+// Clients posting new players as fast as the server answers, each post a new device id; the ids
+// answered "Done" are the ones the server has promised to keep.
+class PostingClients {
+ public:
+  PostingClients(int port, int count) {
+    for (int c = 0; c < count; ++c) {
+      threads_.emplace_back([this, port, c] {
+        for (int i = 0; !stop_; ++i) {
+          const std::string id = "device-" + std::to_string(c) + "-" + std::to_string(i);
+          if (PostForm(port, "/PostScoreQM.php", ScoreForm(id, i)).body != "Done") continue;
+          std::lock_guard lock(mutex_);
+          acknowledged_.push_back(id);
+        }
+      });
+    }
+  }
+  ~PostingClients() { Stop(); }
+
+  // False when the server has not acknowledged that many within a minute (it died, say).
+  bool WaitForAcknowledged(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard lock(mutex_);
+        if (acknowledged_.size() >= count) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  // Stops the clients (their requests in flight end first) and returns every acknowledged id.
+  std::vector<std::string> Stop() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    return acknowledged_;
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::string> acknowledged_;
+  std::vector<std::thread> threads_;
+};
+
+void ExpectStored(const std::filesystem::path& database, const std::vector<std::string>& ids) {
+  const std::unique_ptr<Store> store = OpenStore("sqlite:" + database.string());
+  const IdHasher hasher(kTestKey);
+  for (const std::string& id : ids) {
+    PlayerRecord record;
+    EXPECT_TRUE(store->Find(hasher.Hash(id), record)) << id;
+  }
+}
+
 TEST(ServerProcess, SigtermStopsCleanlyAndKeepsEveryAcknowledgedPost) {
   TempFolder folder;
   ServerProcess server(folder);
-  std::mutex mutex;
-  std::vector<std::string> acknowledged;
-  std::atomic<bool> stop{false};
-  std::vector<std::thread> clients;
-  for (int c = 0; c < 4; ++c) {
-    clients.emplace_back([&, c] {
-      for (int i = 0; !stop; ++i) {
-        const std::string id = "device-" + std::to_string(c) + "-" + std::to_string(i);
-        if (PostForm(server.port(), "/PostScoreQM.php", ScoreForm(id, i)).body != "Done") continue;
-        std::lock_guard lock(mutex);
-        acknowledged.push_back(id);
-      }
-    });
-  }
+  PostingClients clients(server.port(), 4);
   // Signal while the clients are mid-flight, once some posts are through.
-  while (true) {
-    {
-      std::lock_guard lock(mutex);
-      if (acknowledged.size() >= 60) break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  ASSERT_TRUE(clients.WaitForAcknowledged(60));
   server.process().Signal(SIGTERM);
   EXPECT_EQ(server.process().Wait(), 0);
-  stop = true;
-  for (std::thread& t : clients) t.join();
+  const std::vector<std::string> acknowledged = clients.Stop();
 
   // Requests already begun may still be answered (and logged) after the signal.
   const std::vector<std::string> log = Lines(server.Log());
@@ -146,13 +181,20 @@ TEST(ServerProcess, SigtermStopsCleanlyAndKeepsEveryAcknowledgedPost) {
     EXPECT_EQ(line.find("device-"), std::string::npos) << line;  // no device id ever reaches the log
   }
   EXPECT_GE(requestLines, acknowledged.size());
+  ExpectStored(server.DatabasePath(), acknowledged);
+}
 
-  const std::unique_ptr<Store> store = OpenStore("sqlite:" + server.DatabasePath().string());
-  const IdHasher hasher(kTestKey);
-  for (const std::string& id : acknowledged) {
-    PlayerRecord record;
-    EXPECT_TRUE(store->Find(hasher.Hash(id), record)) << id;
-  }
+// Posts share commits and the log is copied back in the background while they come in; a kill
+// at any moment still keeps every post that was answered "Done".
+TEST(ServerProcess, AKillAmidConcurrentPostsKeepsEveryAcknowledgedOne) {
+  TempFolder folder;
+  ServerProcess server(folder);
+  PostingClients clients(server.port(), 8);
+  ASSERT_TRUE(clients.WaitForAcknowledged(1500));
+  server.process().Signal(SIGKILL);
+  EXPECT_EQ(server.process().Wait(), 128 + SIGKILL);
+  const std::vector<std::string> acknowledged = clients.Stop();
+  ExpectStored(server.DatabasePath(), acknowledged);
 }
 
 TEST(ServerProcess, AKilledServerKeepsEveryAcknowledgedPostAcrossARestart) {
