@@ -118,8 +118,8 @@ std::string CountryBody(std::mt19937& r) {
 }
 std::string PostBody(std::mt19937& r) {
   return "table=useQuillmarsh&idUser=player-" + std::to_string(r() % (kPlayers * 2)) +
-         "&name=Player+posting&avatar=Null&score=" + std::to_string(r() % 6'000'000) + "&country=" + kCountries[r() % 10] +
-         "&win=" + std::to_string(r() % 2) + "&lose=0&fail=0";
+         "&name=Player+posting&avatar=Null&score=" + std::to_string(r() % 6'000'000) +
+         "&country=" + kCountries[r() % 10] + "&win=" + std::to_string(r() % 2) + "&lose=0&fail=0";
 }
 
 // Runs state.range(0) keep-alive clients for kSecondsPerCase and reports rate and latency.
@@ -183,42 +183,17 @@ void PostScore(benchmark::State& state, const std::string& kind) {
   Load(state, Start(kind).port, "/PostScoreQM.php", PostBody, "Done");
 }
 
-BENCHMARK(Static)->Name("StaticReply")->Arg(8)->Arg(64)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(GetScore, sqlite, std::string("sqlite"))
-    ->Arg(8)
-    ->Arg(64)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(GetScoreCountry, sqlite, std::string("sqlite"))
-    ->Arg(8)
-    ->Arg(64)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(PostScore, sqlite, std::string("sqlite"))
-    ->Arg(8)
-    ->Arg(64)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(GetScore, postgresql, std::string("postgresql"))
-    ->Arg(8)
-    ->Arg(64)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(GetScoreCountry, postgresql, std::string("postgresql"))
-    ->Arg(8)
-    ->Arg(64)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(PostScore, postgresql, std::string("postgresql"))
-    ->Arg(8)
-    ->Arg(64)
-    ->Iterations(1)
-    ->UseRealTime()
-    ->Unit(benchmark::kSecond);
+// Every case runs once for a fixed time, with 8 and with 64 clients.
+void EachCase(benchmark::internal::Benchmark* b) {
+  b->Arg(8)->Arg(kMaxClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+}
+
+BENCHMARK(Static)->Name("StaticReply")->Apply(EachCase);
+BENCHMARK_CAPTURE(GetScore, sqlite, std::string("sqlite"))->Apply(EachCase);
+BENCHMARK_CAPTURE(GetScoreCountry, sqlite, std::string("sqlite"))->Apply(EachCase);
+BENCHMARK_CAPTURE(PostScore, sqlite, std::string("sqlite"))->Apply(EachCase);
+BENCHMARK_CAPTURE(GetScore, postgresql, std::string("postgresql"))->Apply(EachCase);
+BENCHMARK_CAPTURE(GetScoreCountry, postgresql, std::string("postgresql"))->Apply(EachCase);
+BENCHMARK_CAPTURE(PostScore, postgresql, std::string("postgresql"))->Apply(EachCase);
 
 }  // namespace

@@ -160,15 +160,20 @@ void ExpectStored(const std::filesystem::path& database, const std::vector<std::
   }
 }
 
+// Signals the server while `clients` are mid-flight, once `through` posts are acknowledged;
+// returns every acknowledged id once the server has exited with `status`.
+std::vector<std::string> SignalAmidPosts(ServerProcess& server, int clients, size_t through, int signal, int status) {
+  PostingClients posting(server.port(), clients);
+  EXPECT_TRUE(posting.WaitForAcknowledged(through));
+  server.process().Signal(signal);
+  EXPECT_EQ(server.process().Wait(), status);
+  return posting.Stop();
+}
+
 TEST(ServerProcess, SigtermStopsCleanlyAndKeepsEveryAcknowledgedPost) {
   TempFolder folder;
   ServerProcess server(folder);
-  PostingClients clients(server.port(), 4);
-  // Signal while the clients are mid-flight, once some posts are through.
-  ASSERT_TRUE(clients.WaitForAcknowledged(60));
-  server.process().Signal(SIGTERM);
-  EXPECT_EQ(server.process().Wait(), 0);
-  const std::vector<std::string> acknowledged = clients.Stop();
+  const std::vector<std::string> acknowledged = SignalAmidPosts(server, 4, 60, SIGTERM, 0);
 
   // Requests already begun may still be answered (and logged) after the signal.
   const std::vector<std::string> log = Lines(server.Log());
@@ -189,11 +194,7 @@ TEST(ServerProcess, SigtermStopsCleanlyAndKeepsEveryAcknowledgedPost) {
 TEST(ServerProcess, AKillAmidConcurrentPostsKeepsEveryAcknowledgedOne) {
   TempFolder folder;
   ServerProcess server(folder);
-  PostingClients clients(server.port(), 8);
-  ASSERT_TRUE(clients.WaitForAcknowledged(1500));
-  server.process().Signal(SIGKILL);
-  EXPECT_EQ(server.process().Wait(), 128 + SIGKILL);
-  const std::vector<std::string> acknowledged = clients.Stop();
+  const std::vector<std::string> acknowledged = SignalAmidPosts(server, 8, 1500, SIGKILL, 128 + SIGKILL);
   ExpectStored(server.DatabasePath(), acknowledged);
 }
 
