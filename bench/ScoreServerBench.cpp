@@ -183,6 +183,14 @@ void PostScore(benchmark::State& state, const std::string& kind) {
   Load(state, Start(kind).port, "/PostScoreQM.php", PostBody, "Done");
 }
 
+// The world table's query alone, without HTTP: the storage's share of a GetScore.
+void WorldQuery(benchmark::State& state, const std::string& kind) {
+  Store& store = Start(kind).server->store();
+  for (auto _ : state) benchmark::DoNotOptimize(store.World(kDefaultLimit));
+}
+BENCHMARK_CAPTURE(WorldQuery, sqlite, std::string("sqlite"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(WorldQuery, postgresql, std::string("postgresql"))->Unit(benchmark::kMicrosecond);
+
 // Every case runs once for a fixed time, with 8 and with 64 clients.
 void EachCase(benchmark::internal::Benchmark* b) {
   b->Arg(8)->Arg(kMaxClients)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

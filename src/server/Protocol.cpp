@@ -36,6 +36,14 @@ std::optional<std::string> PercentDecode(std::string_view text) {
   return out;
 }
 
+// A field name safe to repeat in an error reply: short, printable ASCII.
+bool IsPlainFieldName(std::string_view name) {
+  if (name.size() >= 32) return false;
+  for (unsigned char c : name)
+    if (c <= 0x20 || c >= 0x7f) return false;
+  return true;
+}
+
 Refusal Refuse(int status, std::string reason) { return Refusal{status, std::move(reason)}; }
 
 class Form {
@@ -144,8 +152,10 @@ ParsedRequest ParsePage(const RawRequest& raw) {
     if (key == "country") {
       std::string value = pairValue;
       for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      // "Null" (any case) is the game's word for no country: the page then shows no country table.
+      if (value == "NULL") value.clear();
       if (!value.empty() && !CheckCountry(value).empty()) return Refuse(400, "country must be two capital letters");
-      page.country = value == kNull ? "" : value;
+      page.country = value;
     } else if (key == "lang") {
       if (pairValue.size() > 16) return Refuse(400, "lang is too long");
       page.language = pairValue;
@@ -189,7 +199,7 @@ FormFields DecodeForm(std::string_view text) {
     }
     for (const auto& [existing, unused] : out.fields) {
       if (existing == *key) {
-        out.error = "field '" + (IsValidUtf8(*key) && key->size() < 32 ? *key : std::string("?")) + "' given twice";
+        out.error = "field '" + (IsPlainFieldName(*key) ? *key : std::string("?")) + "' given twice";
         return out;
       }
     }

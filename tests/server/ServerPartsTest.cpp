@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <variant>
 
 #include "ServerTestSupport.h"
 #include "server/DayRecords.h"
@@ -160,6 +161,44 @@ TEST(LeaderboardPage, StoredTextsAreEscaped) {
   EXPECT_NE(html.find("A&amp;B &quot;q&quot;"), std::string::npos);
   EXPECT_NE(html.find("lang=\"ar\" dir=\"rtl\""), std::string::npos);
   EXPECT_EQ(html.find("id=\"country\""), std::string::npos);
+}
+
+struct PageCountryCase {
+  const char* query;
+  const char* country;  // nullptr: refused
+};
+
+TEST(Protocol, ThePageTakesACountryInAnyCaseAndNullForNone) {
+  const std::vector<PageCountryCase> cases = {
+      {"country=de", "DE"},     {"country=Null", ""},      {"country=NULL", ""},
+      {"country=null", ""},     {"country=", ""},          {"", ""},
+      {"country=DEU", nullptr}, {"country=d%0A", nullptr},
+  };
+  for (const PageCountryCase& c : cases) {
+    SCOPED_TRACE(c.query);
+    const ParsedRequest parsed = ParseRequest({"GET", "/", c.query, "", "", ""});
+    if (!c.country) {
+      EXPECT_EQ(std::get<Refusal>(parsed).status, 400);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<PageRequest>(parsed)) << std::get<Refusal>(parsed).reason;
+    EXPECT_EQ(std::get<PageRequest>(parsed).country, c.country);
+  }
+}
+
+// The reason goes back in the reply body, so what the client sent appears in it only when plain.
+TEST(Protocol, ARefusalRepeatsOnlyAPlainFieldName) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"table=a&table=b", "field 'table' given twice"},   {"%0A=1&%0A=2", "field '?' given twice"},
+      {"%1B%5B2J=1&%1B%5B2J=2", "field '?' given twice"}, {"%FF=1&%FF=2", "field '?' given twice"},
+      {"a+b=1&a+b=2", "field '?' given twice"},
+  };
+  for (const auto& [body, reason] : cases) {
+    SCOPED_TRACE(body);
+    const ParsedRequest parsed = ParseRequest({"POST", "/GetScoreQM.php", "", "", "", body});
+    ASSERT_TRUE(std::holds_alternative<Refusal>(parsed));
+    EXPECT_EQ(std::get<Refusal>(parsed).reason, reason);
+  }
 }
 
 TEST(RateLimiter, ABurstThenTheRefillRate) {
