@@ -8,6 +8,7 @@
 // it next time (the posts of earlier runs stay in it, so figures for the record use a fresh file).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -84,6 +85,9 @@ Backend& Start(const std::string& kind) {
   }
   b.server = std::make_unique<ScoreServer>(config);
   Fill(b.server->store());
+  // Otherwise the first cases measure the kernel writing the fill's pages back: every checkpoint's
+  // sync waits behind hundreds of megabytes of them.
+  ::sync();
   b.port = b.server->Start();
   return b;
 }
