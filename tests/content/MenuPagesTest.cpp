@@ -8,8 +8,10 @@
 #include "LaunchedGame.h"
 #include "content/pages/ShopCatalog.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextFitCheck.h"
 #include "game/core/Modules.h"
 #include "game/core/ProfileKeys.h"
 #include "game/runner/HeroController.h"
@@ -47,19 +49,12 @@ class MenuPagesTest : public LaunchedGame {
       if (child->gameObject().name() == name || HasDescendant(child->gameObject(), name)) return true;
     return false;
   }
-  // Every text under the page that is shown, with what is wrong with it.
-  std::vector<std::string> Misfits(GameObject& root) {
+  // Every shown text under the page that overflows its box, lacks a glyph or is shrunk too small,
+  // as the main page's check finds them.
+  std::vector<std::string> Misfits(const GameObject& root) {
     std::vector<std::string> wrong;
-    Walk(root, wrong);
+    for (const ui::TextFitProblem& p : ui::CheckTextsFit(root)) wrong.push_back(p.Describe());
     return wrong;
-  }
-  void Walk(GameObject& object, std::vector<std::string>& wrong) {
-    if (!object.activeSelf()) return;
-    if (const auto* text = object.GetComponent<ui::Text>(); text && !text->text().empty()) {
-      if (text->missingGlyphs() > 0) wrong.push_back(object.Path() + ": missing glyphs in " + text->text());
-      if (!text->lastLayout().fits) wrong.push_back(object.Path() + ": does not fit: " + text->text());
-    }
-    for (const auto& child : object.transform().children()) Walk(child->gameObject(), wrong);
   }
 };
 
@@ -186,6 +181,40 @@ TEST_F(MenuPagesTest, TheBoardsTabShowsTheShownCharacterOnTheShownBoardAndBuysIt
   EXPECT_EQ(Modules::codeHeroUse, "001") << "the character is chosen on its own tab";
   EXPECT_EQ(Saved(profile_key::kSaveSkisHero), "003");
   EXPECT_NE(Saved(profile_key::kSaveSkisUnlock).find("003"), std::string::npos);
+}
+
+// The shop's cards as built: shut with their note hidden, a tap on a header unfolds that card and
+// folds the open one, and the buy button on a header buys without folding anything.
+TEST_F(MenuPagesTest, ShopCardsFoldOpenOneAtATimeAndBuyFromTheirHeader) {
+  Launch(0.5);
+  Modules::totalCoin = 1000;
+  Open(Modules::containShopItem);
+  const std::string list = "MainGame/PagesCanvas/ContainShopItem/PanelUpgrades/Scroll/Viewport/Content/";
+  Click("MainGame/PagesCanvas/ContainShopItem/TabUpgrades");
+  Run(0.1);
+  auto height = [&](const char* card) {
+    return engine().FindPath(list + card)->GetComponent<ui::LayoutElement>()->preferredHeight;
+  };
+  auto noteShown = [&](const char* card) {
+    const auto* row = engine().FindPath(list + card)->GetComponent<ui::RectTransform>();
+    const auto* note = engine().FindPath(list + card + "/AllElements/TextNote")->GetComponent<ui::RectTransform>();
+    return note->screenRect().y >= row->screenRect().y;  // its foot inside the card
+  };
+  EXPECT_FLOAT_EQ(height("ItemupgradeJetpack"), 80.0f);
+  EXPECT_FALSE(noteShown("ItemupgradeJetpack"));
+  Click(list + "ItemupgradeJetpack/AllElements/ButDown");
+  Run(0.3);
+  EXPECT_FLOAT_EQ(height("ItemupgradeJetpack"), 160.0f);
+  EXPECT_TRUE(noteShown("ItemupgradeJetpack"));
+  Click(list + "ItemupgradeMagnet/AllElements/ButDown");
+  Run(0.3);
+  EXPECT_FLOAT_EQ(height("ItemupgradeJetpack"), 80.0f);
+  EXPECT_FLOAT_EQ(height("ItemupgradeMagnet"), 160.0f);
+  Click(list + "ItemupgradeSneaker/AllElements/ButBuy");
+  Run(0.3);
+  EXPECT_EQ(Modules::levelUpgradePower, 1);
+  EXPECT_FLOAT_EQ(height("ItemupgradeSneaker"), 80.0f) << "the buy button is not the header";
+  EXPECT_FLOAT_EQ(height("ItemupgradeMagnet"), 160.0f);
 }
 
 TEST_F(MenuPagesTest, EveryTextFitsInEveryLanguage) {

@@ -1,13 +1,18 @@
 #include <string>
 
+#include "content/icons/MenuIcons.h"
 #include "content/pages/MenuPages.h"
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopCatalog.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/ui/ButtonBuyItem.h"
+#include "game/ui/ButtonDownItem.h"
 #include "game/ui/ButtonUpgradesItem.h"
 #include "game/ui/PageShopItems.h"
 #include "game/ui/ShopItems.h"
@@ -18,40 +23,72 @@ using namespace page_style;
 
 namespace {
 
-constexpr float kRowHeight = 124;
+// A card folds between its header (icon, name, status, price and buy button) and the header
+// with the item's note below it; a tap on the header folds it.
+constexpr float kFoldedHeight = 80;
+constexpr float kOpenHeight = 160;
+// A card opened with its header in the lowest part of the screen pulls the list up.
+constexpr float kPullUpBelow = 330;
 
 // One card of a list: icon, name, note, and the price with its buy button on the right.
 struct Card {
   GameObject& row;
   ui::Text& name;
   ui::Text& note;
-  GameObject& status;  // the line under the note: owned count or level bar
+  GameObject& status;  // the line under the name: owned count or level bar
   ui::Text& cost;
   MadeButton buy;
 };
 
+void MakeFoldHeader(Engine& engine, GameObject& row, GameObject& elements, GameObject& list) {
+  GameObject& header = MakeRect(engine, "ButDown", elements, {0.5f, 1}, {0, kFoldedHeight}, {0, 0});
+  auto& rect = *header.GetComponent<ui::RectTransform>();
+  rect.SetAnchors({0, 1}, {1, 1});
+  rect.SetSizeDelta({0, kFoldedHeight});
+  AddImage(header, Color(0, 0, 0, 0)).raycastTarget = true;
+  header.AddComponent<ui::Button>().onClick.AddMessage(header, "ButtonClick");
+  auto& fold = header.AddComponent<ButtonDownItem>();
+  fold.listItems = &list;
+  fold.minHeightItem = kFoldedHeight;
+  fold.maxHeightItem = kOpenHeight;
+  fold.objParent = list.GetComponent<ui::RectTransform>();
+  fold.myScrollrect = list.parentObject()->parentObject()->GetComponent<ui::ScrollRect>();
+  fold.pointWorld = kPullUpBelow;
+  fold.layoutEdit = row.GetComponent<ui::LayoutElement>();
+  GameObject& mark = MakeRect(engine, "FoldMark", elements, {1, 1}, {20, 20}, {-140, -30});
+  AddIcon(engine, mark, icons::kArrow).color = kSoftText;
+  fold.foldMark = mark.GetComponent<ui::RectTransform>();
+}
+
 Card MakeCard(Engine& engine, GameObject& list, std::string name, std::string_view iconName) {
   GameObject& row = engine.CreateObject(std::move(name), &list);
   row.AddComponent<ui::RectTransform>();
-  row.AddComponent<ui::LayoutElement>().preferredHeight = kRowHeight;
+  row.AddComponent<ui::LayoutElement>().preferredHeight = kFoldedHeight;
   AddImage(row, kCard);
-  GameObject& iconBack = MakeRect(engine, "IconBack", row, {0, 0.5f}, {84, 84}, {12, 0});
+  row.AddComponent<ui::Mask>();  // a shut card hides its note
+  GameObject& elements = MakeRect(engine, "AllElements", row, {0.5f, 1}, {0, kOpenHeight}, {0, 0});
+  elements.GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
+  MakeFoldHeader(engine, row, elements, list);
+  GameObject& iconBack = MakeRect(engine, "IconBack", elements, {0, 1}, {64, 64}, {10, -8});
   AddImage(iconBack, kPanel);
   GameObject& glyph = MakeStretched(engine, "Icon", iconBack);
-  glyph.GetComponent<ui::RectTransform>()->Stretch(8, 8, 8, 8);
+  glyph.GetComponent<ui::RectTransform>()->Stretch(6, 6, 6, 6);
   AddIcon(engine, glyph, iconName);
-  GameObject& label = MakeRect(engine, "TextName", row, {0, 1}, {210, 30}, {106, -8});
+  GameObject& label = MakeRect(engine, "TextName", elements, {0, 1}, {200, 30}, {84, -8});
   ui::Text& nameText = FitLabel(label, 22, ui::TextAnchor::MiddleLeft);
-  GameObject& noteObject = MakeRect(engine, "TextNote", row, {0, 1}, {210, 50}, {106, -40});
+  GameObject& status = MakeRect(engine, "Status", elements, {0, 1}, {200, 24}, {84, -46});
+  GameObject& noteObject = MakeRect(engine, "TextNote", elements, {0.5f, 1}, {0, 66}, {0, -86});
+  noteObject.GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
+  noteObject.GetComponent<ui::RectTransform>()->SetSizeDelta({-28, 66});
   ui::Text& note = FitParagraph(noteObject, 15);
-  GameObject& status = MakeRect(engine, "Status", row, {0, 0}, {210, 24}, {106, 8});
-  GameObject& price = MakeRect(engine, "Price", row, {1, 1}, {118, 34}, {-12, -12});
-  GameObject& coin = MakeRect(engine, "Icon", price, {0, 0.5f}, {26, 26}, {0, 0});
+  GameObject& price = MakeRect(engine, "Price", elements, {1, 1}, {118, 30}, {-12, -6});
+  GameObject& coin = MakeRect(engine, "Icon", price, {0, 0.5f}, {24, 24}, {0, 0});
   AddIcon(engine, coin, icon::kCoin);
   GameObject& costObject = engine.CreateObject("TextCost", &price);
-  costObject.AddComponent<ui::RectTransform>().Stretch(30, 0, 0, 0);
+  costObject.AddComponent<ui::RectTransform>().Stretch(28, 0, 0, 0);
   ui::Text& cost = FitLabel(costObject, 22, ui::TextAnchor::MiddleRight);
-  MadeButton buy = MakeButton(engine, "ButBuy", row, {1, 0}, {118, 48}, {-12, 14}, kAccent, nullptr, "ButtonClick");
+  MadeButton buy =
+      MakeButton(engine, "ButBuy", elements, {1, 1}, {118, 36}, {-12, -38}, kAccent, nullptr, "ButtonClick");
   return {row, nameText, note, status, cost, buy};
 }
 
@@ -154,6 +191,7 @@ void AddUpgradeRow(Engine& engine, GameObject& list, PageShopItems& shop, const 
 
 GameObject& BuildShopPage(Engine& engine, GameObject& canvas) {
   Page page = MakePage(engine, canvas, "ContainShopItem");
+  icons::RegisterMenuIcons(engine);  // the cards' fold arrow
   auto& shop = page.camera.AddComponent<PageShopItems>();
   CounterBar counters = MakeCounterBar(engine, page.root, true);
   shop.textCoin = &counters.coins;

@@ -32,7 +32,8 @@ enum class DeckShape {
 
 struct BoardLook {
   std::string_view idSkis;  // the board code ("001" ...), as Modules::codeSkisUse holds it
-  std::string_view name;
+  std::string_view name;    // as the first line of its description shows it
+  int noteSkis;             // its description: entry of the localised text heroInfoHoverboard
   DeckShape shape;
   Color deck;                // the deck's top
   Color rim;                 // its edge and underside

@@ -7,10 +7,12 @@
 #include "engine/audio/AudioSourcePool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/ui/GradientEffect.h"
 #include "engine/ui/Text.h"
 #include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
+#include "game/ui/ButtonStatus.h"
 
 namespace qm {
 
@@ -168,6 +170,16 @@ void Modules::SetAllowHoverbike(bool valueSet) {
   // consumable buttons exist.
   allowUseHoverbike = valueSet;
   if (EventLog::enabled()) EventLog::Emit("allow_hoverbike", {{"allowed", valueSet}});
+}
+
+void Modules::SetStatusButShareVideo(GameObject* objButton) {
+  if (!objButton) return;
+  auto* status = objButton->GetComponent<ButtonStatus>();
+  if (!status) {
+    log::Warning(objButton->Path() + ": a video button without a ButtonStatus cannot be enabled");
+    return;
+  }
+  status->Enable();
 }
 
 }  // namespace qm

@@ -87,6 +87,10 @@ class Modules {
   static void PlayAudioClipFree(const AudioClipRef& audio, bool typeCoin);
   // Locks (false) or unlocks the head start; nothing happens when the flag already has the value.
   static void SetAllowHoverbike(bool valueSet);
+  // Puts a video button into its enabled look through its ButtonStatus (the save-me and pause
+  // dialogs and the main page's reset offer the video again). No button: nothing; a button without
+  // a ButtonStatus is a scene fault and says so.
+  static void SetStatusButShareVideo(GameObject* objButton);
   // Shows the object and restarts the particle systems on it and below it.
   static void PlayParticles(GameObject* holder);
   // Looping music on tran's audio source (one is added when it has none), at volumeBackground.

@@ -223,6 +223,7 @@ void PageMainGame::ResetGame() {
   if (ADSController* ads = ADSController::Instance) ads->RequestInterstitial(false);
   if (GameObject* fly = Modules::parSpeedFly.get())
     if (auto* particles = fly->GetComponent<ParticleSystem>()) particles->Stop();
+  Modules::SetStatusButShareVideo(butShareVideo.get());
   Show(rateBox, false);
   Show(containUIMenu, true);
   Show(containUIPlay, false);
@@ -443,7 +444,10 @@ void PageMainGame::EndIntro() {
   } else {
     ShowMissionsChallenge();
   }
-  if (EventLog::enabled()) EventLog::Emit("run_started", {{"guide", Modules::gameGuide == "YES"}});
+  if (EventLog::enabled()) {
+    const HeroController* runner = Runner();
+    EventLog::Emit("run_started", {{"guide", Modules::gameGuide == "YES"}, {"hero", runner ? runner->idHero : ""}});
+  }
 }
 
 void PageMainGame::SetupCharacterPlay() {

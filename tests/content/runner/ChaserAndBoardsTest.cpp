@@ -23,6 +23,7 @@
 #include "game/runner/HeroController.h"
 #include "game/runner/PlaySparksSkis.h"
 #include "game/runner/SkisController.h"
+#include "game/text/AllLanguages.h"
 
 namespace qm::content {
 namespace {
@@ -94,6 +95,25 @@ TEST_F(ChaserAndBoards, AtLeastSixBoardsWithTheirOwnCodesLooksAndTrails) {
   EXPECT_EQ(trails.size(), table.size());
   EXPECT_EQ(BoardIndexById("999"), -1);
   EXPECT_THROW(BuildBoard(engine, static_cast<int>(table.size())), std::out_of_range);
+}
+
+// The character page shows a board with its description; the description opens with the board's
+// name, which stays the same in every language.
+TEST_F(ChaserAndBoards, EveryBoardHasItsOwnDescriptionOpeningWithItsName) {
+  std::set<int> notes;
+  for (int i = 0; i < kBoardCount; ++i) {
+    const BoardLook& look = BoardTable()[static_cast<size_t>(i)];
+    SCOPED_TRACE(std::string(look.idSkis));
+    ASSERT_GE(look.noteSkis, 0);
+    ASSERT_LT(look.noteSkis, static_cast<int>(AllLanguages::heroInfoHoverboard.size()));
+    EXPECT_TRUE(notes.insert(look.noteSkis).second) << "two boards with one description";
+    const LangText& note = AllLanguages::heroInfoHoverboard[static_cast<size_t>(look.noteSkis)];
+    for (size_t language = 0; language < AllLanguages::languageCount; ++language) {
+      const std::string_view text = note[language];
+      EXPECT_EQ(text.substr(0, text.find('\n')), look.name) << AllLanguages::listLangShort[language];
+    }
+    EXPECT_EQ(BuildBoard(engine, i).GetComponent<SkisController>()->noteSkis, look.noteSkis);
+  }
 }
 
 TEST_F(ChaserAndBoards, EveryBoardTemplateCarriesItsShopDataTrailSparksAndAPlaceOnEveryBody) {
