@@ -88,6 +88,7 @@ TEST_F(MenuPagesTest, BuyingACharacterSelectsItAndSavesBothKeys) {
   EXPECT_EQ(page.codeHeroChoose, "004");
   EXPECT_EQ(Modules::codeHeroUse, "001") << "a tap on a thumbnail only previews";
   EXPECT_EQ(page.textValueHero->text(), std::to_string(price));
+  EXPECT_EQ(page.imageValueHero->color, page.valueLook.colorAfford) << "exactly the price is enough";
   ASSERT_TRUE(page.heroChooseShow);
   EXPECT_EQ(page.heroChooseShow->GetComponent<HeroController>()->idHero, "004");
   ASSERT_TRUE(page.audioSource->clip());
@@ -118,6 +119,7 @@ TEST_F(MenuPagesTest, ARefusalShowsForASecondAndIgnoresTapsMeanwhile) {
   const std::string row = std::string(kHeroPage) + "/PanelBuyHero/Scroll/Viewport/Content/";
   Click(row + "ItemHero002");
   const std::string price = page.textValueHero->text();
+  EXPECT_EQ(page.imageValueHero->color, page.valueLook.colorTooDear) << "a price out of reach is greyed";
   Click(std::string(kHeroPage) + "/PanelBuyHero/ButValue");
   EXPECT_EQ(page.textValueHero->text(), AllLanguages::heroNotEnough[0]);
   EXPECT_TRUE(page.showErrorHero);

@@ -162,6 +162,7 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   hero.panelBuyHero = &heroes.panel;
   hero.textNoteHero = &heroes.note;
   hero.textValueHero = &heroes.value.label;
+  hero.imageValueHero = &heroes.value.image;
   hero.iconCoinHero = &heroes.coin;
   hero.iconHeroSale = &heroes.sale;
   hero.contentHero = &heroes.content;
@@ -188,6 +189,7 @@ GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root) 
   hero.panelBuySkis = &boards.panel;
   hero.textNoteSkis = &boards.note;
   hero.textValueSkis = &boards.value.label;
+  hero.imageValueSkis = &boards.value.image;
   hero.iconCoinSkis = &boards.coin;
   hero.iconSkisSale = &boards.sale;
   hero.contentSkis = &boards.content;

@@ -55,7 +55,9 @@ void MakeFoldHeader(Engine& engine, GameObject& row, GameObject& elements, GameO
   fold.myScrollrect = list.parentObject()->parentObject()->GetComponent<ui::ScrollRect>();
   fold.pointWorld = kPullUpBelow;
   fold.layoutEdit = row.GetComponent<ui::LayoutElement>();
-  GameObject& mark = MakeRect(engine, "FoldMark", elements, {1, 1}, {20, 20}, {-140, -30});
+  // Between the name and the price, turning about its own centre.
+  GameObject& mark = MakeRect(engine, "FoldMark", elements, {1, 1}, {18, 18}, {-142, -40});
+  mark.GetComponent<ui::RectTransform>()->SetPivot({0.5f, 0.5f});
   AddIcon(engine, mark, icons::kArrow).color = kSoftText;
   fold.foldMark = mark.GetComponent<ui::RectTransform>();
 }
@@ -74,13 +76,14 @@ Card MakeCard(Engine& engine, GameObject& list, std::string name, std::string_vi
   GameObject& glyph = MakeStretched(engine, "Icon", iconBack);
   glyph.GetComponent<ui::RectTransform>()->Stretch(6, 6, 6, 6);
   AddIcon(engine, glyph, iconName);
-  GameObject& label = MakeRect(engine, "TextName", elements, {0, 1}, {200, 30}, {84, -8});
+  // Tall enough for the Arabic script's line at the full size.
+  GameObject& label = MakeRect(engine, "TextName", elements, {0, 1}, {200, 38}, {84, -5});
   ui::Text& nameText = FitLabel(label, 22, ui::TextAnchor::MiddleLeft);
-  GameObject& status = MakeRect(engine, "Status", elements, {0, 1}, {200, 24}, {84, -46});
-  GameObject& noteObject = MakeRect(engine, "TextNote", elements, {0.5f, 1}, {0, 66}, {0, -86});
+  GameObject& status = MakeRect(engine, "Status", elements, {0, 1}, {200, 24}, {84, -48});
+  GameObject& noteObject = MakeRect(engine, "TextNote", elements, {0.5f, 1}, {0, 68}, {0, -84});
   noteObject.GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
-  noteObject.GetComponent<ui::RectTransform>()->SetSizeDelta({-28, 66});
-  ui::Text& note = FitParagraph(noteObject, 15);
+  noteObject.GetComponent<ui::RectTransform>()->SetSizeDelta({-28, 68});
+  ui::Text& note = FitParagraph(noteObject, 18, ui::TextAnchor::MiddleLeft);
   GameObject& price = MakeRect(engine, "Price", elements, {1, 1}, {118, 30}, {-12, -6});
   GameObject& coin = MakeRect(engine, "Icon", price, {0, 0.5f}, {24, 24}, {0, 0});
   AddIcon(engine, coin, icon::kCoin);

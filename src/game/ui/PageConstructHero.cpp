@@ -40,6 +40,7 @@ struct PageConstructHero::Side {
   std::string_view clickMessage;
   Vec3 thumbAngles;
   Ref<ui::Text> Page::*textValue;
+  Ref<ui::Image> Page::*imageValue;
   Ref<ui::Text> Page::*textNote;
   Ref<GameObject> Page::*panel;
   Ref<GameObject> Page::*content;
@@ -115,6 +116,7 @@ const Page::Side& Page::Heroes() {
                          "ButtonHeroClick",
                          Vec3(0.0f, 180.0f, 0.0f),
                          &Page::textValueHero,
+                         &Page::imageValueHero,
                          &Page::textNoteHero,
                          &Page::panelBuyHero,
                          &Page::contentHero,
@@ -149,6 +151,7 @@ const Page::Side& Page::Boards() {
                          "ButtonSkisClick",
                          Vec3(50.0f, -215.0f, -10.0f),
                          &Page::textValueSkis,
+                         &Page::imageValueSkis,
                          &Page::textNoteSkis,
                          &Page::panelBuySkis,
                          &Page::contentSkis,
@@ -190,7 +193,7 @@ void PageConstructHero::RemapRefs(RefRemapper& remap) {
            textCharactersA, textCharactersB, textHoverboardA, textHoverboardB, textPlay, panelBuyHero, panelBuySkis,
            contentHero, contentSkis, itemTempHero, itemTempSkis, iconHeroSale, iconSkisSale);
   RemapAll(remap, heroChooseShow, skisChooseShow, studio, cameraThumHero, cameraThumSkis, audioSource, tabHero, tabSkis,
-           buttonTabSkis, iconCoinHero, iconCoinSkis, buttonRank);
+           buttonTabSkis, iconCoinHero, iconCoinSkis, buttonRank, imageValueHero, imageValueSkis);
 }
 
 int PageConstructHero::CostOf(const Side& side, const std::string& code) {
@@ -394,6 +397,7 @@ void PageConstructHero::ShowValue(const Side& side, const ItemCard& card) {
   Write(this->*side.textValue, value, false);
   this->*side.valueOriginBut = value;
   if (GameObject* coin = (this->*side.iconCoin).get()) coin->SetActive(price);
+  MarkValueAffordable(side, !price || Modules::totalCoin >= std::lround(card.cost));
   Write(this->*side.textNote,
         card.note >= 0 && card.note < static_cast<int>(side.notes.size()) ? std::string(side.notes[card.note][language])
                                                                           : std::string(),
@@ -502,9 +506,14 @@ void PageConstructHero::ButtonCoinClick(const Side& side) {
   Write(this->*side.textValue, std::string(AllLanguages::heroSelected[language]), false);
   this->*side.valueOriginBut = std::string(AllLanguages::heroSelected[language]);
   if (GameObject* coin = (this->*side.iconCoin).get()) coin->SetActive(false);
+  MarkValueAffordable(side, true);
   // The main page rebuilds its menu with the new choice when it is shown again.
   Modules::statusGame = StatusGame::over;
   if (EventLog::enabled()) EventLog::Emit("select", {{"kind", side.kind}, {"code", code}, {"bought", bought}});
+}
+
+void PageConstructHero::MarkValueAffordable(const Side& side, bool affordable) {
+  valueLook.Apply(affordable, nullptr, (this->*side.imageValue).get());
 }
 
 void PageConstructHero::ShowMessageErrorHero(const std::string& textError) { ShowMessageError(Heroes(), textError); }

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/ResourceRefs.h"
 #include "game/ui/RemapAll.h"
+#include "game/ui/ShopItems.h"
 
 namespace qm {
 
@@ -62,6 +63,10 @@ class PageConstructHero : public ComponentOf<PageConstructHero> {
   Ref<ui::Image> tabHero, tabSkis;
   Ref<GameObject> buttonTabSkis, iconCoinHero, iconCoinSkis, buttonRank;
   Color colorTabOn{0.98f, 0.69f, 0.13f, 1.0f}, colorTabOff{0.22f, 0.29f, 0.42f, 1.0f};
+  // The value buttons' backgrounds: greyed while they show a price the coins do not cover (a tap
+  // still answers with the refusal), as the shop's buy buttons are.
+  Ref<ui::Image> imageValueHero, imageValueSkis;
+  shop::PriceLook valueLook;
 
   PageConstructHero();
   void FixedUpdate() override;
@@ -111,6 +116,7 @@ class PageConstructHero : public ComponentOf<PageConstructHero> {
   void LoadList(const Side& side);
   void BuildNextListEntry(const Side& side);
   void ShowValue(const Side& side, const ItemCard& card);
+  void MarkValueAffordable(const Side& side, bool affordable);
   void ButtonCoinClick(const Side& side);
   void ShowMessageError(const Side& side, const std::string& textError);
   void ResetValueOrigin(const Side& side);

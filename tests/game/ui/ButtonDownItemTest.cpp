@@ -30,6 +30,11 @@ class FoldingRows : public ::testing::Test {
     engine.MakeCurrent();
     engine.AddSystem(std::make_unique<Input>(engine, Vec2{480, 800}));
     ui::UiSystem::Of(engine).SetTarget(&screen);
+    Build();
+    engine.Frame(kStep);  // the rows start and are laid out
+  }
+
+  void Build() {
     Engine::BuildScope build(engine);
     GameObject& canvas = engine.CreateObject("Canvas");
     canvas.AddComponent<ui::RectTransform>();
@@ -53,7 +58,6 @@ class FoldingRows : public ::testing::Test {
     scroll->content = content;
     scroll->viewport = viewport.GetComponent<ui::RectTransform>();
     for (int i = 0; i < 12; ++i) AddRow(list, i);
-    engine.Frame(kStep);
   }
 
   void AddRow(GameObject& list, int index) {
@@ -125,10 +129,12 @@ TEST_F(FoldingRows, OnlyARowAtRestAnswersAndNeverPassesItsHeights) {
   EXPECT_TRUE(rows[2]->statusOpen) << "the taps while opening were ignored";
   EXPECT_FLOAT_EQ(Height(2), 160.0f);
   rows[2]->ButtonDown();
-  Steps(10);
+  Steps(5);
+  EXPECT_FALSE(rows[2]->moving());
   EXPECT_FLOAT_EQ(Height(2), 160.0f) << "an open row does not open further";
   rows[3]->ButtonUp();
-  Steps(10);
+  Steps(5);
+  EXPECT_FALSE(rows[3]->moving());
   EXPECT_FLOAT_EQ(Height(3), 80.0f) << "a shut row does not shut further";
   EXPECT_TRUE(rows[2]->statusOpen) << "a release elsewhere leaves the open row alone";
 }

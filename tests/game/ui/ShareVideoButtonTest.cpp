@@ -54,8 +54,8 @@ TEST_F(ShareVideoButton, GreyedOutUntilTheHelperPutsItIntoItsEnabledLook) {
   EXPECT_FALSE(button->Click()) << "a greyed-out button does not fire";
   Modules::SetStatusButShareVideo(&button->gameObject());
   ExpectEnabled(true);
-  Modules::SetStatusButShareVideo(&button->gameObject());
-  ExpectEnabled(true) << "enabling twice changes nothing";
+  Modules::SetStatusButShareVideo(&button->gameObject());  // enabling twice changes nothing
+  ExpectEnabled(true);
 }
 
 TEST_F(ShareVideoButton, NoButtonOrAButtonWithoutItsStatusIsLeftAsItIs) {
