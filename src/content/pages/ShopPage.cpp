@@ -79,7 +79,7 @@ Card MakeCard(Engine& engine, GameObject& list, std::string name, std::string_vi
   // Tall enough for the Arabic script's line at the full size.
   GameObject& label = MakeRect(engine, "TextName", elements, {0, 1}, {200, 38}, {84, -5});
   ui::Text& nameText = FitLabel(label, 22, ui::TextAnchor::MiddleLeft);
-  GameObject& status = MakeRect(engine, "Status", elements, {0, 1}, {200, 24}, {84, -48});
+  GameObject& status = MakeRect(engine, "Status", elements, {0, 1}, {200, 30}, {84, -45});
   GameObject& noteObject = MakeRect(engine, "TextNote", elements, {0.5f, 1}, {0, 68}, {0, -84});
   noteObject.GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
   noteObject.GetComponent<ui::RectTransform>()->SetSizeDelta({-28, 68});
@@ -164,7 +164,7 @@ void AddUpgradeRow(Engine& engine, GameObject& list, PageShopItems& shop, const 
   auto& buy = card.buy.object.AddComponent<ButtonUpgradesItem>();
   // The level bar: a dim track with the filled part over it.
   GameObject& bar = MakeStretched(engine, "Level", card.status);
-  bar.GetComponent<ui::RectTransform>()->Stretch(0, 6, 0, 6);
+  bar.GetComponent<ui::RectTransform>()->Stretch(0, 8, 0, 8);
   AddImage(bar, Color(0, 0, 0, 0.35f));
   GameObject& fill = MakeStretched(engine, "Fill", bar);
   ui::Image& fillImage = AddImage(fill, kPlay);
