@@ -65,7 +65,9 @@ void Host::RegisterHostCommands() {
                                 window_->SetFullscreen(a[0] == "fullscreen");
                               else if (const auto size = ParseWindowSize(a[0]))
                                 window_->SetSize(size->width, size->height);
-                            }});
+                              MatchScreenToWindow();
+                            },
+                            false, true});
   ScriptCommands::Register({"bot", 1, 1, "on or off",
                             [](const ScriptCommand::Args& a) -> std::string {
                               if (a[0] != "on" && a[0] != "off") return "bot: '" + a[0] + "' is not on or off";

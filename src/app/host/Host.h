@@ -45,6 +45,7 @@ class Host {
   bool OpenVideo();
   // After the data folder opens: the window the player had last time, and the render scale.
   void ApplyRememberedWindow();
+  void MatchScreenToWindow();
   void ApplyRenderScale();
   int RunWindowed();
   // After each windowed frame: its timing, the automatic render scale, the per-second event and

@@ -87,6 +87,12 @@ void Host::ApplyRememberedWindow() {
   window_->SetSize(wanted.width, wanted.height);
   window_->SetFullscreen(wanted.fullscreen);
   window_->Show();
+  MatchScreenToWindow();
+}
+
+// The window's own notice of a new size reaches the canvas a frame later; a change the game makes
+// itself is known at once, so the rest of this frame (and a script's next line) sees it already.
+void Host::MatchScreenToWindow() {
   const glm::ivec2 pixels = window_->drawableSize();
   if (Input* input = Input::Find(*engine_))
     input->SetScreenSize({static_cast<float>(pixels.x), static_cast<float>(pixels.y)});
@@ -122,7 +128,10 @@ bool Host::ScreenshotMissed() const {
 void Host::FollowWindow() {
   Input* input = Input::Find(*engine_);
   const bool wasFullscreen = window_->fullscreen();
-  if (input && input->GetKeyDown(Key::F11)) window_->ToggleFullscreen();
+  if (input && input->GetKeyDown(Key::F11)) {
+    window_->ToggleFullscreen();
+    MatchScreenToWindow();
+  }
   // A benchmark leaves the player's window as it was.
   if (options_.benchmarkFrames) return;
   WindowState now = windowState_;

@@ -146,6 +146,7 @@ void ScriptRunner::RunDue(double now) {
       EventLog::Emit("script", {{"line", line.line}, {"command", line.command}, {"args", args}});
     }
     if (cmd->run) cmd->run(line.args);
+    if (cmd->takesAFrame) return;
   }
 }
 

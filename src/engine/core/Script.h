@@ -21,6 +21,10 @@ struct ScriptCommand {
   std::function<void(const Args&)> run;
   // Only for headless runs (commands that put the game into a state a player could not reach).
   bool headlessOnly = false;
+  // Its effect shows from the next frame on (a key the game reads then, a window the next frame
+  // is drawn at), so the lines due after it wait for that frame: a slow frame that makes several
+  // lines due at once keeps their order of effects.
+  bool takesAFrame = false;
 };
 
 class ScriptCommands {

@@ -463,7 +463,8 @@ void Input::RegisterScriptCommands() {
        },
        [](const ScriptCommand::Args& a) {
          if (Input* in = CurrentInput("key")) in->InjectKeyPress(*KeyFromName(a[0]));
-       }});
+       },
+       false, true});
 }
 
 }  // namespace qm

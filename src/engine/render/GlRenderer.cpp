@@ -333,6 +333,8 @@ GlRenderer::~GlRenderer() {
 
 Canvas2D& GlRenderer::canvas() { return *canvas_; }
 
+Vec2 GlRenderer::screenSize() { return Vec2(window_.drawableSize()); }
+
 const char* GlRenderer::glRendererName() const { return reinterpret_cast<const char*>(glGetString(GL_RENDERER)); }
 
 // ------------------------------------------------------------------ textures

@@ -31,6 +31,7 @@ class GlRenderer final : public Renderer {
 
   bool drawsPixels() const override { return true; }
   Canvas2D& canvas() override;
+  Vec2 screenSize() override;
   bool ReadPixels(RenderTexture& target, int x, int y, int width, int height, PixelImage& out) override;
 
   // When off, only frames with a screenshot due are drawn (headless screenshots skip the rest).

@@ -65,7 +65,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
         {"bend",
          Json{{"on", b.enabled}, {"bendX", b.bendX}, {"bendY", b.bendY}, {"biasX", b.biasX}, {"biasY", b.biasY}}},
         {"skyRotation", std::move(skyRotation)},
-        {"screen", SizeJson(canvas().size())},
+        {"screen", SizeJson(screenSize())},
         {"renderScale", renderScale_},
         {"frameTiming", FrameTimingJson(frameTiming_.Summary())}};
   });
@@ -209,7 +209,8 @@ void Renderer::RegisterScriptCommands() {
                                 return;
                               }
                               r->RequestScreenshot(a[0]);
-                            }});
+                            },
+                            false, true});
 }
 
 void NullRenderer::BeginFrame() {

@@ -71,6 +71,9 @@ class Renderer : public EngineSystem {
 
   // The 2D surface the UI draws on this frame.
   virtual Canvas2D& canvas() = 0;
+  // The size in pixels the next frame is drawn at (a window resized between frames has it
+  // already; the canvas takes it when that frame begins).
+  virtual Vec2 screenSize() { return canvas().size(); }
 
   // Textures, shared by materials and the canvas (ids are the canvas's).
   TextureId CreateTexture(int width, int height, PixelFormat format, const void* pixels,

@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 #endif
 
+#include "engine/core/Log.h"
 #include "engine/render/DriverAllocations.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -209,6 +210,39 @@ void Window::SetFullscreen(bool on) {
   // learn from a window manager.
   if (!on) SDL_SetWindowSize(AsWindow(window_), windowedSize_.x, windowedSize_.y);
   MatchXWindowToSdl(AsWindow(window_));
+  SDL_Rect screen{0, 0, 0, 0};
+  if (!on)
+    AwaitSize(windowedSize_);
+  else if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(AsWindow(window_)), &screen) == 0)
+    AwaitSize({screen.w, screen.h});
+}
+
+// SDL gives the X server 100 ms to answer a resize and otherwise goes on with the size it asked
+// for, while its size-changed event (which the frame loop sizes the canvas from) waits for the
+// server's answer. A busy server takes longer, and until then the frame, the dump and the size
+// kept for leaving fullscreen would all be the old one; so a resize waits here until the X
+// window has the size (its notice is then queued for the frame loop).
+void Window::AwaitSize(glm::ivec2 want) {
+#if defined(QM_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(AsWindow(window_), &info) || info.subsystem != SDL_SYSWM_X11) return;
+  constexpr Uint64 kPatienceMs = 5000;
+  const Uint64 end = SDL_GetTicks64() + kPatienceMs;
+  XWindowAttributes attributes{};
+  auto reached = [&] {
+    return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) != 0 &&
+           attributes.width == want.x && attributes.height == want.y;
+  };
+  while (!reached() && SDL_GetTicks64() < end) SDL_Delay(2);
+  SDL_PumpEvents();
+  if (attributes.width != want.x || attributes.height != want.y)
+    log::Warning("window: asked for " + std::to_string(want.x) + "x" + std::to_string(want.y) +
+                 ", the X server still has " + std::to_string(attributes.width) + "x" +
+                 std::to_string(attributes.height) + " after 5 s");
+#else
+  (void)want;
+#endif
 }
 
 void Window::Show() {
@@ -220,6 +254,7 @@ void Window::SetSize(int width, int height) {
   SetFullscreen(false);
   SDL_SetWindowSize(AsWindow(window_), width, height);
   windowedSize_ = {width, height};
+  AwaitSize(windowedSize_);
 }
 
 std::string Window::VideoDriver() {

@@ -62,6 +62,7 @@ class Window {
 
  private:
   Window() = default;
+  void AwaitSize(glm::ivec2 want);
   void* window_ = nullptr;   // SDL_Window
   void* context_ = nullptr;  // SDL_GLContext
   bool offscreen_ = false;

@@ -152,5 +152,22 @@ TEST_F(ScriptTest, LinesRunInTimeOrderWithCommentsAndQuotes) {
   EXPECT_TRUE(runner.finished());
 }
 
+// A slow frame makes several lines due at once; a line whose effect needs a frame (a key, a window
+// size) holds back the ones after it until the next frame, so a dump after a resize sees the size.
+TEST_F(ScriptTest, ALineThatTakesAFrameHoldsBackTheLinesAfterIt) {
+  ScriptCommands::Register({"resize", 0, 0, "no arguments", nullptr,
+                            [this](const ScriptCommand::Args&) { ran.push_back("resize"); }, false, true});
+  auto parsed = ParseScript("1 wait\n2 resize\n2 resize\n3 say dump\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  ScriptRunner runner(parsed.lines);
+  runner.RunDue(10);  // one frame that took ten seconds
+  EXPECT_EQ(ran, (std::vector<std::string>{"wait", "resize"}));
+  runner.RunDue(10.02);
+  EXPECT_EQ(ran, (std::vector<std::string>{"wait", "resize", "resize"}));
+  runner.RunDue(10.04);
+  EXPECT_EQ(ran.back(), "dump");
+  EXPECT_TRUE(runner.finished());
+}
+
 }  // namespace
 }  // namespace qm::test
