@@ -20,13 +20,16 @@ struct Prepared {
   int parameters;
 };
 
-constexpr std::array<Prepared, 6> kStatements = {{
+constexpr std::array<Prepared, 9> kStatements = {{
     {"qm_post", schema::kPost, 9},
     {"qm_world", schema::kWorld, 1},
     {"qm_country", schema::kCountry, 2},
     {"qm_multiplayer", schema::kMultiplayer, 1},
     {"qm_find", schema::kFind, 1},
     {"qm_count", schema::kCount, 0},
+    {"qm_save_run", schema::kSaveRun, 5},
+    {"qm_ghosts_country", schema::kGhostsOfCountry, 3},
+    {"qm_ghosts_anyone", schema::kGhostsOfAnyone, 2},
 }};
 
 // Any number that tells this server's migrations apart from other users of advisory locks.
@@ -199,6 +202,23 @@ class PostgresStore : public Store {
 
   int64_t PlayerCount() override {
     return With([&](Connection& c) { return c.Run("qm_count", {}).Int(0, 0); });
+  }
+
+  void SaveRun(const GhostRun& run) override {
+    With([&](Connection& c) {
+      c.Run("qm_save_run", {run.idHash, run.name, run.country, run.seconds, std::to_string(run.timeMicros)});
+    });
+  }
+
+  std::vector<GhostRun> Ghosts(const std::string& country, const std::string& exceptIdHash, int limit) override {
+    return With([&](Connection& c) {
+      Result r = country.empty() ? c.Run("qm_ghosts_anyone", {exceptIdHash, std::to_string(limit)})
+                                 : c.Run("qm_ghosts_country", {country, exceptIdHash, std::to_string(limit)});
+      std::vector<GhostRun> runs;
+      runs.reserve(r.Rows());
+      for (int i = 0; i < r.Rows(); ++i) runs.push_back({{}, r.Text(i, 0), r.Text(i, 1), r.Text(i, 2), 0});
+      return runs;
+    });
   }
 
   int SchemaVersion() override {

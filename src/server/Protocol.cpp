@@ -358,4 +358,8 @@ ParsedRequest ParseRequest(const RawRequest& raw) {
   return Refuse(404, "no such page");
 }
 
+std::string CheckDeviceId(std::string_view idUser) { return CheckIdUser(idUser); }
+
+bool IsFormBody(std::string_view contentType) { return IsFormContentType(contentType); }
+
 }  // namespace qm::server

@@ -106,7 +106,10 @@ FormFields DecodeForm(std::string_view text);
 std::string CheckName(std::string_view name);
 std::string CheckCountry(std::string_view country);
 std::string CheckAvatar(std::string_view avatar);
+std::string CheckDeviceId(std::string_view idUser);
 bool IsValidUtf8(std::string_view text);
+// True for an empty content type (older clients send none) and for a URL-encoded form.
+bool IsFormBody(std::string_view contentType);
 size_t Utf8Length(std::string_view text);
 
 // A decimal integer within [min, max] with nothing else around it ("1e99", "+3", " 4" are not).

@@ -16,7 +16,15 @@ constexpr std::array<std::string_view, 4> kVersion1 = {
     "CREATE INDEX players_multiplayer ON players (wins DESC, wins_time, id_hash) WHERE wins > 0",
 };
 
-constexpr std::array<Migration, 1> kMigrations = {{{1, kVersion1}}};
+// Every finished run's score at each second, the latest per player, raced as a ghost.
+constexpr std::array<std::string_view, 2> kVersion2 = {
+    "CREATE TABLE ghost_runs ("
+    "id_hash TEXT PRIMARY KEY, name TEXT NOT NULL, country TEXT NOT NULL, seconds TEXT NOT NULL, "
+    "run_time BIGINT NOT NULL)",
+    "CREATE INDEX ghost_runs_country ON ghost_runs (country, run_time DESC)",
+};
+
+constexpr std::array<Migration, 2> kMigrations = {{{1, kVersion1}, {2, kVersion2}}};
 
 }  // namespace
 

@@ -42,6 +42,19 @@ inline constexpr std::string_view kFind =
     "SELECT name, avatar, country, score, wins, losses, fails FROM players WHERE id_hash = $1";
 inline constexpr std::string_view kCount = "SELECT COUNT(*) FROM players";
 
+// $1 id_hash, $2 name, $3 country, $4 seconds, $5 time.
+inline constexpr std::string_view kSaveRun =
+    "INSERT INTO ghost_runs (id_hash, name, country, seconds, run_time) VALUES ($1, $2, $3, $4, $5) "
+    "ON CONFLICT (id_hash) DO UPDATE SET "
+    "name = excluded.name, country = excluded.country, seconds = excluded.seconds, run_time = excluded.run_time";
+// $1 country, $2 the asking player's id_hash, $3 limit: the latest runs of others from that country.
+inline constexpr std::string_view kGhostsOfCountry =
+    "SELECT name, country, seconds FROM ghost_runs WHERE country = $1 AND id_hash <> $2 "
+    "ORDER BY run_time DESC LIMIT $3";
+// $1 the asking player's id_hash, $2 limit.
+inline constexpr std::string_view kGhostsOfAnyone =
+    "SELECT name, country, seconds FROM ghost_runs WHERE id_hash <> $1 ORDER BY run_time DESC LIMIT $2";
+
 }  // namespace qm::server::schema
 
 #include <functional>

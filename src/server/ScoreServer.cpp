@@ -14,6 +14,7 @@
 #include "server/IdHash.h"
 #include "server/LeaderboardPage.h"
 #include "server/Protocol.h"
+#include "server/RaceService.h"
 #include "server/RateLimiter.h"
 
 namespace qm::server {
@@ -41,6 +42,7 @@ struct ScoreServer::Impl {
   std::unique_ptr<Store> store;
   DayRecords records;
   RateLimiter limiter;
+  RaceService race;
   httplib::Server http;
   std::thread thread;
   int port = 0;
@@ -54,7 +56,8 @@ struct ScoreServer::Impl {
         hasher(c.idHashKey),
         store(OpenStore(c.database)),
         records(DayRecords::Load(c.missionsFile, c.challengesFile)),
-        limiter(c.rateLimitPerSecond, c.rateLimitBurst) {
+        limiter(c.rateLimitPerSecond, c.rateLimitBurst),
+        race(*store, hasher, [this] { return hooks.nowMicros(); }) {
     if (!hooks.today) hooks.today = LocalDayNumber;
     if (!hooks.nowMicros) hooks.nowMicros = SystemMicros;
     Configure();
@@ -63,7 +66,8 @@ struct ScoreServer::Impl {
   void Configure() {
     const int threads = config.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    http.set_payload_max_length(kMaxBodyBytes);
+    // The race's recordings are the largest bodies; the score forms still refuse beyond kMaxBodyBytes.
+    http.set_payload_max_length(kMaxRaceBodyBytes);
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_max_count(1000);
@@ -103,9 +107,24 @@ struct ScoreServer::Impl {
     const std::string contentType = req.get_header_value("Content-Type");
     const std::string acceptLanguage = req.get_header_value("Accept-Language");
     const RawRequest raw{req.method, req.path, query, contentType, acceptLanguage, req.body};
+    if (IsRacePath(req.path)) {
+      ServeRace(raw, res);
+      return;
+    }
     ParsedRequest parsed = ParseRequest(raw);
     try {
       std::visit([&](auto& request) { Serve(request, res); }, parsed);
+    } catch (const StoreError& e) {
+      if (hooks.log) hooks.log(std::string("storage error: ") + e.what());
+      Reply(res, 500, "error: storage\n");
+    }
+  }
+
+  void ServeRace(const RawRequest& raw, httplib::Response& res) {
+    try {
+      RaceReply reply = race.Serve(raw);
+      res.status = reply.status;
+      if (reply.status != 204) res.set_content(std::move(reply.body), reply.contentType);
     } catch (const StoreError& e) {
       if (hooks.log) hooks.log(std::string("storage error: ") + e.what());
       Reply(res, 500, "error: storage\n");

@@ -337,6 +337,30 @@ class SqliteStore : public Store {
     });
   }
 
+  void SaveRun(const GhostRun& run) override {
+    std::lock_guard lock(writeMutex_);
+    Statement& s = writer_.Prepared(schema::kSaveRun);
+    s.Bind(1, run.idHash);
+    s.Bind(2, run.name);
+    s.Bind(3, run.country);
+    s.Bind(4, run.seconds);
+    s.Bind(5, run.timeMicros);
+    s.Step();
+  }
+
+  std::vector<GhostRun> Ghosts(const std::string& country, const std::string& exceptIdHash, int limit) override {
+    return Read([&](Connection& c) {
+      Statement& s = c.Prepared(country.empty() ? schema::kGhostsOfAnyone : schema::kGhostsOfCountry);
+      int next = 1;
+      if (!country.empty()) s.Bind(next++, country);
+      s.Bind(next++, exceptIdHash);
+      s.Bind(next, int64_t{limit});
+      std::vector<GhostRun> runs;
+      while (s.Step()) runs.push_back({{}, s.Text(0), s.Text(1), s.Text(2), 0});
+      return runs;
+    });
+  }
+
   int SchemaVersion() override {
     std::lock_guard lock(writeMutex_);
     return ReadVersion(writer_);

@@ -48,6 +48,15 @@ struct PlayerRecord {
   int64_t fails = 0;
 };
 
+// A finished run's score at each second ("S0,S1,..." as RaceProtocol.h formats it).
+struct GhostRun {
+  std::string idHash;  // empty when read back
+  std::string name;
+  std::string country;
+  std::string seconds;
+  int64_t timeMicros = 0;
+};
+
 class Store {
  public:
   virtual ~Store() = default;
@@ -60,6 +69,11 @@ class Store {
   virtual bool Find(const std::string& idHash, PlayerRecord& out) = 0;
   virtual int64_t PlayerCount() = 0;
   virtual int SchemaVersion() = 0;
+  // Keeps the player's latest run, replacing the one before.
+  virtual void SaveRun(const GhostRun& run) = 0;
+  // The latest runs of players other than `exceptIdHash`, newest first; all countries when
+  // `country` is empty.
+  virtual std::vector<GhostRun> Ghosts(const std::string& country, const std::string& exceptIdHash, int limit) = 0;
   // Bulk loading for benchmarks and tools: every post in one transaction.
   virtual void PostMany(const std::vector<PlayerPost>& posts) = 0;
 };

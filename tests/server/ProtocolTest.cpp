@@ -8,8 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "RaceTestSupport.h"
 #include "ServerTestSupport.h"
 #include "server/IdHash.h"
+#include "server/RaceProtocol.h"
 #include "server/ScoreServer.h"
 
 namespace qm::server::test {
@@ -276,6 +278,101 @@ TEST_P(ProtocolTest, ConcurrentPostsAreAllStored) {
   EXPECT_EQ(server_->store().PlayerCount(), kThreads * kPostsEach);
   EXPECT_EQ(World(1), "P;Null;5024\n");
 }
+
+// The race's requests, as the game's multiplayer layer sends them.
+class RaceProtocolTest : public ProtocolTest {
+ protected:
+  std::string Join(const std::string& id, const std::string& country = "DE") {
+    const HttpReply reply = Post("/RaceJoinQM.php", {{"table", "useQuillmarsh"},
+                                                     {"idUser", id},
+                                                     {"name", "P" + id},
+                                                     {"country", country},
+                                                     {"room", "Room1"},
+                                                     {"match", "country"}});
+    EXPECT_EQ(reply.body.rfind("wait;", 0), 0u) << reply.body;
+    return reply.body.substr(5);
+  }
+  HttpReply State(const std::string& token, int64_t score, bool crashed = false) {
+    return Post("/RaceStateQM.php",
+                {{"token", token}, {"score", std::to_string(score)}, {"crashed", crashed ? "1" : "0"}});
+  }
+  HttpReply Record(const std::string& id, const std::string& country, const std::string& seconds) {
+    return Post(
+        "/RaceRunQM.php",
+        {{"table", "useQuillmarsh"}, {"idUser", id}, {"name", "P" + id}, {"country", country}, {"seconds", seconds}});
+  }
+  HttpReply Snapshot(const std::string& token, const std::string& jpeg) {
+    return PostForm(port_, "/RaceSnapshotQM.php?token=" + token, jpeg, "image/jpeg");
+  }
+  void WaitOutThePairTime() { clock_ += 5'000'000; }
+};
+
+TEST_P(RaceProtocolTest, WhoWaitsAloneRacesTheLatestRunOfAnotherPlayerKeptAcrossARestart) {
+  ASSERT_EQ(Record("device-g", "DE", "0,10,25").body, "Done");
+  ASSERT_EQ(Record("device-g", "DE", "0,12,30,44").body, "Done");  // the latest run replaces the one before
+  ASSERT_EQ(Record("device-a", "DE", "0,99").body, "Done");        // nobody races their own ghost
+  server_.reset();
+  StartServer();
+  const std::string token = Join("device-a");
+  EXPECT_EQ(State(token, 0).body, "wait");
+  WaitOutThePairTime();
+  EXPECT_EQ(State(token, 0).body, "ghost;Pdevice-g;DE;0,12,30,44");
+  EXPECT_EQ(State(token, 0).status, 404);  // the seat is gone once the ghost is handed out
+}
+
+TEST_P(RaceProtocolTest, AGhostComesFromAnotherCountryOnlyWhenTheOwnHasNone) {
+  ASSERT_EQ(Record("device-g", "FR", "0,10").body, "Done");
+  std::string token = Join("device-a", "DE");
+  WaitOutThePairTime();
+  EXPECT_EQ(State(token, 0).body, "ghost;Pdevice-g;FR;0,10");
+  ASSERT_EQ(Record("device-h", "DE", "0,20").body, "Done");
+  token = Join("device-a", "DE");
+  WaitOutThePairTime();
+  EXPECT_EQ(State(token, 0).body, "ghost;Pdevice-h;DE;0,20");
+  EXPECT_EQ(Record("device-h", "DE", "0,20,5").status, 400);
+}
+
+TEST_P(RaceProtocolTest, NoRecordedRunMeansNoRace) {
+  const HttpReply join = Post("/RaceJoinQM.php", {{"table", "useQuillmarsh"},
+                                                  {"idUser", "device-a"},
+                                                  {"name", "Ann"},
+                                                  {"country", "Null"},
+                                                  {"room", "R"},
+                                                  {"match", "friend"}});
+  ASSERT_EQ(join.status, 200) << join.body;
+  WaitOutThePairTime();
+  EXPECT_EQ(State(join.body.substr(5), 0).body, "none");
+}
+
+TEST_P(RaceProtocolTest, TwoPlayersSeeEachOthersViewAndTheFirstCrashDecides) {
+  const std::string a = Join("device-a");
+  const std::string b = Join("device-b");
+  EXPECT_EQ(State(a, 40).body, "race;Pdevice-b;DE;0;on");
+  EXPECT_EQ(PostForm(port_, "/RaceViewQM.php", Form({{"token", b}})).status, 204);
+  const std::string view = SnapshotJpeg(60, 80);
+  EXPECT_EQ(Snapshot(a, view).body, "Done");
+  const HttpReply seenByB = PostForm(port_, "/RaceViewQM.php", Form({{"token", b}}));
+  EXPECT_EQ(seenByB.status, 200);
+  EXPECT_EQ(seenByB.body, view);
+  EXPECT_EQ(State(b, 55, true).body, "race;Pdevice-a;DE;40;lose");
+  EXPECT_EQ(State(a, 60).body, "race;Pdevice-b;DE;55;win");
+}
+
+TEST_P(RaceProtocolTest, AMalformedOrOversizedSnapshotIsRefusedAndTheLastGoodOneStays) {
+  const std::string a = Join("device-a");
+  const std::string b = Join("device-b");
+  const std::string good = SnapshotJpeg(60, 80);
+  ASSERT_EQ(Snapshot(a, good).body, "Done");
+  EXPECT_EQ(Snapshot(a, SnapshotJpeg(64, 64)).status, 400);
+  EXPECT_EQ(Snapshot(a, good.substr(0, good.size() - 10)).status, 400);
+  EXPECT_EQ(Snapshot(a, NoisySnapshotOver(kMaxSnapshotBytes)).status, 413);
+  EXPECT_EQ(Snapshot(a, NoisySnapshotOver(2 * kMaxRaceBodyBytes)).status, 413);
+  EXPECT_EQ(Snapshot("0123456789abcdef0123456789abcdef", good).status, 404);
+  EXPECT_EQ(PostForm(port_, "/RaceViewQM.php", Form({{"token", b}})).body, good);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RaceProtocolTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProtocolTest, ::testing::Values("sqlite", "postgresql"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -289,8 +289,8 @@ TEST(IdHash, TheDatabaseNeverHoldsTheDeviceId) {
 TEST(Store, MigratesOnceAndRefusesANewerSchema) {
   TempFolder folder;
   const std::string path = (folder.path() / "s.sqlite").string();
-  EXPECT_EQ(OpenStore("sqlite:" + path)->SchemaVersion(), 1);
-  EXPECT_EQ(OpenStore("sqlite:" + path)->SchemaVersion(), 1);
+  EXPECT_EQ(OpenStore("sqlite:" + path)->SchemaVersion(), 2);
+  EXPECT_EQ(OpenStore("sqlite:" + path)->SchemaVersion(), 2);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "INSERT INTO schema_version (version) VALUES (7)", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -299,7 +299,7 @@ TEST(Store, MigratesOnceAndRefusesANewerSchema) {
     OpenStore("sqlite:" + path);
     ADD_FAILURE() << "opened";
   } catch (const StoreError& e) {
-    EXPECT_EQ(std::string(e.what()), "the database has schema version 7, newer than this server's 1");
+    EXPECT_EQ(std::string(e.what()), "the database has schema version 7, newer than this server's 2");
   }
   EXPECT_THROW(OpenStore("mysql://x"), StoreError);
   EXPECT_THROW(OpenStore("sqlite:" + (folder.path() / "no" / "such" / "dir.sqlite").string()), StoreError);
