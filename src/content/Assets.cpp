@@ -13,4 +13,6 @@ std::filesystem::path AssetsDir() {
   return QM_ASSETS_DIR;
 }
 
+std::filesystem::path PrivacyPolicyPage() { return AssetsDir() / "privacy" / "privacy.html"; }
+
 }  // namespace qm::content

@@ -7,5 +7,7 @@
 namespace qm::content {
 
 std::filesystem::path AssetsDir();
+// The privacy policy page the game ships, opened in the browser as a local file.
+std::filesystem::path PrivacyPolicyPage();
 
 }  // namespace qm::content

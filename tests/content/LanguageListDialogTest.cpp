@@ -1,6 +1,6 @@
-// The language list of the main scene as a player sees it: opened from the language entry, a row
-// per language with its flag, a press that switches the language, relabels the entry and closes
-// the list. Pictures are written to the build folder (language-list-*.png) for a look.
+// The language list of the main scene as a player sees it: opened from the settings dialog's
+// language row, a row per language with its flag, a press that switches the language, relabels
+// the settings dialog and closes the list. Pictures are written to the build folder (language-list-*.png) for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +26,9 @@ namespace {
 constexpr Vec2 kScreen{480, 800};
 constexpr int kGerman = 3;
 constexpr const char* kDialog = "MainGame/DialogCanvas/MesListLanguage";
-constexpr const char* kEntry = "MainGame/UI/ContainMainGame/ContainUIMenu/LanguageEntry";
+constexpr const char* kSettingsButton = "MainGame/UI/ContainMainGame/ContainUIMenu/ButtonSetting";
+constexpr const char* kRow = "MainGame/DialogCanvas/MesSetting/Box/RowLanguage";
+constexpr const char* kEntry = "MainGame/DialogCanvas/MesSetting/Box/RowLanguage/Value";
 constexpr const char* kRows = "MainGame/DialogCanvas/MesListLanguage/Box/Scroll/Viewport/Content";
 
 class LanguageListDialogTest : public ProfileFixture {
@@ -39,6 +41,8 @@ class LanguageListDialogTest : public ProfileFixture {
     for (int i = 0; i < 600 && engine().activeScene() != content::kMainScene; ++i) Run(0.1);
     ASSERT_EQ(engine().activeScene(), content::kMainScene);
     Run(1.5);
+    ASSERT_TRUE(Click(kSettingsButton));
+    Run(0.5);
   }
   void Run(double seconds) {
     const double until = engine().time().time + seconds - 1e-9;
@@ -58,8 +62,8 @@ class LanguageListDialogTest : public ProfileFixture {
     return *object;
   }
   bool Click(const std::string& path) { return Object(path).GetComponent<ui::Button>()->Click(); }
-  ui::Text& EntryLabel() { return *Object(std::string(kEntry) + "/TextLanguage").GetComponent<ui::Text>(); }
-  ui::Text& EntryValue() { return *Object(std::string(kEntry) + "/ValueLanguage").GetComponent<ui::Text>(); }
+  ui::Text& EntryLabel() { return *Object(std::string(kRow) + "/Label").GetComponent<ui::Text>(); }
+  ui::Text& EntryValue() { return *Object(std::string(kEntry) + "/Text").GetComponent<ui::Text>(); }
   void Picture(const std::string& name) {
     const char* dir = std::getenv("QM_BUILD_DIR");
     const std::string path = std::string(dir ? dir : ".") + "/" + name;
@@ -70,9 +74,12 @@ class LanguageListDialogTest : public ProfileFixture {
     std::string error;
     EXPECT_TRUE(WritePng(path, image, &error)) << error;
   }
-  // The entry's flag, 34 units high, stands 14 units in from the entry's left edge (the entry is
-  // 300 x 48 at the top right, under the settings button).
-  Color EntryFlag(float fromTop) { return canvas_->At(211, static_cast<int>(723 - fromTop * 34)); }
+  // A point down the middle of the language row's flag, `fromTop` of its height from its top.
+  Color EntryFlag(float fromTop) {
+    const RectF flag = Object(std::string(kEntry) + "/Flag").GetComponent<ui::RectTransform>()->screenRect();
+    return canvas_->At(static_cast<int>(flag.x + flag.width / 2),
+                       static_cast<int>(flag.y + flag.height * (1.0f - fromTop)));
+  }
 
   std::unique_ptr<SoftwareCanvas> canvas_;
 };

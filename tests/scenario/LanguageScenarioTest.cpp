@@ -17,6 +17,7 @@ namespace {
 constexpr const char* kDeviceId = "a1b2c3d4e5";
 constexpr int kGerman = 3, kKorean = 8;
 constexpr const char* kRows = "MainGame/DialogCanvas/MesListLanguage/Box/Scroll/Viewport/Content";
+constexpr const char* kLanguageRow = "MainGame/DialogCanvas/MesSetting/Box/RowLanguage";
 
 class LanguageScenario : public ::testing::Test {
  protected:
@@ -75,16 +76,21 @@ TEST_F(LanguageScenario, AKoreanDeviceStartsInKoreanAndKeepsItAfterTheDeviceChan
 }
 
 TEST_F(LanguageScenario, SwitchingInTheListSavesRelabelsAndIsKeptOnAnEnglishDevice) {
-  const std::string script = "4 screenshot " + (data.path() / "before.png").string() +
-                             "\n"
-                             "4.2 click MainGame/UI/ContainMainGame/ContainUIMenu/LanguageEntry\n"
-                             "5 click " +
-                             std::string(kRows) +
-                             "/ItemDE\n"
-                             "6 screenshot " +
-                             (data.path() / "after.png").string() +
-                             "\n"
-                             "6.2 dump\n6.3 quit\n";
+  const std::string script =
+      "4.2 click MainGame/UI/ContainMainGame/ContainUIMenu/ButtonSetting\n"
+      "4.8 screenshot " +
+      (data.path() / "before.png").string() +
+      "\n"
+      "5 click " +
+      std::string(kLanguageRow) +
+      "/Value\n"
+      "5.6 click " +
+      std::string(kRows) +
+      "/ItemDE\n"
+      "6.4 screenshot " +
+      (data.path() / "after.png").string() +
+      "\n"
+      "6.5 dump\n6.6 quit\n";
   const GameRun run = Start("English", script);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const Json* change = run.FirstEvent("language");
@@ -93,25 +99,26 @@ TEST_F(LanguageScenario, SwitchingInTheListSavesRelabelsAndIsKeptOnAnEnglishDevi
   EXPECT_TRUE(Saved(run, "SaveSetLanguage"));
   EXPECT_EQ(Modules(run)["indexLanguage"].AsNumber(), kGerman);
 
-  // The entry on screen changed: the German flag instead of the English one, and other letters
-  // where the label and the code stand.
+  // The settings dialog's language row changed: the German flag instead of the English one, and
+  // other letters where the label and the code stand. The row is the first under the title of
+  // the dialog's box (744 high, centred), its flag 48 x 32 at the left of the value button.
   const Picture before = Screenshot("before.png"), after = Screenshot("after.png");
   ASSERT_EQ(before.width, 480);
   ASSERT_EQ(after.width, 480);
   auto pixel = [](const Picture& p, int x, int yFromTop) {
     return &p.pixels[(static_cast<size_t>(yFromTop) * 480 + x) * 4];
   };
-  const uint8_t* black = pixel(after, 211, 82);  // the flag's top stripe, 34 high from 77
-  const uint8_t* gold = pixel(after, 211, 106);
-  const uint8_t* cross = pixel(before, 211, 94);
+  const uint8_t* black = pixel(after, 310, 118);  // the flag's top stripe, 32 high from 113
+  const uint8_t* gold = pixel(after, 310, 140);
+  const uint8_t* cross = pixel(before, 310, 129);
   EXPECT_LT(black[0], 30);
   EXPECT_GT(gold[0], 200);
   EXPECT_GT(gold[1], 160);
   EXPECT_GT(cross[0], 150);  // the English flag's red cross
   EXPECT_LT(cross[1], 60);
   int changed = 0;
-  for (int y = 70; y < 118; ++y)
-    for (int x = 240; x < 470; ++x) changed += pixel(before, x, y)[0] != pixel(after, x, y)[0];
+  for (int y = 106; y < 152; ++y)
+    for (int x = 40; x < 440; ++x) changed += pixel(before, x, y)[0] != pixel(after, x, y)[0];
   EXPECT_GT(changed, 200) << "the label and the code are drawn anew";
 
   // An English device keeps the player's choice at the next start.

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <iostream>
 
+#include "content/Assets.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -27,6 +29,7 @@ constexpr std::size_t kMaxScriptBytes = 1024 * 1024;
 Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::make_unique<Engine>()) {
   EventLog::SetEnabled(options_.logEvents);
   ScriptCommands::SetHeadless(options_.headless);
+  Application::quitRequested = false;
   if (options_.seed) engine_->random().Seed(*options_.seed);
   // A benchmark without a script measures the bot's play.
   bot_.SetEnabled(options_.bot || (options_.benchmarkFrames && options_.scriptFile.empty()));
@@ -112,6 +115,7 @@ void Host::Step(double frameSeconds) {
   BeforeFrame();
   engine_->Frame(frameSeconds);
   platform_->clock().Advance(frameSeconds);
+  if (Application::quitRequested) RequestQuit(0);
   if (options_.seconds && engine_->time().unscaledTime + 1e-9 >= *options_.seconds) RequestQuit(0);
 }
 
@@ -133,6 +137,7 @@ int Host::Run() {
   // A window that cannot open refuses the start too, so it comes before the data folder.
   if (!OpenVideo()) return 1;
   platform_ = Platform::Open(po);
+  platform_->browser().SetLocalPage(content::PrivacyPolicyPage());
   ApplyRememberedWindow();
   StartScoreServer();
   // Headless runs are silent; the null backend keeps the same playing state.

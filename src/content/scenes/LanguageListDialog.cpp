@@ -1,6 +1,5 @@
 #include "content/scenes/LanguageListDialog.h"
 
-#include "content/scenes/LanguageEntry.h"
 #include "content/scenes/SceneUi.h"
 #include "engine/anim/DialogController.h"
 #include "engine/render/VectorArt.h"
@@ -83,25 +82,6 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
   anim::DialogController::Attach(dialog, {.popTarget = "Box"});
   dialog.SetActive(false);
   return dialog;
-}
-
-void AddLanguageList(Engine& engine, GameObject& page, GameObject& canvas) {
-  GameObject& entry = MakeRect(engine, "LanguageEntry", page, {0.5f, 1}, {440, 64}, {0, -24});
-  AddImage(entry, kDialogBox).raycastTarget = true;
-  auto& opener = entry.AddComponent<LanguageEntry>();
-  entry.AddComponent<ui::Button>().onClick.AddMessage(entry, "ButtonLanguageClick");
-  GameObject& flag = MakeRect(engine, "Flag", entry, {0, 0.5f}, kFlagSize, {14, 0});
-  opener.iconFlag = &AddImage(flag, Color(1, 1, 1, 1));
-  GameObject& label = engine.CreateObject("TextLanguage", &entry);
-  label.AddComponent<ui::RectTransform>().Stretch(14 + kFlagSize.x + 16, 0, 110, 0);
-  opener.textLanguage = &Label(label, 26, ui::TextAnchor::MiddleLeft);
-  GameObject& value = engine.CreateObject("ValueLanguage", &entry);
-  value.AddComponent<ui::RectTransform>().Place({1, 0.5f}, {90, 48}, {-14, 0});
-  opener.valueLanguage = &Label(value, 26, ui::TextAnchor::MiddleRight);
-
-  GameObject& dialog = BuildLanguageListDialog(engine, canvas);
-  opener.listLanguages = &dialog;
-  dialog.GetComponent<MessageListLanguage>()->settingBox = &entry;
 }
 
 }  // namespace qm::content

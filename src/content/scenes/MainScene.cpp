@@ -7,8 +7,8 @@
 #include "content/runner/Hoverboards.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/BonusRoadPanel.h"
-#include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/MainPageLayout.h"
+#include "content/scenes/MenuDialogs.h"
 #include "content/scenes/PowerUpTimerPanels.h"
 #include "content/scenes/RunFeedbackPanels.h"
 #include "content/scenes/SceneUi.h"
@@ -45,14 +45,6 @@ void AddRunFeedback(Engine& engine, GameObject& root, GameObject& page) {
   Modules::parReborn = panels.parReborn;
 }
 
-void AddLanguageEntry(Engine& engine, MainPageScene& scene) {
-  GameObject& menu = *scene.page.containUIMenu;
-  AddLanguageList(engine, menu, scene.dialogs);
-  GameObject* entry = menu.FindChild("LanguageEntry");
-  entry->GetComponent<ui::RectTransform>()->Place({1, 1}, {300, 48}, {-8, -70});
-  scene.page.listLanguageBox = scene.dialogs.FindChild("MesListLanguage");
-}
-
 }  // namespace
 
 void BuildMainScene(Engine& engine) {
@@ -61,7 +53,6 @@ void BuildMainScene(Engine& engine) {
   tracks::BuildTrackInMainScene(engine, &root);
   MainPageScene scene = BuildMainPage(engine, root);
   scene.container.AddComponent<CheckActiveMain>();
-  AddLanguageEntry(engine, scene);
   ProvideBoardTemplates(engine);
   AddMissionBanners(engine, scene.container);
   GameObject& runner = PlaceRunner(engine, root);
@@ -77,6 +68,7 @@ void BuildMainScene(Engine& engine) {
   AddBonusRoadPanel(engine, panelCanvas);
   // In the main scene, which lives for the whole game: the location routine may take 20 s.
   engine.CreateObject("GetCountryPlayer", &root).AddComponent<GetCountryPlayer>();
+  AddMenuDialogs(engine, scene, root);
 }
 
 }  // namespace qm::content

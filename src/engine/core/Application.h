@@ -1,7 +1,8 @@
 #pragma once
 // What the game asks of the host about the running program: the frame rate it aims for, vertical
-// sync and whether the screen may dim. The game sets these at start-up; the windowed host applies
-// them each frame (a headless run has no screen and runs frames as fast as it can).
+// sync, whether the screen may dim, and to end the program. The game sets these at start-up; the
+// windowed host applies them each frame (a headless run has no screen and runs frames as fast as
+// it can). A quit asked for is taken after the frame that asked, with exit status 0.
 
 namespace qm {
 
@@ -14,6 +15,11 @@ struct Application {
   static inline int targetFrameRate = -1;  // -1: the platform's default
   static inline int vSyncCount = 1;        // 0: off; 1: every vertical blank
   static inline SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
+  static inline bool quitRequested = false;
+
+  // Ends the program after the current frame. Nothing needs saving first: every saved value is
+  // on disk once its Save returned.
+  static void Quit() { quitRequested = true; }
 };
 
 }  // namespace qm

@@ -34,6 +34,10 @@ class GeoClueLocation : public LocationService {
   ~GeoClueLocation() override { Stop(); }
 
   bool IsEnabledByUser() const override { return enabled_; }
+  void SetEnabledByUser(bool enabled) override {
+    enabled_ = enabled;
+    if (!enabled) Stop();
+  }
 
   void Start() override {
     Stop();

@@ -18,6 +18,11 @@ const char* LocationStatusName(LocationStatus status) {
   return "failed";
 }
 
+void FixedLocation::SetEnabledByUser(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled && started_) Stop();
+}
+
 void FixedLocation::Start() {
   ++starts_;
   started_ = true;

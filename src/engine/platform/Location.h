@@ -1,6 +1,7 @@
 #pragma once
 // The device's position, for guessing the player's country. Used only when the player turned
-// location on in the settings ("location = true"; off by default).
+// location on (the settings dialog; off by default, the settings file's "location" being the
+// value a new profile starts with).
 //
 // Contract:
 // - Start asks for a position; Status moves from Initializing to Running once a position is
@@ -31,6 +32,8 @@ class LocationService {
   virtual ~LocationService() = default;
   // The player's setting: whether the game may ask for the position at all.
   virtual bool IsEnabledByUser() const = 0;
+  // The player changed the setting; turning it off ends a request under way.
+  virtual void SetEnabledByUser(bool enabled) = 0;
   virtual void Start() = 0;
   virtual void Stop() = 0;
   virtual LocationStatus Status() = 0;
@@ -48,6 +51,7 @@ class FixedLocation : public LocationService {
   void SetStatusScript(std::vector<LocationStatus> script) { script_ = std::move(script); }
 
   bool IsEnabledByUser() const override { return enabled_; }
+  void SetEnabledByUser(bool enabled) override;
   void Start() override;
   void Stop() override;
   LocationStatus Status() override;

@@ -41,6 +41,7 @@ void Modules::ApplySettings(const Settings& settings) {
   linkGetChallenge = Endpoint(server, "/GetChallenge.php");
   linkChange = settings.GetString(setting::kLinkChange);
   linkStoreGame = settings.GetString(setting::kLinkStoreGame);
+  linkPrivacyPolicy = settings.GetString(setting::kPrivacyPolicy);
 }
 
 int Modules::IntParseFast(std::string_view value) {

@@ -80,6 +80,15 @@ class Modules {
   // Saves the track position the next run continues from.
   static void UpdateIndexRunTerrain();
 
+  // ---- Rewards (Rewards.cpp)
+
+  // Pays a rewarded video watched to its end, by itemBonusViewAds: "Skis" 1 or 2 hoverboards (up
+  // to maxHoverboard), "Key" one key, each saved at once; any other value pays nothing. Returns
+  // what was paid (event `reward` {kind, amount, total}).
+  static int RewardKeysSkis();
+  // The share text: menuInforDetail, ". ", menuInforStart, the best score and menuInforEnd.
+  static std::string ClickShareFB();
+
   // ---- In-run feedback (Feedback.cpp)
 
   // A one-shot sound on a free source of audioSource; coin sounds (typeCoin) climb in pitch while
@@ -191,6 +200,8 @@ class Modules {
   // in one flush.
   static void SaveSettingValue();
   static void SaveRateGame();
+  // The location switch; also tells the location service.
+  static void SaveUseLocation();
   static void SaveIndexTypeTerrain();
   static void SaveIndexRunTerrain();
   static void SavePointRunTerrain();

@@ -134,6 +134,9 @@ void Modules::LoadDataSave() {
   countryEnemy = LoadIntOr(key::kSaveCountryEnemy, "1");
   curvedWorld = LoadIntOr(key::kSaveCurvedWorld, "1");
   clickRate = LoadIntOr(key::kSaveRateGame, "0");
+  // Until the player chooses, the settings file says whether a new profile may use the position.
+  useLocation = LoadIntOr(key::kSaveUseLocation, platform.settings().GetBool(setting::kLocation) ? "1" : "0");
+  platform.location().SetEnabledByUser(useLocation == 1);
   // The automatic language choice is written back only now that the other settings are loaded:
   // writing all settings keys before reading them would reset the player's volumes and the rest
   // to their defaults. One write for all: a crash between "choice made" and the language itself
@@ -224,6 +227,11 @@ void Modules::SaveSettingValue() {
 }
 
 void Modules::SaveRateGame() { SaveIntText(key::kSaveRateGame, clickRate); }
+
+void Modules::SaveUseLocation() {
+  SaveIntText(key::kSaveUseLocation, useLocation);
+  Platform::Current().location().SetEnabledByUser(useLocation == 1);
+}
 void Modules::SaveIndexTypeTerrain() { SaveIntText(key::kSaveIndexTypeTerrain, indexTypeTerrain); }
 void Modules::SaveIndexRunTerrain() { SaveIntText(key::kSaveIndexRunTerrain, indexRunTerrain); }
 void Modules::SavePointRunTerrain() {

@@ -34,6 +34,7 @@ inline constexpr std::string_view kSaveSensitivity = "SaveSensitivity";
 inline constexpr std::string_view kSaveCountryEnemy = "SaveCountryEnemy";
 inline constexpr std::string_view kSaveCurvedWorld = "SaveCurvedWorld";
 inline constexpr std::string_view kSaveRateGame = "SaveRateGame";
+inline constexpr std::string_view kSaveUseLocation = "SaveUseLocation";
 inline constexpr std::string_view kSaveIndexTypeTerrain = "SaveIndexTypeTerrain";
 inline constexpr std::string_view kSaveIndexRunTerrain = "SaveIndexRunTerrain";
 inline constexpr std::string_view kSavePointRunTerrain = "SavePointRunTerrain";

@@ -73,11 +73,23 @@ void GetCountryPlayer::Store(std::string_view code, std::string_view source) {
   LogCountry(source, "stored", code);
 }
 
+GetCountryPlayer::GetCountryPlayer() { RegisterMessage("LocationChanged", &GetCountryPlayer::LocationChanged); }
+
 void GetCountryPlayer::Start() {
   const std::string stored = SaveLoadData::LoadData(nameVarCodeCountry);
   if (stored.empty() || stored == kNull) {
     Store(ToCountryCode(Platform::Current().device().SystemLanguage()), "language");
   }
+  StartLookup();
+}
+
+void GetCountryPlayer::LocationChanged() {
+  StopAllCoroutines();
+  Location().Stop();
+  StartLookup();
+}
+
+void GetCountryPlayer::StartLookup() {
   if (!Location().IsEnabledByUser()) return;
   geocodingBase_ = Platform::Current().settings().GetString(setting::kGeocodingServer);
   // Without a service to ask, the position would be of no use: do not even look it up.

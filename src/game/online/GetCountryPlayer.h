@@ -2,7 +2,8 @@
 // The player's country for the country leaderboard, kept under "CodeCountry" in the scrambled
 // profile store. Every start guesses it from the device language when nothing (or "Null") is
 // stored; when the player turned location on and a reverse-geocoding address is set, the
-// device's position is then turned into a country by that service and replaces the guess.
+// device's position is then turned into a country by that service and replaces the guess; turning
+// location on in the settings dialog starts that at once, turning it off ends it.
 //
 // Nothing here is shown to the player; every outcome is logged (event "country").
 #include <optional>
@@ -39,7 +40,10 @@ class GetCountryPlayer : public Component {
   // capital letters A-Z.
   static GeocodeResult ReadGeocodeReply(std::string_view xml);
 
+  GetCountryPlayer();
   void Start() override;
+  // The player moved the location switch: a lookup under way ends; turned on, one starts.
+  void LocationChanged();
 
   Routine getGeographicalCoordinatesCoroutine();
 
@@ -54,6 +58,7 @@ class GetCountryPlayer : public Component {
  private:
   LocationService& Location() const;
   void Store(std::string_view code, std::string_view source);
+  void StartLookup();
   std::string geocodingBase_;
 };
 

@@ -33,6 +33,32 @@ TEST(Browser, OnlyHttpAndHttpsAddressesAreAccepted) {
                                       "https://example.test/Others/ChangeLink.php?index=0", "HTTPS://Example.test"}));
 }
 
+TEST(Browser, TheShippedLocalPageIsTheOnlyFileThatOpens) {
+  test::TempFolder temp;
+  const fs::path page = temp.WriteFile("privacy page.html", "<html></html>");
+  Browser browser(Browser::Mode::Record);
+  EXPECT_FALSE(browser.Open("file://" + page.string()).ok) << "no local page set yet";
+
+  browser.SetLocalPage(page);
+  const std::string address = browser.LocalPageAddress();
+  EXPECT_TRUE(address.starts_with("file:///")) << address;
+  EXPECT_NE(address.find("privacy%20page.html"), std::string::npos) << address;
+  EXPECT_TRUE(browser.Open(address).ok);
+  const fs::path other = temp.WriteFile("other.html", "<html></html>");
+  const std::vector<std::string> refused = {"file://" + other.string(), "file:///etc/passwd", address + "?x",
+                                            address + "/../other.html", "file://" + page.string()};
+  for (const std::string& bad : refused) {
+    const Browser::Result result = browser.Open(bad);
+    EXPECT_FALSE(result.ok) << bad;
+    EXPECT_NE(result.error.find("only the game's own page"), std::string::npos) << result.error;
+  }
+  fs::remove(page);
+  const Browser::Result gone = browser.Open(address);
+  EXPECT_FALSE(gone.ok);
+  EXPECT_NE(gone.error.find("missing"), std::string::npos) << gone.error;
+  EXPECT_EQ(browser.Opened(), std::vector<std::string>{address});
+}
+
 TEST(Browser, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {
   test::TempFolder temp;
   const fs::path out = temp / "args.txt";

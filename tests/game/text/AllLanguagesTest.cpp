@@ -184,6 +184,8 @@ TEST(AllLanguagesTable, HoldsEveryKeyTheGameReads) {
       "menuCurvedWorld",
       "menuPrivacyPolicy",
       "menuQuitGame",
+      "menuLocation",
+      "menuLinkFailed",
       "menuInforDetail",
       "menuInforStart",
       "menuInforEnd",

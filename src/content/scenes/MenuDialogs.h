@@ -1,0 +1,22 @@
+#pragma once
+// The main page's menu dialogs on the dialog canvas, each hidden, with the standard dialog
+// animation, handed to the page's fields:
+//
+//   MesSetting      MessageSetting   mesSetting       the settings, with the language list above it
+//   MesListLanguage                  listLanguageBox  (content/scenes/LanguageListDialog)
+//   RateBox         MessageRate      rateBox
+//   GetKeysBox      CooldownKey      getKeysBox       free key after a rewarded video
+//   GetSkisBox      CooldownSkis     getSkisBox       free hoverboards after a rewarded video
+//
+// A dialog is a dimmed backdrop that takes every press and its "Box"; buttons send their
+// handler's name to the dialog object, where the component registered it.
+#include "content/scenes/MainPageLayout.h"
+#include "engine/core/Engine.h"
+
+namespace qm::content {
+
+// `sceneRoot` is searched for the objects the settings act on (the world-bending controller
+// "CurvedWorld", the country lookup "GetCountryPlayer"), which must be built before.
+void AddMenuDialogs(Engine& engine, MainPageScene& scene, GameObject& sceneRoot);
+
+}  // namespace qm::content
