@@ -5,6 +5,7 @@
 
 #include "ProfileFixture.h"
 #include "content/Content.h"
+#include "engine/ui/Button.h"
 
 namespace qm::test {
 
@@ -21,6 +22,17 @@ class LaunchedGame : public ProfileFixture {
   void Run(double seconds) {
     const double until = engine().time().time + seconds - 1e-9;
     while (engine().time().time < until) engine().Frame(frameSeconds);
+  }
+  GameObject& Object(const std::string& path) {
+    GameObject* o = engine().FindPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  // Presses the button at the path as a player's click would; false when it is not there or
+  // did not fire.
+  bool Click(const std::string& path) {
+    auto* button = Object(path).GetComponent<ui::Button>();
+    return button && button->Click();
   }
   double frameSeconds = 0.05;
 };

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ProfileFixture.h"
+#include "LaunchedGame.h"
 #include "content/Content.h"
 #include "engine/anim/DialogController.h"
 #include "engine/input/Input.h"
@@ -27,30 +27,14 @@ namespace {
 constexpr const char* kMenu = "MainGame/UI/ContainMainGame/ContainUIMenu";
 constexpr const char* kPlayButton = "MainGame/UI/ContainMainGame/ContainUIMenu/ButtonTapToPlay";
 
-class MainPageTest : public ProfileFixture {
+class MainPageTest : public LaunchedGame {
  protected:
+  MainPageTest() { frameSeconds = 0.02; }
   void Launch() {
     input = &engine().AddSystem(std::make_unique<Input>(engine()));
-    content::RegisterContent(engine());
-    engine().LoadSceneNow(content::kStartScene);
-    for (int i = 0; i < 600 && engine().activeScene() != content::kMainScene; ++i) Run(0.1);
-    ASSERT_EQ(engine().activeScene(), content::kMainScene);
-    Run(0.2);
+    LaunchedGame::Launch(0.2);
     page = PageMainGame::Find();
     ASSERT_NE(page, nullptr);
-  }
-  void Run(double seconds) {
-    const double until = engine().time().time + seconds - 1e-9;
-    while (engine().time().time < until) engine().Frame(0.02);
-  }
-  GameObject& Object(const std::string& path) {
-    GameObject* o = engine().FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  bool Click(const std::string& path) {
-    auto* button = Object(path).GetComponent<ui::Button>();
-    return button && button->Click();
   }
   // A dialog of the scene's own kind, given to the page like a dialog of another page would be.
   GameObject& MakeDialog(const char* name, Ref<GameObject> PageMainGame::*field) {
@@ -129,9 +113,10 @@ TEST_F(MainPageTest, AButtonIsShownOnlyWhereItLeads) {
   EXPECT_TRUE(Object(menu + "/ButtonHero").activeSelf());
   EXPECT_TRUE(Object(menu + "/ButtonMissions").activeSelf()) << "the missions dialog is in the scene";
   EXPECT_TRUE(Object(menu + "/ButtonChallenge").activeSelf());
-  for (const char* name : {"ButtonTopRun", "ButtonOnline", "ButtonSetting"})
+  for (const char* name : {"ButtonSetting", "CounterKeys/ButtonKeyMenu", "CounterSkis/ButtonSkisMenu"})
+    EXPECT_TRUE(Object(menu + "/" + name).activeSelf()) << name << ": its dialog is in the scene";
+  for (const char* name : {"ButtonTopRun", "ButtonOnline"})
     EXPECT_FALSE(Object(menu + "/" + name).activeSelf()) << name << " leads nowhere yet";
-  MakeDialog("MesSetting", &PageMainGame::mesSetting);
   GameObject& ranking = engine().CreateObject("ContainAchievement", engine().FindPath("MainGame/UI"));
   ranking.SetActive(false);
   page->containAchievement = &ranking;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../engine/ui/SoftwareCanvas.h"
-#include "ProfileFixture.h"
+#include "LaunchedGame.h"
 #include "content/Assets.h"
 #include "content/Content.h"
 #include "engine/audio/AudioSource.h"
@@ -41,31 +41,14 @@ constexpr const char* kList = "MainGame/DialogCanvas/MesListLanguage";
 constexpr const char* kKeys = "MainGame/DialogCanvas/GetKeysBox";
 constexpr const char* kSkis = "MainGame/DialogCanvas/GetSkisBox";
 
-class MenuDialogsTest : public ProfileFixture {
+class MenuDialogsTest : public LaunchedGame {
  protected:
   void Launch() {
     Application::quitRequested = false;
     input = &engine().AddSystem(std::make_unique<Input>(engine()));
-    content::RegisterContent(engine());
-    engine().LoadSceneNow(content::kStartScene);
-    for (int i = 0; i < 600 && engine().activeScene() != content::kMainScene; ++i) Run(0.1);
-    ASSERT_EQ(engine().activeScene(), content::kMainScene);
-    Run(1.5);
+    LaunchedGame::Launch();
     page = PageMainGame::Find();
     ASSERT_NE(page, nullptr);
-  }
-  void Run(double seconds) {
-    const double until = engine().time().time + seconds - 1e-9;
-    while (engine().time().time < until) engine().Frame(0.05);
-  }
-  GameObject& Object(const std::string& path) {
-    GameObject* o = engine().FindPath(path);
-    EXPECT_NE(o, nullptr) << path;
-    return *o;
-  }
-  bool Click(const std::string& path) {
-    auto* button = Object(path).GetComponent<ui::Button>();
-    return button && button->Click();
   }
   std::string Text(const std::string& path) { return Object(path).GetComponent<ui::Text>()->text(); }
   // The value shown in a row of the settings.
@@ -326,7 +309,8 @@ TEST_F(FreeRewardTest, TheBarFillsWithTheCooldownAndTurnsReadyWithoutReopening) 
   CaptureEvents();
   ASSERT_TRUE(Click(std::string(kKeys) + "/Box/Button"));
   EXPECT_TRUE(SavedKeys().empty());
-  RunClock(5.5);
+  // Ready at the first update after the cooldown's end (updates come every second).
+  RunClock(6.05);
   EXPECT_FLOAT_EQ(Fill(kKeys), 1.0f);
   EXPECT_EQ(Status(kKeys), En(AllLanguages::menuClickView));
   EXPECT_TRUE(Reward(kKeys).allowClick);

@@ -13,6 +13,7 @@
 #include "game/ui/CooldownReward.h"
 #include "game/ui/MessageRate.h"
 #include "game/ui/MessageSetting.h"
+#include "game/ui/MirrorForReadingDirection.h"
 
 namespace qm::content {
 
@@ -67,16 +68,26 @@ SettingRow MakeRow(Engine& engine, GameObject& box, const char* name, int index)
                              {0, kFirstRow - static_cast<float>(index) * kRowHeight});
   AddImage(row, Color(1, 1, 1, 0.05f));
   GameObject& label = MakeRect(engine, "Label", row, {0, 0.5f}, {kSettingBox.x - 32 - kValueSize.x - 24, 48}, {10, 0});
+  label.AddComponent<MirrorForReadingDirection>();
   return {row, FitLabel(label, 20, ui::TextAnchor::MiddleLeft)};
+}
+
+// The value at the row's end: at the left in a language read from the right.
+GameObject& ValueBox(GameObject& object) {
+  object.AddComponent<MirrorForReadingDirection>();
+  return object;
 }
 
 // A row whose value is a button that sends `message` to the dialog.
 ui::Text& ValueButton(Engine& engine, SettingRow& row, GameObject& dialog, const char* message) {
-  return MakeButton(engine, "Value", row.row, {1, 0.5f}, kValueSize, {-4, 0}, kValueButton, &dialog, message).label;
+  MadeButton made =
+      MakeButton(engine, "Value", row.row, {1, 0.5f}, kValueSize, {-4, 0}, kValueButton, &dialog, message);
+  ValueBox(made.object);
+  return made.label;
 }
 
 void BuildSensitivityRow(Engine& engine, SettingRow& row, GameObject& dialog, MessageSetting& setting) {
-  GameObject& slider = MakeRect(engine, "Slider", row.row, {1, 0.5f}, {kValueSize.x - 16, 22}, {-12, 0});
+  GameObject& slider = ValueBox(MakeRect(engine, "Slider", row.row, {1, 0.5f}, {kValueSize.x - 16, 22}, {-12, 0}));
   AddImage(slider, kTrack).raycastTarget = true;
   GameObject& area = MakeStretched(engine, "FillArea", slider);
   GameObject& fill = MakeStretched(engine, "Fill", area);
@@ -131,7 +142,7 @@ GameObject& BuildSettingDialog(Engine& engine, GameObject& canvas) {
   // The sky effect is shown, not chosen.
   SettingRow sky = MakeRow(engine, box, "RowSky", index++);
   setting.textSkyEffect = &sky.label;
-  setting.valueSkyEffect = &FitLabel(MakeRect(engine, "Value", sky.row, {1, 0.5f}, kValueSize, {-4, 0}), 18,
+  setting.valueSkyEffect = &FitLabel(ValueBox(MakeRect(engine, "Value", sky.row, {1, 0.5f}, kValueSize, {-4, 0})), 18,
                                      ui::TextAnchor::MiddleCenter, kSoftText);
 
   SettingRow sensitivity = MakeRow(engine, box, "RowSensitivity", index++);

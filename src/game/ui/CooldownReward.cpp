@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/anim/DialogController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/core/Modules.h"
 #include "game/core/ProfileKeys.h"
 #include "game/services/ADSController.h"
 #include "game/text/AllLanguages.h"
+#include "game/ui/DialogBackKey.h"
 #include "game/ui/DialogLabels.h"
 #include "game/ui/DialogOpening.h"
 
@@ -99,10 +98,7 @@ void FreeRewardDialog::ButtonCloseClick() {
 }
 
 void FreeRewardDialog::Update() {
-  const Input* input = Input::Find(engine());
-  if (!input || !input->backPressed() || engine().time().frameCount == openedFrame_) return;
-  if (const auto* dialog = Box().GetComponent<anim::DialogController>(); dialog && !dialog->isOpen()) return;
-  ButtonCloseClick();
+  if (BackKeyCloses(Box(), openedFrame_)) ButtonCloseClick();
 }
 
 void FreeRewardDialog::RemapRefs(RefRemapper& remap) {

@@ -1,16 +1,15 @@
 #include "game/ui/MessageSetting.h"
 
-#include "engine/anim/DialogController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
-#include "engine/input/Input.h"
 #include "engine/ui/IconLibrary.h"
 #include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
 #include "game/text/AllLanguages.h"
 #include "game/text/MessageListLanguage.h"
 #include "game/ui/BrowserLink.h"
+#include "game/ui/DialogBackKey.h"
 #include "game/ui/DialogLabels.h"
 #include "game/ui/DialogOpening.h"
 
@@ -165,13 +164,9 @@ void MessageSetting::ButtonQuitGame() {
 }
 
 void MessageSetting::Update() {
-  const Input* input = Input::Find(engine());
-  if (!input || !input->backPressed()) return;
-  // The press that opened the dialog (the menu's back key) is not also the one that closes it,
-  // and the language list above answers its own.
-  if (engine().time().frameCount == openedFrame_) return;
+  if (!BackKeyCloses(gameObject(), openedFrame_)) return;
+  // The language list above answers its own.
   if (GameObject* list = listLanguages.get(); list && list->activeSelf()) return;
-  if (const auto* dialog = gameObject().GetComponent<anim::DialogController>(); dialog && !dialog->isOpen()) return;
   ButtonCloseMessage();
 }
 
