@@ -86,6 +86,8 @@ TEST_F(RunCameraScenario, EnterStartsTheRunOnceAndOnlyFromTheMenu) {
   };
   for (const Case& c : {Case{"key enter", kStart}, Case{"key space", 5.0}, Case{"swipe up", 5.0}}) {
     SCOPED_TRACE(c.command);
+    // Each case is a first start: from the third the menu offers the rate dialog over the tap.
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) std::filesystem::remove_all(entry);
     const GameRun run =
         Play("4.5 " + std::string(c.command) + "\n4.8 " + c.command + "\n5.0 tap 240 400\n7.1 dump\n", 7.2);
     ASSERT_EQ(run.exitStatus, 0) << run.stderrText;

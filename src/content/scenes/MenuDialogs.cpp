@@ -169,6 +169,7 @@ struct NoteDialog {
   ui::Text& title;
   ui::Text& note;
   ui::Text& button;
+  ui::Image& buttonImage;
 };
 
 NoteDialog BuildNoteDialog(Engine& engine, GameObject& canvas, const char* name, const char* buttonMessage) {
@@ -178,9 +179,8 @@ NoteDialog BuildNoteDialog(Engine& engine, GameObject& canvas, const char* name,
   ui::Text& title = Title(engine, box, kBox.x - 120);
   ui::Text& note = FitParagraph(MakeRect(engine, "TextNote", box, {0.5f, 1}, {kBox.x - 48, 150}, {0, -80}), 22,
                                 ui::TextAnchor::MiddleCenter);
-  ui::Text& button =
-      MakeButton(engine, "Button", box, {0.5f, 0}, {260, 60}, {0, 26}, kPlay, &dialog, buttonMessage).label;
-  return {dialog, title, note, button};
+  MadeButton button = MakeButton(engine, "Button", box, {0.5f, 0}, {260, 60}, {0, 26}, kPlay, &dialog, buttonMessage);
+  return {dialog, title, note, button.label, button.image};
 }
 
 GameObject& BuildRateDialog(Engine& engine, GameObject& canvas) {
@@ -201,6 +201,7 @@ GameObject& BuildFreeRewardDialog(Engine& engine, GameObject& canvas, const char
   reward.textTitle = &made.title;
   reward.textInfo = &made.note;
   reward.textStatus = &made.button;
+  reward.imageButton = &made.buttonImage;
   made.note.gameObject().GetComponent<ui::RectTransform>()->Place({0.5f, 1}, {362, 120}, {0, -76});
   GameObject& bar = MakeRect(engine, "Progress", BoxOf(made.dialog), {0.5f, 0}, {300, 22}, {0, 108});
   AddImage(bar, kTrack);

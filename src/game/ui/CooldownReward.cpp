@@ -65,6 +65,7 @@ void FreeRewardDialog::UpdateTime() {
 
 void FreeRewardDialog::ShowStatus() {
   SetDialogLabel(textStatus, allowClick ? AllLanguages::menuClickView : AllLanguages::menuPleaseWait);
+  if (ui::Image* button = imageButton.get()) button->color = allowClick ? colorReady : colorWait;
 }
 
 void FreeRewardDialog::ButtonViewAdsClick() {
@@ -107,6 +108,7 @@ void FreeRewardDialog::RemapRefs(RefRemapper& remap) {
   remap(textTitle);
   remap(textInfo);
   remap(textStatus);
+  remap(imageButton);
 }
 
 }  // namespace qm

@@ -36,6 +36,9 @@ class FreeRewardDialog : public Component {
   Ref<GameObject> messageBox;  // the dialog (the component's own object when empty)
   bool allowClick = false;
   Ref<ui::Text> textTitle, textInfo, textStatus;
+  Ref<ui::Image> imageButton;  // the video button, greyed while the cooldown runs
+  Color colorReady{0.26f, 0.76f, 0.36f, 1.0f};
+  Color colorWait{0.42f, 0.46f, 0.52f, 1.0f};
 
   void ShowMessageBox();
   void UpdateTime();
