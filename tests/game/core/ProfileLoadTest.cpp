@@ -379,5 +379,25 @@ TEST_F(ProfileLoad, RewardTimestampsRoundTripAndMissingPartsReadAsNow) {
   EXPECT_EQ(Modules::LoadOldDateTime("GetKey"), (DateTime{2026, 5, 1, 18, 0, 0, 0}));
 }
 
+
+// The settings file says whether a new profile may use the position; the player's switch, once
+// saved, decides from then on, whatever the file says.
+TEST_F(ProfileLoad, TheLocationSwitchStartsFromTheSettingsFileUntilThePlayerChooses) {
+  for (const bool fileSays : {false, true}) {
+    settingsText = fileSays ? "location = true\n" : "";
+    Restart();
+    Modules::LoadDataSave();
+    EXPECT_EQ(Modules::useLocation, fileSays ? 1 : 0);
+    EXPECT_EQ(Platform::Current().location().IsEnabledByUser(), fileSays);
+  }
+  Modules::useLocation = 0;
+  Modules::SaveUseLocation();
+  EXPECT_FALSE(Platform::Current().location().IsEnabledByUser());
+  Restart();  // the file still says true
+  Modules::LoadDataSave();
+  EXPECT_EQ(Modules::useLocation, 0);
+  EXPECT_FALSE(Platform::Current().location().IsEnabledByUser());
+}
+
 }  // namespace
 }  // namespace qm
