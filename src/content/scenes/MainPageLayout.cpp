@@ -184,7 +184,7 @@ void BuildHud(Engine& engine, GameObject& container, PageMainGame& page) {
   GameObject& scoreText = MakeStretched(engine, "TextScorePlay", score);
   FitLabel(scoreText, 36, ui::TextAnchor::MiddleCenter, kScoreText).SetText("0000000");
   page.textScorePlay = &scoreText;
-  GameObject& multiplier = MakeRect(engine, "PanelXPoint", hud, {1, 1}, {64, 40}, {-228, -17});
+  GameObject& multiplier = MakeRect(engine, "PanelXPoint", hud, {1, 1}, {64, 40}, {-168, -74});
   Plate(engine, multiplier, {64, 40}, kButtonWarm);
   GameObject& xText = MakeStretched(engine, "TextXPointPlay", multiplier);
   FitLabel(xText, 26, ui::TextAnchor::MiddleCenter).SetText("x1");
