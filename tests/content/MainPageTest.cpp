@@ -115,18 +115,14 @@ TEST_F(MainPageTest, AButtonIsShownOnlyWhereItLeads) {
   EXPECT_TRUE(Object(menu + "/ButtonChallenge").activeSelf());
   for (const char* name : {"ButtonSetting", "CounterKeys/ButtonKeyMenu", "CounterSkis/ButtonSkisMenu"})
     EXPECT_TRUE(Object(menu + "/" + name).activeSelf()) << name << ": its dialog is in the scene";
-  for (const char* name : {"ButtonTopRun", "ButtonOnline"})
-    EXPECT_FALSE(Object(menu + "/" + name).activeSelf()) << name << " leads nowhere yet";
-  GameObject& ranking = engine().CreateObject("ContainAchievement", engine().FindPath("MainGame/UI"));
-  ranking.SetActive(false);
-  page->containAchievement = &ranking;
-  Modules::containAchievement = &ranking;
+  EXPECT_TRUE(Object(menu + "/ButtonTopRun").activeSelf()) << "the leaderboard page is in the scene";
+  EXPECT_FALSE(Object(menu + "/ButtonOnline").activeSelf()) << "ButtonOnline leads nowhere yet";
   page->ResetGame();
   EXPECT_TRUE(Object(menu + "/ButtonSetting").activeSelf());
-  EXPECT_TRUE(Object(menu + "/ButtonTopRun").activeSelf());
   EXPECT_FALSE(Object(menu + "/ButtonOnline").activeSelf());
   CaptureEvents();
   ASSERT_TRUE(Click(menu + "/ButtonTopRun"));
+  GameObject& ranking = *Modules::containAchievement;
   EXPECT_TRUE(ranking.activeSelf());
   EXPECT_FALSE(Modules::containMainGame->activeSelf());
   int pageEvents = 0;

@@ -61,7 +61,7 @@ class MenuPagesTest : public LaunchedGame {
 TEST_F(MenuPagesTest, EveryPageIsRegisteredAndStartsOnItsMainCamera) {
   Launch(0.5);
   for (const Ref<GameObject>* page : {&Modules::containShopItem, &Modules::containOpenBox, &Modules::containHighScore,
-                                      &Modules::containHeroConstruct}) {
+                                      &Modules::containHeroConstruct, &Modules::containAchievement}) {
     ASSERT_TRUE(*page);
     EXPECT_FALSE((*page)->activeSelf()) << (*page)->name() << " waits hidden";
     ASSERT_NE((*page)->FindChild("MainCamera"), nullptr);
@@ -72,7 +72,7 @@ TEST_F(MenuPagesTest, EveryPageIsRegisteredAndStartsOnItsMainCamera) {
   auto* shop = Modules::containShopItem->FindChild("MainCamera")->GetComponent<PageShopItems>();
   EXPECT_EQ(shop->listSingleItems.size(), content::SingleUseCatalog().size());
   EXPECT_EQ(shop->listUpgradeItems.size(), content::UpgradeCatalog().size());
-  EXPECT_FALSE(shop->buttonRank->activeSelf()) << "no leaderboard page: no dead button";
+  EXPECT_TRUE(shop->buttonRank->activeSelf()) << "the leaderboard page is in the game";
   EXPECT_EQ(shop->listUpgradeItems[0]->textCost->text(), "500");
 }
 

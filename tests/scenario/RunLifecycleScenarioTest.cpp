@@ -23,8 +23,9 @@ class RunLifecycleScenario : public ::testing::Test {
 // With seed 7 the runner takes the ramp onto the roofs in the middle lane, drops back to the track,
 // changes to the right lane, jumps a barrier and meets the oncoming train there.
 TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedInTheProfile) {
-  const GameRun run =
-      Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n", 26.0);
+  const GameRun run = Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) +
+                               "\n25 click " + std::string(kLeaderboardHome) + "\n",
+                           26.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   // On the roofs the coin row lies ahead, revealed; the counters are in the dump.
   const auto dumps = run.Events("dump");
@@ -52,11 +53,15 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
   EXPECT_EQ(banked, static_cast<int>(coins.size()));
   EXPECT_TRUE((*over[0])["newBest"].AsBool());
   EXPECT_GT((*over[0])["t"].AsNumber(), (*crashes[0])["t"].AsNumber() + 0.9) << "the crash plays before the end";
-  // The new best shows its page; a tap on it leads (with no leaderboard yet) back to the menu.
+  // The new best shows its page; a tap on it leads to the leaderboard, whose home button to the menu.
   const Json* page = run.FirstEvent("page");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ((*page)["name"].AsString(), "ContainHighScore");
   EXPECT_TRUE((*page)["shown"].AsBool());
+  const auto pages = run.Events("page");
+  bool leaderboard = false;
+  for (const Json* p : pages) leaderboard = leaderboard || (*p)["name"].AsString() == "ContainAchievement";
+  EXPECT_TRUE(leaderboard);
   ASSERT_TRUE(run.HasEvent("menu_reset"));
 
   const auto prefs = data.path() / "profile" / "prefs.sqlite";
@@ -68,8 +73,8 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
 
 // The next run starts from the saved track position and a second game over adds its coins.
 TEST_F(RunLifecycleScenario, AfterTheMenuResetANewRunBanksOnTopOfTheFirst) {
-  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n27 click " +
-                               std::string(kPlayButton) + "\n",
+  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n25 click " +
+                               std::string(kLeaderboardHome) + "\n27 click " + std::string(kPlayButton) + "\n",
                            60.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const auto over = run.Events("game_over");

@@ -39,8 +39,8 @@ TEST(ShopScenario, ABoxFromARunThenAnUpgradeAndAnotherCharacterForTheNextRun) {
   // The game over (after the save-me offer, where there is one) shows the new best first.
   script += Click(52, std::string(kPages) + "ContainHighScore");  // on to the run's box
   script += Click(53, std::string(kPages) + "ContainOpenBox");    // opens it
-  script += Click(55, std::string(kPages) + "ContainOpenBox");    // no box left: on
-  script += Click(56.5, std::string(kMenu) + "ButtonShop");
+  script += Click(55, std::string(kPages) + "ContainOpenBox");    // no box left: the leaderboard
+  script += Click(56.5, std::string(kPages) + "ContainAchievement/ButShop");
   const std::string jetpack =
       std::string(kPages) + "ContainShopItem/PanelUpgrades/Scroll/Viewport/Content/ItemupgradeJetpack/AllElements/";
   script += Click(57.5, std::string(kPages) + "ContainShopItem/TabUpgrades");

@@ -35,6 +35,9 @@ GameRun RunGameWithEnvironment(const std::vector<std::string>& args, const std::
 inline constexpr const char* kPlayButton = "MainGame/UI/ContainMainGame/ContainUIMenu/ButtonTapToPlay";
 inline constexpr double kClickPlayAt = 3.5;
 inline constexpr double kRunInPlayAt = 5.0;
+// The leaderboard page after a game over: home goes back to the menu, play starts the next run.
+inline constexpr const char* kLeaderboardHome = "MainGame/PagesCanvas/ContainAchievement/ButHome";
+inline constexpr const char* kLeaderboardPlay = "MainGame/PagesCanvas/ContainAchievement/ButPlay";
 // "SECONDS click <play button>\n".
 std::string ClickPlayLine(double seconds = kClickPlayAt);
 // The script lines with `delta` added to each line's time (lines keep their order and text).

@@ -52,6 +52,8 @@ constexpr double kTapAgainAfter = 2.0;
 
 constexpr int kMaxSeen = 48;  // obstacles per lane a look keeps (the nearest ones)
 constexpr const char* kAdClose = "ADSController/HouseAds/Card/ButtonClose";
+// The leaderboard takes no tap anywhere: a player presses its play button to go on.
+constexpr const char* kLeaderboardPlay = "MainGame/PagesCanvas/ContainAchievement/ButPlay";
 
 struct Seen {
   float zNear, zFar, bottom, top;
@@ -154,6 +156,8 @@ void BotPlayer::BeforeFrame(Engine& engine, Input& input) {
   // Between runs a player taps the screen: the menu starts a run, a result page goes on.
   if (phase == StatusGame::menu) return TapToGoOn(input, now, "start_run", "menu");
   if (phase == StatusGame::over && Modules::showScorePlay) return TapToGoOn(input, now, "continue", "result page");
+  if (phase == StatusGame::over && ShownRect(engine, kLeaderboardPlay))
+    return TapToGoOn(input, now, "continue", "leaderboard", ShownRect(engine, kLeaderboardPlay));
   if (menuSince_ >= 0.0) {
     menuSince_ = -1.0;
     ++runsStarted_;
@@ -164,12 +168,23 @@ void BotPlayer::BeforeFrame(Engine& engine, Input& input) {
   if (hero) PlayRun(engine, input, *hero, now);
 }
 
-void BotPlayer::TapToGoOn(Input& input, double now, const char* decision, const char* reason) {
+void BotPlayer::TapToGoOn(Input& input, double now, const char* decision, const char* reason,
+                          const ui::RectTransform* button) {
   if (menuSince_ < 0.0) menuSince_ = now;
   if (now - menuSince_ < kMenuSettle || (lastTap_ >= 0.0 && now - lastTap_ < kTapAgainAfter)) return;
   lastTap_ = now;
+  if (button) {
+    const RectF r = button->screenRect();
+    Tap(input, {r.x + 0.5f * r.width, r.y + 0.5f * r.height}, decision, reason);
+    return;
+  }
   // On the run view, where no menu control lies; the result pages take a tap anywhere.
   Tap(input, input.screenSize() * Vec2{0.5f, 0.45f}, decision, reason);
+}
+
+const ui::RectTransform* BotPlayer::ShownRect(const Engine& engine, const char* path) {
+  const GameObject* object = engine.FindPath(path);
+  return object && object->activeInHierarchy() ? object->GetComponent<ui::RectTransform>() : nullptr;
 }
 
 bool BotPlayer::CloseAd(Engine& engine, Input& input) {

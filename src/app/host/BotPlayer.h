@@ -25,6 +25,9 @@ class Collider;
 class Engine;
 class HeroController;
 class Input;
+namespace ui {
+class RectTransform;
+}
 }  // namespace qm
 
 namespace qm::app {
@@ -57,7 +60,11 @@ class BotPlayer {
   int gestures() const { return gestures_; }
 
  private:
-  void TapToGoOn(Input& input, double now, const char* decision, const char* reason);
+  // A tap on the run view, or on `button` where one is given.
+  void TapToGoOn(Input& input, double now, const char* decision, const char* reason,
+                 const ui::RectTransform* button = nullptr);
+  // The rectangle of the object at `path` while it is shown, else null.
+  static const ui::RectTransform* ShownRect(const Engine& engine, const char* path);
   void PlayRun(Engine& engine, Input& input, HeroController& hero, double now);
   bool CloseAd(Engine& engine, Input& input);
   void Look(Engine& engine, const HeroController& hero, float speed);

@@ -6,7 +6,6 @@
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/EffectUpScore.h"
@@ -39,21 +38,7 @@ GameObject& BuildHighScorePage(Engine& engine, GameObject& canvas, GameObject& r
 
   // The character's stage: the studio camera's picture between the score and the hint.
   GameObject& view = MakeRect(engine, "HeroView", page.root, {0.5f, 0.5f}, {400, 460}, {0, -40});
-  auto& picture = view.AddComponent<ui::RawImage>();
-  picture.raycastTarget = false;
-  picture.renderTexture = std::make_shared<RenderTexture>(400, 460);
-  GameObject& studio = engine.CreateObject("StudioHighScore", &root);
-  studio.transform().SetPosition(kHighScoreStudio);
-  GameObject& lens = engine.CreateObject("Camera", &studio);
-  lens.transform().SetLocalPosition({0.0f, 1.3f, -5.2f});
-  lens.transform().SetLocalEulerAngles({6.0f, 0.0f, 0.0f});
-  auto& camera = lens.AddComponent<Camera>();
-  camera.targetTexture = picture.renderTexture;
-  camera.clearFlags = CameraClear::SolidColor;
-  camera.backgroundColor = Color(0.11f, 0.17f, 0.29f, 1.0f);
-  camera.fieldOfView = 40.0f;
-  camera.farClip = 40.0f;
-  camera.depth = 5.0f;
+  GameObject& studio = MakeStudio(engine, "StudioHighScore", root, view, {400, 460}, kHighScoreStudio);
   high.parentHero = &studio;
   high.pointBeginHero = kHighScoreStudio + Vec3(-4.5f, 0.0f, 2.0f);
   high.pointShowHero = kHighScoreStudio + Vec3(0.0f, 0.0f, 0.0f);
@@ -63,7 +48,6 @@ GameObject& BuildHighScorePage(Engine& engine, GameObject& canvas, GameObject& r
   high.speedMove = 3.0f;
   high.audioNewHighScore = SoundBank::Shared().Find("NewHighScore");
   // The studio films only while the page is shown (PageHighScore shows and hides it).
-  studio.SetActive(false);
 
   GameObject& tap = MakeRect(engine, "TextTapToContinue", page.root, {0.5f, 0}, {440, 56}, {0, 60});
   high.textTapToContinue = &FitLabel(tap, 30);

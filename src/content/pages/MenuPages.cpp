@@ -48,6 +48,7 @@ void AddMenuPages(Engine& engine, GameObject& root) {
   Modules::containOpenBox = &BuildMysteryBoxPage(engine, canvas);
   Modules::containHighScore = &BuildHighScorePage(engine, canvas, root);
   Modules::containHeroConstruct = &BuildHeroPage(engine, canvas, root);
+  Modules::containAchievement = &BuildAchievementPage(engine, canvas, root);
 }
 
 }  // namespace qm::content
@@ -61,10 +62,9 @@ struct NamedPage {
 };
 
 constexpr NamedPage kPages[] = {
-    {"shop", &Modules::containShopItem},
-    {"hero", &Modules::containHeroConstruct},
-    {"openBox", &Modules::containOpenBox},
-    {"highScore", &Modules::containHighScore},
+    {"shop", &Modules::containShopItem},           {"hero", &Modules::containHeroConstruct},
+    {"openBox", &Modules::containOpenBox},         {"highScore", &Modules::containHighScore},
+    {"leaderboard", &Modules::containAchievement},
 };
 
 const NamedPage* PageNamed(std::string_view name) {
@@ -79,16 +79,17 @@ void RegisterPageCommand() {
   ScriptCommand command;
   command.name = "page";
   command.minArgs = command.maxArgs = 1;
-  command.usage = "shop, hero, openBox or highScore";
+  command.usage = "shop, hero, openBox, highScore or leaderboard";
   command.headlessOnly = true;
   command.validate = [](const ScriptCommand::Args& args) -> std::string {
-    return PageNamed(args[0]) ? "" : "no page '" + args[0] + "' (shop, hero, openBox or highScore)";
+    return PageNamed(args[0]) ? "" : "no page '" + args[0] + "' (shop, hero, openBox, highScore or leaderboard)";
   };
   command.run = [](const ScriptCommand::Args& args) {
     const NamedPage* page = PageNamed(args[0]);
     GameObject* shown = nullptr;
-    for (const Ref<GameObject>* p : {&Modules::containMainGame, &Modules::containShopItem, &Modules::containOpenBox,
-                                     &Modules::containHighScore, &Modules::containHeroConstruct})
+    for (const Ref<GameObject>* p :
+         {&Modules::containMainGame, &Modules::containShopItem, &Modules::containOpenBox, &Modules::containHighScore,
+          &Modules::containHeroConstruct, &Modules::containAchievement})
       if (*p && (*p)->activeSelf()) shown = p->get();
     pages::OpenPage(page->container->get(), shown, page->name);
   };

@@ -14,12 +14,13 @@ GameObject& BuildShopPage(Engine& engine, GameObject& canvas);
 GameObject& BuildMysteryBoxPage(Engine& engine, GameObject& canvas);
 GameObject& BuildHighScorePage(Engine& engine, GameObject& canvas, GameObject& root);
 GameObject& BuildHeroPage(Engine& engine, GameObject& canvas, GameObject& root);
+GameObject& BuildAchievementPage(Engine& engine, GameObject& canvas, GameObject& root);
 
 }  // namespace qm::content
 
 namespace qm::content {
 
-// The headless script command `page shop|hero|openBox|highScore`, which opens a page over the
+// The headless script command `page shop|hero|openBox|highScore|leaderboard`, which opens a page over the
 // current one (for screenshots of pages; players reach them through the menu and the runs).
 void RegisterPageCommand();
 

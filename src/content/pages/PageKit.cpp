@@ -1,7 +1,10 @@
 #include "content/pages/PageKit.h"
 
+#include <memory>
+
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/IconLibrary.h"
 #include "engine/ui/Layout.h"
@@ -104,6 +107,26 @@ BottomBar MakeBottomBar(Engine& engine, const Page& page) {
   MadeButton play =
       MakeButton(engine, "ButPlay", page.root, {1, 0}, {220, 64}, {-14, 20}, kPlay, &page.camera, "ButtonPlayClick");
   return {rank.object, play.label};
+}
+
+GameObject& MakeStudio(Engine& engine, std::string name, GameObject& root, GameObject& view, Vec2 size, Vec3 at) {
+  auto& picture = view.AddComponent<ui::RawImage>();
+  picture.raycastTarget = false;
+  picture.renderTexture = std::make_shared<RenderTexture>(static_cast<int>(size.x), static_cast<int>(size.y));
+  GameObject& studio = engine.CreateObject(std::move(name), &root);
+  studio.transform().SetPosition(at);
+  GameObject& lens = engine.CreateObject("Camera", &studio);
+  lens.transform().SetLocalPosition({0.0f, 1.3f, -5.2f});
+  lens.transform().SetLocalEulerAngles({6.0f, 0.0f, 0.0f});
+  auto& camera = lens.AddComponent<Camera>();
+  camera.targetTexture = picture.renderTexture;
+  camera.clearFlags = CameraClear::SolidColor;
+  camera.backgroundColor = Color(0.11f, 0.17f, 0.29f, 1.0f);
+  camera.fieldOfView = 40.0f;
+  camera.farClip = 40.0f;
+  camera.depth = 5.0f;
+  studio.SetActive(false);
+  return studio;
 }
 
 }  // namespace qm::content

@@ -65,4 +65,9 @@ struct BottomBar {
 };
 BottomBar MakeBottomBar(Engine& engine, const Page& page);
 
+// A studio far below the track, where no run camera looks: a camera at `at` films whatever stands
+// there into the picture shown by a RawImage on `view` (of the view's size). Hidden: the page shows
+// it while it is open.
+GameObject& MakeStudio(Engine& engine, std::string name, GameObject& root, GameObject& view, Vec2 size, Vec3 at);
+
 }  // namespace qm::content

@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/ui/UiSystem.h"
 
@@ -50,18 +52,14 @@ void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
           richText,
           bestFit,
           minSize,
+          ellipsis,
           ToTextColor(color),
           textVersion_,
           ctx.ui.atlas().Revision()};
   if (!hasLayout_ || !(key == key_) || !(font == keyFont_)) {
     const text::TextStyle style = StyleFor(ctx.ui, key.pixelSize);
     const text::BoxSize box{key.box.x, key.box.y};
-    if (bestFit) {
-      const int minPixels = std::max(1, static_cast<int>(std::lround(minSize * scale)));
-      ctx.ui.layouter().LayoutBestFit(text_, style, box, minPixels, layout_);
-    } else {
-      ctx.ui.layouter().Layout(text_, style, box, layout_);
-    }
+    LayoutText(ctx.ui, style, box, std::max(1, static_cast<int>(std::lround(minSize * scale))));
     key.atlasRevision = ctx.ui.atlas().Revision();
     key_ = key;
     keyFont_ = font;
@@ -94,10 +92,47 @@ void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
   }
 }
 
+void Text::LayoutText(UiSystem& ui, const text::TextStyle& style, text::BoxSize box, int minPixels) {
+  text::TextLayouter& layouter = ui.layouter();
+  if (bestFit) {
+    layouter.LayoutBestFit(text_, style, box, minPixels, layout_);
+  } else {
+    layouter.Layout(text_, style, box, layout_);
+  }
+  if (!ellipsis || wrap || richText || box.width <= 0 || layout_.width <= box.width) return;
+  text::TextStyle used = style;
+  used.pixelSize = layout_.pixelSize > 0 ? layout_.pixelSize : style.pixelSize;
+  layouter.Layout(Ellipsized(ui, used, box.width), used, box, layout_);
+}
+
+std::string Text::Ellipsized(UiSystem& ui, const text::TextStyle& style, float width) {
+  static constexpr std::string_view kEllipsis = "\u2026";
+  // Cuts only between characters: the start of every UTF-8 sequence after the first.
+  std::vector<size_t> cuts;
+  for (size_t i = 1; i < text_.size(); ++i)
+    if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  text::TextLayout& scratch = ui.scratchLayout();
+  auto fits = [&](size_t cut) {
+    ui.layouter().Measure(text_.substr(0, cut) + std::string(kEllipsis), style, {0.0f, 0.0f}, scratch);
+    return scratch.width <= width;
+  };
+  // The widest cut that fits; widths grow with the cut, so a binary search finds it.
+  size_t low = 0, high = cuts.size();
+  while (low < high) {
+    const size_t mid = (low + high + 1) / 2;
+    if (fits(cuts[mid - 1])) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return low == 0 ? std::string(kEllipsis) : text_.substr(0, cuts[low - 1]) + std::string(kEllipsis);
+}
+
 Vec2 Text::PreferredSize(UiSystem& ui, float widthLimit) {
   if (text_.empty()) return {0, 0};
   // Measured at the reference scale: the size in canvas units does not depend on the window.
-  Key key{std::max(1, fontSize), {0, 0},       alignment, wrap, lineSpacing, richText, false, 0,
+  Key key{std::max(1, fontSize), {0, 0},       alignment, wrap, lineSpacing, richText, false, 0, false,
           ToTextColor(color),    textVersion_, 0};
   const float limit = wrap ? widthLimit : -1.0f;
   if (hasPreferred_ && key == prefKey_ && font == prefFont_ && limit == prefWidthLimit_) return preferred_;

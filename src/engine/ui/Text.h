@@ -24,6 +24,10 @@ class Text : public CloneAs<Text, Graphic> {
   bool richText = true;
   bool bestFit = false;  // shrink down to minSize when the text does not fit
   int minSize = 10;
+  // A one-line plain text (wrap and richText off) still too wide for its box, after best fit, is
+  // cut at the last character that fits and ends in "…" (player names in tables). The cut is
+  // made in reading order, so a right-to-left text loses its end on the left.
+  bool ellipsis = false;
 
   const std::string& text() const { return text_; }
   void SetText(std::string value);
@@ -47,12 +51,16 @@ class Text : public CloneAs<Text, Graphic> {
     bool richText = true;
     bool bestFit = false;
     int minSize = 0;
+    bool ellipsis = false;
     text::TextColor color;
     unsigned textVersion = 0;
     std::uint32_t atlasRevision = 0;
     friend bool operator==(const Key&, const Key&) = default;
   };
   text::TextStyle StyleFor(UiSystem& ui, int pixelSize) const;
+  void LayoutText(UiSystem& ui, const text::TextStyle& style, text::BoxSize box, int minPixels);
+  // The longest start of the text that fits `width` with "…" after it.
+  std::string Ellipsized(UiSystem& ui, const text::TextStyle& style, float width);
 
   std::string text_;
   unsigned textVersion_ = 1;
