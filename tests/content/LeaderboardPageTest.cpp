@@ -9,13 +9,14 @@
 #include <string>
 #include <thread>
 
+#include "CanvasPictures.h"
 #include "LaunchedGame.h"
 #include "OnlineTestServer.h"
-#include "TestPictures.h"
 #include "engine/input/Input.h"
 #include "engine/platform/WebClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/Modules.h"
 #include "game/core/ProfileKeys.h"
 #include "game/online/PageAchievement.h"
@@ -30,6 +31,18 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPage = "MainGame/PagesCanvas/ContainAchievement";
 const std::string kLongName = "Bartholomew Fitzwilliam-Montgomery the Third of Quillmarsh";
+const std::string kArabicName = "سارة العتيبي";
+
+// A width x height PNG of one colour, as another player's avatar.
+std::string AvatarPng(int width, int height) {
+  const std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * height * 4, 180);
+  std::string out;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  stbi_write_png_to_func(append, &out, width, height, 4, pixels.data(), width * 4);
+  return out;
+}
 
 class LeaderboardPageTest : public LaunchedGame {
  protected:
@@ -46,11 +59,11 @@ class LeaderboardPageTest : public LaunchedGame {
     Modules::fbName = "Me";
     Modules::totalScore = 500.0f;
     server.Answer("/PostScoreQM.php", {"Done"});
-    server.Answer("/GetScoreCountryQM.php",
-                  {"Ana;Null;900\nMe;" + server.Base() + "/me.png;500\n" + kLongName + ";Null;100\n"});
+    server.Answer("/GetScoreCountryQM.php", {"Ana;Null;900\nMe;" + server.Base() + "/me.png;500\n" + kLongName +
+                                             ";Null;100\n" + kArabicName + ";Null;50\n"});
     server.Answer("/GetDataMultiplayerQM.php", {"Ana;Null;7\n"});
     server.Answer("/GetScoreQM.php", {"Me;Null;500\nAna;Null;400\n"});
-    server.Answer("/me.png", {EncodePng(200, 150), "image/png"});
+    server.Answer("/me.png", {AvatarPng(200, 150), "image/png"});
     CaptureEvents();
   }
 
@@ -92,6 +105,16 @@ class LeaderboardPageTest : public LaunchedGame {
     return row.FindChild(child)->GetComponent<ui::Text>()->text();
   }
   static Color BackOf(GameObject& row) { return row.GetComponent<ui::Image>()->color; }
+  // The page drawn on the CPU (without the showcase, which a camera films), for people to look at.
+  void WritePicture(const std::string& name) {
+    SoftwareCanvas canvas({480, 800});
+    ui::UiSystem& ui = ui::UiSystem::Of(engine());
+    ui.SetTarget(&canvas);
+    engine().Frame(frameSeconds);
+    engine().Frame(frameSeconds);
+    WritePng(canvas, name);
+    ui.SetTarget(nullptr);
+  }
 
   OnlineTestServer server;
   Input* input = nullptr;
@@ -100,13 +123,13 @@ class LeaderboardPageTest : public LaunchedGame {
 
 TEST_F(LeaderboardPageTest, APostedScoreBringsTheTablesRankedWithAvatarsAndTheOwnRowLit) {
   Open();
-  ASSERT_TRUE(RunUntil([&] { return EventCount("avatar", "country") == 3 && EventCount("table") == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return EventCount("avatar", "country") == 4 && EventCount("table") == 2; }));
   EXPECT_TRUE(page->statusPost());
   EXPECT_EQ(server.RequestsTo("/GetScoreQM.php").size(), 0u) << "the world tab has not been opened";
   const auto rows = Rows(page->panelTopCountry);
-  ASSERT_EQ(rows.size(), 3u);
-  const char* names[] = {"Ana", "Me", nullptr};
-  const char* scores[] = {"900", "500", "100"};
+  ASSERT_EQ(rows.size(), 4u);
+  const char* names[] = {"Ana", "Me", nullptr, kArabicName.c_str()};
+  const char* scores[] = {"900", "500", "100", "50"};
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(TextOf(*rows[i], "Index"), std::to_string(i + 1));
     if (names[i]) EXPECT_EQ(TextOf(*rows[i], "Name"), names[i]);
@@ -121,7 +144,7 @@ TEST_F(LeaderboardPageTest, APostedScoreBringsTheTablesRankedWithAvatarsAndTheOw
   GameObject* photo = rows[1]->FindDescendant("Photo");
   ASSERT_TRUE(photo->activeSelf());
   EXPECT_NE(photo->GetComponent<ui::RawImage>()->texture, 0u);
-  ASSERT_EQ(page->listAvatarCountry().size(), 3u);
+  ASSERT_EQ(page->listAvatarCountry().size(), 4u);
   ASSERT_TRUE(page->listAvatarCountry()[1]);
   EXPECT_EQ(page->listAvatarCountry()[1]->width, 128);
   EXPECT_EQ(page->listAvatarCountry()[1]->height, 128);
@@ -133,6 +156,7 @@ TEST_F(LeaderboardPageTest, APostedScoreBringsTheTablesRankedWithAvatarsAndTheOw
   EXPECT_FALSE(page->panelLoadingC->activeSelf());
   EXPECT_FALSE(page->panelLoadingD->activeSelf()) << "the multiplayer list arrived";
   EXPECT_TRUE(page->panelLoadingB->activeSelf()) << "no world list yet";
+  WritePicture("leaderboard-rows-EN.png");
 }
 
 TEST_F(LeaderboardPageTest, TheWorldTableIsAskedForWhenItsTabFirstOpensAndEachTabShowsAlone) {
@@ -250,6 +274,7 @@ TEST_F(LeaderboardPageTest, EveryTextFitsInEveryLanguageAndArabicRowsReadFromThe
     const auto rows = Rows(page->panelTopCountry);
     ASSERT_FALSE(rows.empty());
     const bool fromRight = AllLanguages::listLangTag[static_cast<size_t>(language)] == "ar";
+    if (fromRight) WritePicture("leaderboard-rows-SA.png");
     for (GameObject* row : {rows[0], page->fbIndex->gameObject().parentObject()}) {
       EXPECT_EQ(row->FindChild("Index")->GetComponent<ui::RectTransform>()->anchorMin().x, fromRight ? 1.0f : 0.0f)
           << row->Path();

@@ -13,11 +13,6 @@
 namespace qm::test {
 namespace {
 
-std::filesystem::path PictureFolder(const TempDir& fallback) {
-  const char* build = std::getenv("QM_BUILD_DIR");
-  return build ? std::filesystem::path(build) : fallback.path();
-}
-
 TEST(ChaserScenario, TheChaserFollowsCloseThenFallsBackAndADoubleTapPutsTheRunnerOnItsBoard) {
   TempDir data;
   const auto near = PictureFolder(data) / "chaser-near.png";

@@ -39,11 +39,6 @@ bool Near(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
 }
 
-std::filesystem::path PictureFolder(const TempDir& fallback) {
-  const char* build = std::getenv("QM_BUILD_DIR");
-  return build ? std::filesystem::path(build) : fallback.path();
-}
-
 struct Language {
   const char* system;  // the device language, which a first start takes
   const char* code;

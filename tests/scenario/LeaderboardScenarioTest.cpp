@@ -16,11 +16,6 @@ namespace {
 
 constexpr const char* kPage = "MainGame/PagesCanvas/ContainAchievement";
 
-std::filesystem::path PictureFolder(const TempDir& fallback) {
-  const char* build = std::getenv("QM_BUILD_DIR");
-  return build ? std::filesystem::path(build) : fallback.path();
-}
-
 struct Language {
   const char* system;  // the device language, which a first start takes
   const char* code;

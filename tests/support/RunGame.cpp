@@ -130,6 +130,11 @@ GameRun RunGameWithEnvironment(const std::vector<std::string>& args, const std::
   return run;
 }
 
+std::filesystem::path PictureFolder(const TempDir& fallback) {
+  const char* build = std::getenv("QM_BUILD_DIR");
+  return build ? std::filesystem::path(build) : fallback.path();
+}
+
 TempDir::TempDir() {
   std::random_device rd;
   const auto base = std::filesystem::temp_directory_path();

@@ -64,4 +64,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Where scenario pictures are kept to be looked at: the build folder ($QM_BUILD_DIR, set by ctest),
+// else `fallback`.
+std::filesystem::path PictureFolder(const TempDir& fallback);
+
 }  // namespace qm::test

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "content/icons/MenuIcons.h"
+#include "content/models/BlobShadow.h"
 #include "content/pages/MenuPages.h"
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
@@ -127,7 +128,6 @@ void MakeTabs(Engine& engine, GameObject& page, PageAchievement& achievement) {
     const float x = -174.0f + 116.0f * static_cast<float>(i);
     MadeButton tab = MakeButton(engine, tabs[i].name, page, {0.5f, 1}, {112, 46}, {x, -246}, kPanel,
                                 &achievement.gameObject(), tabs[i].message);
-    tab.label.wrap = true;  // two lines where a language's word is long ("NHIỀU NGƯỜI CHƠI")
     achievement.*tabs[i].label = &tab.label;
     achievement.tabImages[i] = &tab.image;
   }
@@ -139,15 +139,22 @@ void MakeResults(Engine& engine, GameObject& root, GameObject& page, PageAchieve
   AddImage(panel, kPanel);
   GameObject& view = MakeRect(engine, "HeroView", panel, {0, 0.5f}, {140, 164}, {4, 0});
   achievement.parentHero = &MakeStudio(engine, "StudioAchievement", root, view, {140, 164}, kAchievementStudio);
-  achievement.pointShowHero = kAchievementStudio;
-  achievement.scaleShowHero = {1.0f, 1.0f, 1.0f};
+  // The studio's camera frames about 3.8 m above its ground: the character, scaled up and set a
+  // little lower, fills the small view from head to feet.
+  achievement.pointShowHero = kAchievementStudio + Vec3(0.0f, -0.4f, 0.0f);
+  achievement.scaleShowHero = {1.5f, 1.5f, 1.5f};
+  BuildBlobShadow(engine, 1.2f, achievement.parentHero.get())
+      .transform()
+      .SetPosition(achievement.pointShowHero + Vec3(0.0f, 0.01f, 0.0f));
   auto counter = [&](std::string name, std::string_view icon, float y) -> ui::Text& {
     GameObject& box = MakeRect(engine, std::move(name), panel, {1, 1}, {300, 50}, {-8, y});
     GameObject& glyph = MakeRect(engine, "Icon", box, {0, 0.5f}, {42, 42}, {0, 0});
     AddIcon(engine, glyph, icon);
     GameObject& value = engine.CreateObject("Value", &box);
     value.AddComponent<ui::RectTransform>().Stretch(52, 0, 0, 0);
-    ui::Text& text = FitLabel(value, 38, ui::TextAnchor::MiddleLeft);
+    // The number stays beside its icon in every language.
+    ui::Text& text = FitLabel(value, 38, ui::TextAnchor::MiddleCenter);
+    text.alignment = ui::TextAnchor::MiddleLeft;
     value.AddComponent<EffectUpScore>().myText = &text;
     return text;
   };
@@ -161,7 +168,8 @@ void MakeResults(Engine& engine, GameObject& root, GameObject& page, PageAchieve
 
 // The player's own line under the tables, lit like the player's rows in them.
 void MakeOwnRow(Engine& engine, GameObject& page, PageAchievement& achievement) {
-  GameObject& caption = MakeRect(engine, "TextScore", page, {1, 0}, {240, 22}, {-18, 146});
+  // Over the score column, which is on the left in Arabic.
+  GameObject& caption = MakeRect(engine, "TextScore", page, {0.5f, 0}, {444, 22}, {0, 146});
   achievement.textScore = &FitLabel(caption, 16, ui::TextAnchor::MiddleRight, kSoftText);
   GameObject& holder = MakeRect(engine, "OwnRowHolder", page, {0.5f, 0}, {460, kRowHeight}, {0, 92});
   TableRowParts own = MakeTableRow(engine, holder, "OwnRow", achievement.colorOwnRow);

@@ -286,6 +286,10 @@ void PageAchievement::ChangeAllLanguage() {
   for (const Caption& caption : kCaptions) SetLabel(this->*caption.text, std::string((*caption.value)[language]));
   SetLabel(textNoteBonus, std::string(AllLanguages::topNoteGetStart[language]) + " 10000 " +
                               std::string(AllLanguages::topNoteGetEnd[language]));
+  // A tab label of several words may take two lines ("NHIỀU NGƯỜI CHƠI"); a single word shrinks
+  // rather than break.
+  for (const Ref<ui::Text>* tab : {&textTopFriendA, &textTopCountryA, &textTopWorldA, &textTopMultiplayerA})
+    if (ui::Text* label = tab->get()) label->wrap = label->text().find(' ') != std::string::npos;
   for (TableKind kind : kAllTables) {
     for (const Ref<GameObject>& row : drawn_[static_cast<size_t>(kind)].rows)
       if (GameObject* r = row.get()) FollowLanguage(*r);
