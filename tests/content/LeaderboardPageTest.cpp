@@ -132,7 +132,9 @@ TEST_F(LeaderboardPageTest, APostedScoreBringsTheTablesRankedWithAvatarsAndTheOw
   const char* scores[] = {"900", "500", "100", "50"};
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(TextOf(*rows[i], "Index"), std::to_string(i + 1));
-    if (names[i]) EXPECT_EQ(TextOf(*rows[i], "Name"), names[i]);
+    if (names[i]) {
+      EXPECT_EQ(TextOf(*rows[i], "Name"), names[i]);
+    }
     EXPECT_EQ(TextOf(*rows[i], "Score"), scores[i]);
   }
   EXPECT_EQ(BackOf(*rows[1]), page->colorOwnRow) << "the player's own row";

@@ -27,11 +27,16 @@ class LeaderboardScenario : public ::testing::TestWithParam<Language> {};
 TEST_P(LeaderboardScenario, AGameOverPostsToTheEmbeddedServerAndTheWorldTableRanksThePlayerFirst) {
   TempDir data;
   const auto shot = PictureFolder(data) / ("leaderboard-" + std::string(GetParam().code) + ".png");
-  // Seed 7's run meets the oncoming train at about 23 s: a new best, so its page comes first.
+  // Seed 7's run meets the oncoming train at about 23 s: a new best, so its page comes first. On
+  // the leaderboard the player opens the world tab and watches the double-coins video (it loads in
+  // 0.5 s and runs 5 s; its close button pays).
   const std::string steps =
       "17.5 swipe right\n18.7 swipe up\n24 click MainGame/PagesCanvas/ContainHighScore\n"
       "25 click " +
-      std::string(kPage) + "/TabWorld\n31 screenshot \"" + shot.string() + "\"\n31 dump\n38 dump\n";
+      std::string(kPage) + "/TabWorld\n26 click " + std::string(kPage) +
+      "/PanelResult/ButDoubleCoin\n33 click ADSController/HouseAds/Card/ButtonClose\n"
+      "35 screenshot \"" +
+      shot.string() + "\"\n35 dump\n38 dump\n";
   const std::string script = std::to_string(kClickPlayAt - 0.2) + " set gameGuide NO\n" + ClickPlayLine() +
                              ShiftScript(steps, kRunInPlayAt - 5.0) + "39 quit\n";
   const GameRun run =
@@ -72,7 +77,11 @@ TEST_P(LeaderboardScenario, AGameOverPostsToTheEmbeddedServerAndTheWorldTableRan
   const Json& countryRows = page["tables"]["country"]["rows"];
   ASSERT_EQ(countryRows.Size(), 1u) << "the player's country, from the device language";
   EXPECT_TRUE(countryRows[0]["own"].AsBool());
-  EXPECT_TRUE(page["doubleCoin"].AsBool()) << "the offer stands right after the run";
+  EXPECT_FALSE(page["doubleCoin"].AsBool()) << "the offer is used up";
+  const Json* reward = run.FirstEvent("reward");
+  ASSERT_NE(reward, nullptr) << "the video ran to its end and paid";
+  EXPECT_EQ((*reward)["kind"].AsString(), "DoubleCoins");
+  EXPECT_EQ((*dumps.back())["modules"]["totalCoin"].AsNumber(), 2.0 * (*over)["coins"].AsNumber());
   EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
