@@ -21,6 +21,7 @@ struct WebTransfer {
   PictureLimits pictureLimits;
 
   CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
   char curlError[CURL_ERROR_SIZE] = {};
   bool overCap = false;
 
@@ -33,6 +34,7 @@ struct WebTransfer {
 
   ~WebTransfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
   }
 
   void Fail(WebError kind, std::string message) {
@@ -181,6 +183,12 @@ WebRequest WebClient::PostForm(std::string_view url, const Form& form, const Req
   return Start(url, false, &body, options);
 }
 
+WebRequest WebClient::PostBytes(std::string_view url, std::string_view contentType, std::span<const uint8_t> bytes,
+                                const RequestOptions& options) {
+  const std::string body(bytes.begin(), bytes.end());
+  return Start(url, false, &body, options, contentType);
+}
+
 WebRequest WebClient::Get(std::string_view url, const RequestOptions& options) {
   return Start(url, false, nullptr, options);
 }
@@ -190,7 +198,7 @@ WebRequest WebClient::GetPicture(std::string_view url, const RequestOptions& opt
 }
 
 WebRequest WebClient::Start(std::string_view url, bool isPicture, const std::string* postBody,
-                            const RequestOptions& options) {
+                            const RequestOptions& options, std::string_view contentType) {
   auto transfer = std::make_shared<WebTransfer>();
   transfer->url = std::string(url);
   transfer->isPicture = isPicture;
@@ -231,6 +239,10 @@ WebRequest WebClient::Start(std::string_view url, bool isPicture, const std::str
   if (postBody != nullptr) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());  // sent as application/x-www-form-urlencoded
+  }
+  if (!contentType.empty()) {
+    transfer->headers = curl_slist_append(nullptr, ("Content-Type: " + std::string(contentType)).c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
   }
   if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
     transfer->Fail(WebError::Other, "cannot start a web request");

@@ -91,6 +91,9 @@ class WebClient : public EngineSystem {
 
   // POST with Content-Type application/x-www-form-urlencoded, the fields in the given order.
   WebRequest PostForm(std::string_view url, const Form& form, const RequestOptions& options = {});
+  // POST of raw bytes with the given Content-Type (a picture, for instance).
+  WebRequest PostBytes(std::string_view url, std::string_view contentType, std::span<const uint8_t> bytes,
+                       const RequestOptions& options = {});
   WebRequest Get(std::string_view url, const RequestOptions& options = {});
   // GET whose reply is decoded as a PNG or JPEG picture when it arrives.
   WebRequest GetPicture(std::string_view url, const RequestOptions& options = {});
@@ -106,7 +109,8 @@ class WebClient : public EngineSystem {
   static std::string EncodeForm(const Form& form);
 
  private:
-  WebRequest Start(std::string_view url, bool isPicture, const std::string* postBody, const RequestOptions& options);
+  WebRequest Start(std::string_view url, bool isPicture, const std::string* postBody, const RequestOptions& options,
+                   std::string_view contentType = {});
   void Finish(detail::WebTransfer& transfer, int curlCode);
 
   void* multi_ = nullptr;  // CURLM*
