@@ -14,6 +14,7 @@ namespace {
 class RaceResult : public ProfileFixture {
  protected:
   RaceResult() {
+    Modules::LoadDataSave();  // the device key, which the saved values are checked with
     GameObject& panel = engine().CreateObject("PanelViewEnemy");
     view = &panel.AddComponent<RunEffectViewEnemy>();
     message = &engine().CreateObject("TextMessage", &panel).AddComponent<ui::Text>();
