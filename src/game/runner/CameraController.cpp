@@ -151,18 +151,38 @@ Vec3 CameraController::FollowPoint() const {
   return at + offset;
 }
 
-Vec3 CameraController::ClearOfObstacles(Vec3 goal) {
-  PhysicsWorld::Of(engine()).OverlapSphere(goal, kCameraRadius, overlapScratch_, Layers::Bit(Layers::kBarrier),
+const std::vector<Bounds>& CameraController::StandingObstaclesAt(const Vec3& point) {
+  PhysicsWorld::Of(engine()).OverlapSphere(point, kCameraRadius, overlapScratch_, Layers::Bit(Layers::kBarrier),
                                            QueryTriggers::Ignore);
   const GameObject* target = objectFollow.get();
-  const float floor = target ? target->transform().position().y : goal.y;
+  const float floor = target ? target->transform().position().y : point.y;
+  standingScratch_.clear();
   for (const Collider* c : overlapScratch_) {
     const Bounds b = c->bounds();
     // Only what stands up from the target's floor (trains, blocks, ramps); a board the runner
     // rolled under hangs higher, and the camera passes under it as the runner did.
-    if (b.min().y <= floor + kStandingMargin) goal.y = std::max(goal.y, b.max().y + obstacleClearance);
+    if (b.min().y <= floor + kStandingMargin) standingScratch_.push_back(b);
   }
+  return standingScratch_;
+}
+
+Vec3 CameraController::ClearOfObstacles(Vec3 goal) {
+  for (const Bounds& b : StandingObstaclesAt(goal)) goal.y = std::max(goal.y, b.max().y + obstacleClearance);
   return goal;
+}
+
+Vec3 CameraController::OutOfObstacles(Vec3 at, const Vec3& goal) {
+  for (const Bounds& b : StandingObstaclesAt(at)) {
+    // Back out sideways on the goal's side: the goal is clear, so the way there leaves the box.
+    // A goal above the box (a runner on the roof) takes the camera over it instead.
+    if (goal.x <= b.min().x - kCameraRadius)
+      at.x = std::min(at.x, b.min().x - kCameraRadius);
+    else if (goal.x >= b.max().x + kCameraRadius)
+      at.x = std::max(at.x, b.max().x + kCameraRadius);
+    else
+      at.y = std::max(at.y, b.max().y + obstacleClearance);
+  }
+  return at;
 }
 
 void CameraController::LateUpdate() {
@@ -172,7 +192,7 @@ void CameraController::LateUpdate() {
   const Vec3 goal = ClearOfObstacles(FollowPoint());
   Vec3 p = transform().position();
   for (int i = 0; i < 3; ++i) p[i] = SmoothDamp(p[i], goal[i], velocityPoint[i], timeFollow_, noLimit, dt);
-  transform().SetPosition(p);
+  transform().SetPosition(OutOfObstacles(p, goal));
   // Angles are smoothed as plain numbers, component by component.
   const Vec3 goalAngles = objectFollow->transform().eulerAngles() + deltaAngle;
   Vec3 a = Angles();

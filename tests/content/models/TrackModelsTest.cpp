@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "MeshChecks.h"
@@ -80,21 +81,42 @@ TEST(TrackModelsTest, EveryModelIsClosed) {
     check(name, [name](GameObject& o) { ASSERT_TRUE(AddDecoration(o, name, 1)); });
 }
 
-// The coin stands upright across the lane: the runner, coming from -z, sees a full disc.
-TEST(TrackModelsTest, TheCoinShowsItsFaceToTheRunner) {
+// The coin stands upright across the lane, a small disc beside the 5 m lanes. The runner, coming
+// from -z, sees three faces at three depths: the rim nearest, the star standing proud of the
+// field, and the field sunk between them.
+TEST(TrackModelsTest, TheCoinShowsARaisedRimAndStarToTheRunner) {
   Engine engine;
   GameObject& coin = engine.CreateObject("Coin");
   AddCoin(coin);
   const Mesh& mesh = *coin.GetComponentInChildren<MeshRenderer>()->mesh;
-  float facingArea = 0.0f;
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (const auto& v : mesh.vertices) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  const Vec3 size = hi - lo;
+  EXPECT_NEAR(size.x, size.y, 0.05f) << "round and upright";
+  EXPECT_GT(size.x, 0.5f);
+  EXPECT_LT(size.x, 1.0f) << "well under a lane's width";
+  EXPECT_LT(size.z, 0.2f);
+
+  std::map<int, float> areaAtDepth;  // front-facing area by depth in millimetres
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     const Vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
                c = mesh.vertices[mesh.indices[i + 2]].position;
     const Vec3 front = -glm::cross(b - a, c - a);  // twice the area, along the front normal
-    if (front.z < 0.0f && std::fabs(front.z) > 0.99f * glm::length(front)) facingArea += 0.5f * glm::length(front);
+    if (front.z < 0.0f && std::fabs(front.z) > 0.99f * glm::length(front))
+      areaAtDepth[static_cast<int>(std::lround(a.z * 1000.0f))] += 0.5f * glm::length(front);
   }
-  const float disc = 3.14159265f * 0.45f * 0.45f;
-  EXPECT_NEAR(facingArea, disc, 0.1f * disc);  // a 12-sided disc of radius 0.45
+  ASSERT_EQ(areaAtDepth.size(), 3u) << "rim, star and field";
+  auto depth = areaAtDepth.begin();
+  const float rim = (depth++)->second, star = (depth++)->second, field = depth->second;
+  const float disc = 3.14159265f * 0.25f * size.x * size.x;
+  EXPECT_GT(field, 0.4f * disc) << "the field fills the middle";
+  EXPECT_GT(star, 0.05f * disc);
+  EXPECT_LT(star, field);
+  EXPECT_GT(rim, 0.1f * disc);
+  EXPECT_LT(rim, 0.5f * disc) << "a ring, not a full face";
 }
 
 }  // namespace

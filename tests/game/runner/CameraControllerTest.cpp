@@ -283,5 +283,33 @@ TEST_F(CameraFollow, TheCameraStaysAboveATrainBehindTheRunnerButNotAboveAHanging
   EXPECT_NEAR(CamPos().y, kOffset.y, 1e-3f) << "only obstacles standing on the floor lift it";
 }
 
+// A runner dodging out of a train's lane at the last moment: the train runs past beside the
+// runner, through the lane the lagging camera is still leaving. The camera backs out sideways
+// at once instead of drawing the inside of the train, then settles behind the runner.
+TEST_F(CameraFollow, TheLaggingCameraNeverSitsInsideATrainTheRunnerDodged) {
+  constexpr float kHalfWidth = 1.5f, kTop = 5.5f, kCameraReach = 0.3f;
+  for (const float dodge : {-5.0f, 5.0f}) {
+    SCOPED_TRACE(dodge);
+    const float trainLane = 0.0f;
+    target->transform().SetPosition({trainLane, 0.0f, 0.0f});
+    if (!camera->mesStartFollow) StartFollowing();
+    Settle();
+    GameObject& train = Box("Train", {trainLane, 0.5f * kTop, 0.0f}, {2 * kHalfWidth, kTop, 40.0f}, Layers::kBarrier);
+    target->transform().SetPosition({dodge, 0.0f, 0.0f});
+    float deepest = 0.0f;  // how far the camera's reach went into the train's side
+    for (int i = 0; i < static_cast<int>(1.0 / kDt); ++i) {
+      Run(1, kDt);
+      const Vec3 p = CamPos();
+      if (p.y < kTop) deepest = std::max(deepest, kHalfWidth + kCameraReach - std::fabs(p.x - trainLane));
+    }
+    EXPECT_LE(deepest, 1e-3f);
+    Settle();
+    EXPECT_NEAR(CamPos().x, dodge, 1e-3f);
+    EXPECT_NEAR(CamPos().y, kOffset.y, 1e-3f) << "backed out sideways, not lifted over the roof";
+    engine.Destroy(train);
+    Run(1, kDt);
+  }
+}
+
 }  // namespace
 }  // namespace qm::test

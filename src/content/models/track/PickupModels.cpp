@@ -23,6 +23,8 @@ constexpr Vec3 kY{0, 1, 0};
 constexpr Vec3 kZ{0, 0, 1};
 
 const Color kGold{1.0f, 0.80f, 0.15f};
+const Color kCoinField{0.88f, 0.58f, 0.08f};  // the sunken field, a deeper gold in its own shade
+const Color kCoinShine{1.0f, 0.95f, 0.62f};   // where the light catches the raised parts
 const Color kSilver{0.82f, 0.84f, 0.88f};
 const Color kWhiteish{0.95f, 0.95f, 0.95f};
 const Color kDark{0.18f, 0.18f, 0.2f};
@@ -65,9 +67,23 @@ std::vector<Vec2> StarOutline(float outer, float inner, int points) {
 
 // ---- the pickups, one builder per kind
 
+// An upright coin: a raised rim round a sunken field with a star standing proud of it on both
+// faces, so it reads as a coin from the front and as it turns edge-on. The rim's upper left catches
+// the light.
 void Coin(MeshBuilder& b) {
+  constexpr float kRadius = 0.36f, kRimWidth = 0.06f, kRimDepth = 0.13f, kStarDepth = 0.11f, kFieldDepth = 0.07f;
+  constexpr int kRimBars = 16, kShineBars = 4;
+  constexpr float kShineFrom = 0.55f * kPi;  // from just past the top round to the left
+  const float ringRadius = kRadius - 0.5f * kRimWidth;
+  const Vec3 bar{kRimWidth, 2.0f * kPi * kRadius / kRimBars * 1.05f, kRimDepth};
+  b.SetColor(kCoinField);
+  FacingDisc(b, {0, 0, 0}, ringRadius, kFieldDepth, kRimBars);
   b.SetColor(kGold);
-  FacingDisc(b, {0, 0, 0}, 0.45f, 0.16f, 12);
+  RingOfBars(b, {0, 0, 0}, ringRadius, kRimBars - kShineBars, bar, kShineFrom + kShineBars * 2.0f * kPi / kRimBars,
+             static_cast<float>(kRimBars - kShineBars) / kRimBars);
+  b.SetColor(kCoinShine);
+  RingOfBars(b, {0, 0, 0}, ringRadius, kShineBars, bar, kShineFrom, static_cast<float>(kShineBars) / kRimBars);
+  Plate(b, StarOutline(0.19f, 0.08f, 5), kStarDepth);
 }
 
 void Key(MeshBuilder& b) {

@@ -212,17 +212,7 @@ void AddTunnelPart(GameObject& parent, const Vec3& s) {
        }));
 }
 
-void AddCoin(GameObject& parent) {
-  static const std::shared_ptr<Mesh> mesh = [] {
-    MeshBuilder b;
-    b.SetColor(Color(1.0f, 0.80f, 0.15f));
-    // An upright disc facing the runner.
-    b.SetTransform(glm::rotate(Mat4(1.0f), kPi / 2, Vec3(1, 0, 0)));
-    AddPrism(b, {0, -0.08f, 0}, 0.45f, 0.45f, 0.16f, 12);
-    return b.Build();
-  }();
-  Show(parent, mesh);
-}
+void AddCoin(GameObject& parent) { AddPickup(parent, TypeItems::coin); }
 
 namespace {
 using DecoBuilder = void (*)(MeshBuilder&, int theme);
