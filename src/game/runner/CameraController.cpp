@@ -151,36 +151,47 @@ Vec3 CameraController::FollowPoint() const {
   return at + offset;
 }
 
-const std::vector<Bounds>& CameraController::StandingObstaclesAt(const Vec3& point) {
+const std::vector<CameraController::Obstacle>& CameraController::ObstaclesAt(const Vec3& point) {
   PhysicsWorld::Of(engine()).OverlapSphere(point, kCameraRadius, overlapScratch_, Layers::Bit(Layers::kBarrier),
                                            QueryTriggers::Ignore);
   const GameObject* target = objectFollow.get();
   const float floor = target ? target->transform().position().y : point.y;
-  standingScratch_.clear();
+  obstacleScratch_.clear();
   for (const Collider* c : overlapScratch_) {
     const Bounds b = c->bounds();
-    // Only what stands up from the target's floor (trains, blocks, ramps); a board the runner
-    // rolled under hangs higher, and the camera passes under it as the runner did.
-    if (b.min().y <= floor + kStandingMargin) standingScratch_.push_back(b);
+    obstacleScratch_.push_back({b, b.min().y <= floor + kStandingMargin});
   }
-  return standingScratch_;
+  return obstacleScratch_;
 }
 
 Vec3 CameraController::ClearOfObstacles(Vec3 goal) {
-  for (const Bounds& b : StandingObstaclesAt(goal)) goal.y = std::max(goal.y, b.max().y + obstacleClearance);
+  // Only what stands up from the target's floor (trains, blocks, ramps) lifts the goal; a board
+  // the runner rolled under hangs higher, and the camera passes under it as the runner did.
+  for (const Obstacle& o : ObstaclesAt(goal))
+    if (o.standing) goal.y = std::max(goal.y, o.bounds.max().y + obstacleClearance);
   return goal;
 }
 
 Vec3 CameraController::OutOfObstacles(Vec3 at, const Vec3& goal) {
-  for (const Bounds& b : StandingObstaclesAt(at)) {
-    // Back out sideways on the goal's side: the goal is clear, so the way there leaves the box.
-    // A goal above the box (a runner on the roof) takes the camera over it instead.
-    if (goal.x <= b.min().x - kCameraRadius)
-      at.x = std::min(at.x, b.min().x - kCameraRadius);
-    else if (goal.x >= b.max().x + kCameraRadius)
-      at.x = std::max(at.x, b.max().x + kCameraRadius);
-    else
-      at.y = std::max(at.y, b.max().y + obstacleClearance);
+  for (const Obstacle& o : ObstaclesAt(at)) {
+    const Vec3 lo = o.bounds.min() - Vec3(kCameraRadius), hi = o.bounds.max() + Vec3(kCameraRadius);
+    // The shortest way out wins. Sideways only toward the goal (the other side would pull the
+    // camera back in); under only a hanging board; out of the front or back for what passes by.
+    Vec3 best = at;
+    float shortest = std::numeric_limits<float>::infinity();
+    auto consider = [&](int axis, float to) {
+      if (std::fabs(to - at[axis]) >= shortest) return;
+      shortest = std::fabs(to - at[axis]);
+      best = at;
+      best[axis] = to;
+    };
+    consider(1, o.bounds.max().y + obstacleClearance);
+    if (!o.standing) consider(1, lo.y);
+    if (goal.x <= lo.x) consider(0, lo.x);
+    if (goal.x >= hi.x) consider(0, hi.x);
+    consider(2, lo.z);
+    consider(2, hi.z);
+    at = best;
   }
   return at;
 }

@@ -85,8 +85,9 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   // of a train roof leaves the train between itself and the camera, and the lagging camera would
   // otherwise sink into it.
   Vec3 ClearOfObstacles(Vec3 goal);
-  // The lagging camera itself pushed out of any obstacle it would lie in, toward its goal: a
-  // runner dodging out of a train's lane leaves the camera in that lane as the train passes.
+  // The smoothed camera itself pushed out of any obstacle it would lie in, by the shortest way
+  // toward free space: a board the runner rolled under runs through the camera's height, and a
+  // runner dodging out of a train's lane leaves the lagging camera in that lane as it passes.
   Vec3 OutOfObstacles(Vec3 at, const Vec3& goal);
   float obstacleClearance = 0.6f;  // how far above an obstacle's top the camera keeps
   bool following() const { return mesStartFollow && allowFollow && objectFollow; }
@@ -106,11 +107,15 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   float timeFollow_ = 0.25f;
   bool swingStarted_ = false;  // the run view's trigger was fired since the last return to the menu
   Vec3 writtenAngles_{0.0f};
-  // The bounds of what stands on the target's floor within the camera's reach of `point`.
-  const std::vector<Bounds>& StandingObstaclesAt(const Vec3& point);
+  struct Obstacle {
+    Bounds bounds;
+    bool standing;  // stands up from the target's floor, rather than hanging over it
+  };
+  // What the camera's reach would touch at `point`.
+  const std::vector<Obstacle>& ObstaclesAt(const Vec3& point);
 
   std::vector<Collider*> overlapScratch_;  // reused: no allocation per frame
-  std::vector<Bounds> standingScratch_;
+  std::vector<Obstacle> obstacleScratch_;
   Quat writtenRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

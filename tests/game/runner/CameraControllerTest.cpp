@@ -2,6 +2,7 @@
 // fixed view, the ceiling adjustment and the return to the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -284,8 +285,8 @@ TEST_F(CameraFollow, TheCameraStaysAboveATrainBehindTheRunnerButNotAboveAHanging
 }
 
 // A runner dodging out of a train's lane at the last moment: the train runs past beside the
-// runner, through the lane the lagging camera is still leaving. The camera backs out sideways
-// at once instead of drawing the inside of the train, then settles behind the runner.
+// runner, through the lane the lagging camera is still leaving. The camera gets out at once
+// instead of drawing the inside of the train, then settles behind the runner.
 TEST_F(CameraFollow, TheLaggingCameraNeverSitsInsideATrainTheRunnerDodged) {
   constexpr float kHalfWidth = 1.5f, kTop = 5.5f, kCameraReach = 0.3f;
   for (const float dodge : {-5.0f, 5.0f}) {
@@ -305,10 +306,36 @@ TEST_F(CameraFollow, TheLaggingCameraNeverSitsInsideATrainTheRunnerDodged) {
     EXPECT_LE(deepest, 1e-3f);
     Settle();
     EXPECT_NEAR(CamPos().x, dodge, 1e-3f);
-    EXPECT_NEAR(CamPos().y, kOffset.y, 1e-3f) << "backed out sideways, not lifted over the roof";
+    EXPECT_NEAR(CamPos().y, kOffset.y, 1e-3f);
     engine.Destroy(train);
     Run(1, kDt);
   }
+}
+
+// A board the runner rolls under hangs through the camera's height; as it passes the camera
+// at the run's speed, the camera keeps out of it and stays at its height.
+TEST_F(CameraFollow, ABoardTheRunnerRollsUnderPassesTheCameraWithoutTheCameraInsideIt) {
+  StartFollowing();
+  Settle();
+  const Vec3 size{3.0f, 4.4f, 1.0f};  // 1.6 m clear under it, up to 6 m
+  constexpr float kSpeed = 28.0f, kCameraReach = 0.3f;
+  GameObject& board = Box("RollBoard", {0.0f, 1.6f + 0.5f * size.y, 5.0f}, size, Layers::kBarrier);
+  float deepest = 0.0f;  // how far the camera's reach went into the board
+  float lowest = kOffset.y;
+  for (int i = 0; i < static_cast<int>(1.0 / kDt); ++i) {
+    Vec3 at = board.transform().position();
+    at.z -= kSpeed * static_cast<float>(kDt);
+    board.transform().SetPosition(at);
+    Run(1, kDt);
+    const Vec3 gap = glm::abs(CamPos() - at) - 0.5f * size - Vec3(kCameraReach);
+    deepest = std::max(deepest, -std::max({gap.x, gap.y, gap.z}));
+    lowest = std::min(lowest, CamPos().y);
+  }
+  ASSERT_LT(board.transform().position().z, kOffset.z - 5.0f) << "the board went past the camera";
+  EXPECT_LE(deepest, 1e-3f);
+  EXPECT_NEAR(lowest, kOffset.y, 1e-3f) << "neither under nor over it: it slips past";
+  Settle();
+  EXPECT_NEAR(CamPos().z, kOffset.z, 1e-3f);
 }
 
 }  // namespace
