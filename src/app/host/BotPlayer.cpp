@@ -75,13 +75,6 @@ bool IsRamp(const GameObject& o) {
   return std::fabs(q.x) > 0.01f;  // the only obstacles tilted about the track's width
 }
 
-// Speed of the track toward the runner, m/s (what the track generator moves it by).
-float TrackSpeed(Engine& engine) {
-  const auto* track = engine.FindObjectOfType<TerrainController>(true);
-  const float edit = track ? track->numEditSpeed : 1.0f;
-  return std::max(0.1f, edit * Modules::speedGame * Modules::speedAddMoreUse);
-}
-
 // The height the runner would run at in a lane: where it is in its own lane, else on a roof
 // beside it at its height, else the ground.
 float StartHeight(const LaneSight& sight, float feet, bool ownLane) {
@@ -244,6 +237,12 @@ void BotPlayer::Look(Engine& engine, const HeroController& hero, float speed) {
     if (p.y < v.height - 0.5f || p.y > v.height + 3.0f || p.z - at.z > v.blockedAt) continue;
     v.coins += item->typeItem == TypeItems::coin ? 1 : 3;
   }
+}
+
+float BotPlayer::TrackSpeed(Engine& engine) {
+  if (!track_) track_ = engine.FindObjectOfType<TerrainController>(true);
+  const float edit = track_ ? track_->numEditSpeed : 1.0f;
+  return std::max(0.1f, edit * Modules::speedGame * Modules::speedAddMoreUse);
 }
 
 void BotPlayer::PlayRun(Engine& engine, Input& input, HeroController& hero, double now) {

@@ -19,12 +19,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace qm {
 class Collider;
 class Engine;
 class HeroController;
 class Input;
+class TerrainController;
 namespace ui {
 class RectTransform;
 }
@@ -74,6 +76,8 @@ class BotPlayer {
   // The lane to head for: the one whose way stays open longest and can still be reached.
   int BestLane(int lane, float speed) const;
   void Report(const char* decision, const std::string& reason, int lane) const;
+  // Speed of the track toward the runner, m/s (what the track generator moves it by).
+  float TrackSpeed(Engine& engine);
 
   bool enabled_ = false;
   double menuSince_ = -1.0;  // unscaled time the menu was first seen since the last run
@@ -83,6 +87,9 @@ class BotPlayer {
   int gestures_ = 0;
   LaneView lanes_[kLanes];
   std::vector<Collider*> seen_;  // reused every frame: no allocation once it has grown
+  // Found once per scene: a search of the whole scene each frame was a fifth of the CPU time of
+  // the frames the benchmarks have the bot play.
+  Ref<TerrainController> track_;
 };
 
 }  // namespace qm::app
