@@ -12,6 +12,7 @@
 #include "engine/render/DriverAllocations.h"
 #include "engine/render/GlCanvas2D.h"
 #include "engine/render/GlShaders.h"
+#include "engine/render/SkyClouds.h"
 
 namespace qm {
 
@@ -93,7 +94,7 @@ struct StandardProgram {
 
 struct SkyProgram {
   GLuint id = 0;
-  GLint inverseViewProjection, rotation, top, horizon, bottom, cloud, cloudAmount;
+  GLint inverseViewProjection, rotation, top, horizon, bottom, cloud, cloudAmount, clouds, cloudScale;
   void Load() {
     id = Link(gl::kSkyVertex, gl::kSkyFragment, "sky");
     inverseViewProjection = glGetUniformLocation(id, "uInverseViewProjection");
@@ -103,6 +104,8 @@ struct SkyProgram {
     bottom = glGetUniformLocation(id, "uBottomColor");
     cloud = glGetUniformLocation(id, "uCloudColor");
     cloudAmount = glGetUniformLocation(id, "uCloudAmount");
+    clouds = glGetUniformLocation(id, "uClouds");
+    cloudScale = glGetUniformLocation(id, "uCloudScale");
   }
 };
 
@@ -217,6 +220,14 @@ void Upload(GLenum target, GLuint buffer, size_t& capacity, const void* data, si
   if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Whether a camera leaves no pixel of its target as it was: it fills the target and clears its
+// colour, or clears to the sky, which covers whatever its geometry leaves.
+bool PaintsWholeTarget(const Camera& camera) {
+  const RectF& v = camera.viewport;
+  const bool fills = v.x <= 0.0f && v.y <= 0.0f && v.x + v.width >= 1.0f && v.y + v.height >= 1.0f;
+  return fills && (camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor);
+}
+
 bool InLayerAndActive(const Component& c, const Camera& camera) {
   return c.isActiveAndEnabled() && camera.Sees(c.gameObject().layer());
 }
@@ -236,6 +247,7 @@ struct GlState {
   GLuint canvasVao = 0, canvasVbo = 0, canvasIbo = 0;
   size_t canvasVboCapacity = 0, canvasIboCapacity = 0;
   GLuint skyVao = 0;
+  TextureId skyClouds = 0;
   std::vector<Vertex> stream;
   std::vector<uint32_t> streamIndices;
   std::vector<DrawItem> opaque, transparent, sorted;
@@ -467,19 +479,24 @@ void GlRenderer::DrawFrame() {
   sceneSize_ = ScaledSceneSize(screen, renderScale());
   const GLuint sceneFbo = sceneSize_ == screen ? 0 : SceneFramebuffer(sceneSize_);
   if (sceneFbo == 0) sceneSize_ = screen;
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glViewport(0, 0, sceneSize_.x, sceneSize_.y);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   auto& order = gl_->cameraOrder;
   order.clear();
   for (Camera* c : cameras())
     if (c->isActiveAndEnabled()) order.push_back(c);
   std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // A software rasterizer writes every pixel of a clear: skipped when the first camera on the
+  // screen paints the whole of it anyway.
+  const auto onScreen = std::find_if(order.begin(), order.end(), [](const Camera* c) { return !c->targetTexture; });
+  if (onScreen == order.end() || !PaintsWholeTarget(**onScreen)) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   for (Camera* c : order) DrawCamera(*c, sceneFbo, sceneSize_);
 
   glDisable(GL_SCISSOR_TEST);
@@ -854,6 +871,15 @@ void GlRenderer::DrawSky(const Camera& camera, const Mat4& projection) {
   color3(p.bottom, "_BottomColor", {0.55f, 0.6f, 0.65f, 1});
   color3(p.cloud, "_CloudColor", {1, 1, 1, 1});
   glUniform1f(p.cloudAmount, sky.GetFloat("_CloudAmount", 0.5f));
+  if (!gl_->skyClouds) {
+    // Made by the first sky drawn: renderers that never draw one do not pay for it.
+    const std::vector<uint8_t> clouds = SkyCloudPicture(kSkyCloudPictureSize);
+    gl_->skyClouds = CreateTexture(kSkyCloudPictureSize, kSkyCloudPictureSize, PixelFormat::Alpha8, clouds.data());
+  }
+  glUniform1i(p.clouds, 0);
+  glUniform1f(p.cloudScale, 0.5f / kSkyCloudReach);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, GlTexture(gl_->skyClouds));
   // At the far plane behind everything drawn so far: the depth test leaves only the uncovered
   // pixels, and nothing drawn later is hidden by it.
   glEnable(GL_DEPTH_TEST);

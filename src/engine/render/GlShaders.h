@@ -75,47 +75,43 @@ void main() {
 )";
 
 // The procedural sky: a full-screen triangle at the far plane, drawn after the opaque geometry
-// with the depth test, so only the pixels nothing covers pay for it; each looks up its view
-// direction.
+// with the depth test, so only the pixels nothing covers pay for it. The view direction is affine
+// across the screen (the sky's camera turns but does not move), so the corners work it out, turned
+// by the sky's rotation, and each pixel only normalises the interpolated direction and reads the
+// clouds from their picture.
 inline constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // of the camera's rotation only
+uniform float uRotation;              // degrees about the vertical axis
+out vec3 vDirection;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 farP = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vec3 dir = farP.xyz / farP.w;
+  float a = radians(uRotation);
+  // Turning the sky by +a about y is looking up the direction turned by -a.
+  vDirection = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;  // of the camera's rotation only
-uniform float uRotation;              // degrees about the vertical axis
+in vec3 vDirection;
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uBottomColor;
 uniform vec3 uCloudColor;
 uniform float uCloudAmount;
+uniform sampler2D uClouds;  // the clouds' noise, see SkyClouds.h
+uniform float uCloudScale;  // from the plane the sky looks up to the noise picture
 out vec4 fragColor;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
 void main() {
-  vec4 nearP = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farP = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
-  float a = radians(uRotation);
-  // Turning the sky by +a about y is looking up the direction turned by -a.
-  dir = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+  vec3 dir = normalize(vDirection);
   float e = dir.y;
   vec3 c = e >= 0.0 ? mix(uHorizonColor, uTopColor, sqrt(e)) : mix(uHorizonColor, uBottomColor, sqrt(-e));
   if (e > 0.0 && uCloudAmount > 0.0) {
     vec2 uv = dir.xz / (e + 0.2) * 1.5;
-    float n = Noise(uv) * 0.55 + Noise(uv * 2.3 + 7.1) * 0.3 + Noise(uv * 5.1 + 3.7) * 0.15;
+    float n = texture(uClouds, uv * uCloudScale + 0.5).a;
     float cover = smoothstep(1.0 - uCloudAmount, 1.0 - uCloudAmount + 0.25, n) * smoothstep(0.0, 0.25, e);
     c = mix(c, uCloudColor, cover * 0.85);
   }

@@ -7,6 +7,7 @@
 
 #include "GlFixture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 
 namespace qm::test {
 namespace {
@@ -68,6 +69,40 @@ TEST_F(RenderOrderTest, NearerSurfacesWinWhateverTheirMaterialsAre) {
     EXPECT_GT(PixelAt(img, kWidth / 2, kHeight / 2).r, 0.95f) << round;
     EXPECT_GT(PixelAt(img, kWidth / 2 - 8, kHeight / 2).g, 0.95f) << round;
   }
+}
+
+// The screen is cleared only when the first camera on it leaves pixels unpainted: nothing of the
+// last frame may stay anywhere, whichever camera draws next.
+TEST_F(RenderOrderTest, NothingOfTheLastFrameStaysOnTheScreen) {
+  Camera& cam = AddSkyCamera();
+  GameObject& box = AddBox({0, 0, 6}, Vec3(3.0f), Material::Unlit({1, 0, 0, 1}));
+  ASSERT_GT(PixelAt(Draw(), kWidth / 2, kHeight / 2).r, 0.95f);
+  box.SetActive(false);
+  const Color sky = PixelAt(Draw(), kWidth / 2, kHeight / 2);
+  EXPECT_LT(sky.r, 0.05f) << "the sky paints what the box left";
+  EXPECT_GT(sky.b, 0.95f);
+
+  box.SetActive(true);
+  ASSERT_GT(PixelAt(Draw(), kWidth / 2, kHeight / 2).r, 0.95f);
+  box.SetActive(false);
+  cam.clearFlags = CameraClear::SolidColor;
+  cam.backgroundColor = {0, 1, 0, 1};
+  EXPECT_GT(PixelAt(Draw(), kWidth / 2, kHeight / 2).g, 0.95f) << "a camera clearing to its colour paints it";
+  cam.clearFlags = CameraClear::DepthOnly;
+  const Color kept = PixelAt(Draw(), kWidth / 2, kHeight / 2);
+  EXPECT_LT(kept.r + kept.g + kept.b, 0.05f) << "a camera clearing only depth leaves the screen's own black";
+  cam.clearFlags = CameraClear::SolidColor;
+
+  // A camera drawing to a render target, then one on the left half of the screen: the right half
+  // is the screen's own black, not the green of the frame before.
+  Camera& offscreen = AddCamera();
+  offscreen.depth = -1.0f;
+  offscreen.targetTexture = std::make_shared<RenderTexture>(8, 8);
+  cam.viewport = {0, 0, 0.5f, 1};
+  const PixelImage halves = Draw();
+  EXPECT_GT(PixelAt(halves, kWidth / 4, kHeight / 2).g, 0.95f);
+  const Color right = PixelAt(halves, kWidth * 3 / 4, kHeight / 2);
+  EXPECT_LT(right.r + right.g + right.b, 0.05f);
 }
 
 TEST(RenderScale, SceneSizeIsTheDrawableAtTheScaleRoundedAndAtLeastAPixel) {

@@ -5,6 +5,7 @@
 
 #include "GlFixture.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkyClouds.h"
 
 namespace qm::test {
 namespace {
@@ -259,6 +260,50 @@ TEST_F(SceneRenderTest, SkyTurnsWithItsRotationProperty) {
   // The top of the picture is nearer the zenith colour than the bottom.
   const Color top = PixelAt(a, 1, 0), horizon = PixelAt(Draw(), 1, kHeight - 1);
   EXPECT_GT(top.b - top.r, horizon.b - horizon.r - 0.3f);
+}
+
+// The view direction through the centre of a pixel (y from the top), and the cloud noise and the
+// share of cloud colour the sky shows there, worked out on the CPU the way the sky's programs do.
+Vec3 PixelDirection(const Camera& camera, float x, float y) {
+  const Mat4 projection = camera.ProjectionMatrix(static_cast<float>(GlTest::kWidth) / GlTest::kHeight);
+  const Mat4 rotationOnly = glm::inverse(glm::mat4_cast(camera.transform().rotation()));
+  const Vec4 ndc{(x + 0.5f) / GlTest::kWidth * 2.0f - 1.0f, 1.0f - (y + 0.5f) / GlTest::kHeight * 2.0f, 1.0f, 1.0f};
+  const Vec4 far = glm::inverse(projection * rotationOnly) * ndc;
+  return glm::normalize(Vec3(far) / far.w);
+}
+float CloudNoiseSeen(Vec3 dir) { return SkyCloudNoise(Vec2(dir.x, dir.z) / (dir.y + 0.2f) * 1.5f); }
+float CloudShareSeen(Vec3 dir, float amount) {
+  if (dir.y <= 0.0f) return 0.0f;
+  const float cover =
+      glm::smoothstep(1.0f - amount, 1.25f - amount, CloudNoiseSeen(dir)) * glm::smoothstep(0.0f, 0.25f, dir.y);
+  return cover * 0.85f;
+}
+
+TEST_F(SceneRenderTest, SkyShowsTheCloudNoiseOfTheDirectionEachPixelLooksAt) {
+  Camera& cam = AddCamera();
+  cam.clearFlags = CameraClear::Skybox;
+  cam.transform().SetEulerAngles({-70, 25, 0});  // up, where the clouds are, and a little aside
+  auto sky = MakeSkyMaterial();
+  for (const char* name : {"_TopColor", "_HorizonColor", "_BottomColor"}) sky->SetColor(name, {0, 0, 0, 1});
+  sky->SetColor("_CloudColor", {1, 0, 0, 1});
+  renderer_->settings().skybox = sky;
+  // The cloud cover's ramp centred on the noise in the middle of the picture, so the pixels around
+  // it show the noise itself rather than clear sky or whole cloud.
+  const float amount = 0.875f - CloudNoiseSeen(PixelDirection(cam, kWidth / 2.0f - 0.5f, kHeight / 2.0f - 0.5f));
+  sky->SetFloat("_CloudAmount", amount);
+  const PixelImage image = Draw();
+  int partlyCloudy = 0;
+  for (int y = 2; y < kHeight; y += 6) {
+    for (int x = 2; x < kWidth; x += 6) {
+      const float expected = CloudShareSeen(PixelDirection(cam, static_cast<float>(x), static_cast<float>(y)), amount);
+      EXPECT_NEAR(PixelAt(image, x, y).r, expected, 0.06f) << "at " << x << ", " << y;
+      partlyCloudy += expected > 0.1f && expected < 0.75f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(partlyCloudy, 10) << "too few of the pixels looked at show the noise";
+
+  sky->SetFloat("_CloudAmount", 0.0f);
+  EXPECT_LT(PixelAt(Draw(), kWidth / 2, kHeight / 2).r, 0.01f) << "no clouds without a cloud amount";
 }
 
 TEST_F(SceneRenderTest, SharedMaterialsBatchIntoFewDrawCalls) {
