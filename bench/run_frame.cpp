@@ -184,6 +184,7 @@ void BM_RunPicture(benchmark::State& state) {
   }
   for (int i = 0; i < 240; ++i) run.Frame();
   qm::GlRenderer& renderer = run.renderer();
+  renderer.SetRenderScale(static_cast<float>(state.range(2)) / 100.0f);
   FrameTimes times(state);
   for (auto _ : state) {
     state.SetIterationTime(times.Time([&] {
@@ -207,8 +208,9 @@ BENCHMARK(BM_RunFrame)
     ->Iterations(600);
 
 BENCHMARK(BM_RunPicture)
-    ->ArgNames({"w", "h"})
-    ->Args({1280, 720})
+    ->ArgNames({"w", "h", "scale%"})
+    ->Args({1280, 720, 100})
+    ->Args({1920, 1080, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(300);
