@@ -19,9 +19,10 @@ class LaunchedGame : public ProfileFixture {
     ASSERT_EQ(engine().activeScene(), content::kMainScene);
     Run(settleSeconds);
   }
+  // Frames for this much real time (game time stands still in a paused game).
   void Run(double seconds) {
-    const double until = engine().time().time + seconds - 1e-9;
-    while (engine().time().time < until) engine().Frame(frameSeconds);
+    const double until = engine().time().unscaledTime + seconds - 1e-9;
+    while (engine().time().unscaledTime < until) engine().Frame(frameSeconds);
   }
   GameObject& Object(const std::string& path) {
     GameObject* o = engine().FindPath(path);

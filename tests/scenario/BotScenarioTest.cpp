@@ -50,8 +50,9 @@ class BotScenario : public ::testing::Test {
 
 TEST_F(BotScenario, OutlivesARunnerThatIsNeverSteeredOnSeededTracks) {
   for (const char* seed : {"7", "11", "3"}) {
-    // The idle runner is started with the tap a player gives and then left alone.
-    const Played idle = Play(seed, "5 tap 240 360\n", 90.0, false);
+    // The idle runner is started with the tap a player gives and then left alone; its first-play
+    // bonus was given before, so its save-me offer runs out into the game over.
+    const Played idle = Play(seed, "0 set bonusFirst 1\n5 tap 240 360\n", 90.0, false);
     ASSERT_EQ(idle.run.exitStatus, 0) << idle.run.stderrText;
     ASSERT_TRUE(idle.run.HasEvent("game_over")) << "seed " << seed << ": the unsteered runner never crashed";
     const Played bot = Play(seed, "", 90.0, true);

@@ -23,9 +23,9 @@ class RunLifecycleScenario : public ::testing::Test {
 // With seed 7 the runner takes the ramp onto the roofs in the middle lane, drops back to the track,
 // changes to the right lane, jumps a barrier and meets the oncoming train there.
 TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedInTheProfile) {
-  const GameRun run = Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) +
-                               "\n25 click " + std::string(kLeaderboardHome) + "\n",
-                           26.0);
+  const GameRun run = Play("15.9 dump\n17.5 swipe right\n18.7 swipe up\n26 click " + std::string(kHighScorePage) +
+                               "\n27 click " + std::string(kLeaderboardHome) + "\n",
+                           28.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   // On the roofs the coin row lies ahead, revealed; the counters are in the dump.
   const auto dumps = run.Events("dump");
@@ -73,8 +73,8 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
 
 // The next run starts from the saved track position and a second game over adds its coins.
 TEST_F(RunLifecycleScenario, AfterTheMenuResetANewRunBanksOnTopOfTheFirst) {
-  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n24 click " + std::string(kHighScorePage) + "\n25 click " +
-                               std::string(kLeaderboardHome) + "\n27 click " + std::string(kPlayButton) + "\n",
+  const GameRun run = Play("17.5 swipe right\n18.7 swipe up\n26 click " + std::string(kHighScorePage) + "\n27 click " +
+                               std::string(kLeaderboardHome) + "\n29 click " + std::string(kPlayButton) + "\n",
                            60.0);
   ASSERT_EQ(run.exitStatus, 0) << run.stderrText;
   const auto over = run.Events("game_over");

@@ -177,7 +177,9 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
 }
 
 GameRun PlaySeededRun(const TempDir& data, const std::string& steps, double until) {
-  const std::string script = std::to_string(kClickPlayAt - 0.2) + " set gameGuide NO\n" + ClickPlayLine() +
+  // The first-play bonus has been given, so the save-me offer's end is the plain game over.
+  const std::string settle = std::to_string(kClickPlayAt - 0.2);
+  const std::string script = settle + " set gameGuide NO\n" + settle + " set bonusFirst 1\n" + ClickPlayLine() +
                              ShiftScript(steps, kRunInPlayAt - 5.0) + std::to_string(until + kRunInPlayAt - 5.0) +
                              " quit\n";
   const auto file = data.Write("script.txt", script);

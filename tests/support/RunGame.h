@@ -45,7 +45,8 @@ std::string ShiftScript(const std::string& lines, double delta);
 
 class TempDir;
 // A headless run on seed 7 with events logged and its profile in data/profile: the guide is
-// skipped and the run starts at 5 s; then the steps (script lines), and the game quits at `until`.
+// skipped, the first-play bonus counts as given, and the run starts at 5 s; then the steps (script lines), and the game
+// quits at `until`.
 GameRun PlaySeededRun(const TempDir& data, const std::string& steps, double until);
 
 // A fresh folder under the system temp folder, removed when the object goes away.

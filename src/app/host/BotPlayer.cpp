@@ -54,6 +54,8 @@ constexpr int kMaxSeen = 48;  // obstacles per lane a look keeps (the nearest on
 constexpr const char* kAdClose = "ADSController/HouseAds/Card/ButtonClose";
 // The leaderboard takes no tap anywhere: a player presses its play button to go on.
 constexpr const char* kLeaderboardPlay = "MainGame/PagesCanvas/ContainAchievement/ButPlay";
+// The first-play bonus box stands between a profile's first run and its result page.
+constexpr const char* kBonusClose = "MainGame/DialogCanvas/MesBonusFirst/Box/ButtonClose";
 
 struct Seen {
   float zNear, zFar, bottom, top;
@@ -144,7 +146,8 @@ std::string Metres(float z) {
 void BotPlayer::BeforeFrame(Engine& engine, Input& input) {
   if (!enabled_ || engine.activeScene() != content::kMainScene) return;
   const double now = engine.time().unscaledTime;
-  if (CloseAd(engine, input)) return;
+  if (PressIfShown(engine, input, kAdClose, "close_ad", "an ad covers the game")) return;
+  if (PressIfShown(engine, input, kBonusClose, "close_bonus", "the first-play bonus box")) return;
   const StatusGame phase = Modules::statusGame;
   // Between runs a player taps the screen: the menu starts a run, a result page goes on.
   if (phase == StatusGame::menu) return TapToGoOn(input, now, "start_run", "menu");
@@ -180,15 +183,15 @@ const ui::RectTransform* BotPlayer::ShownRect(const Engine& engine, const char* 
   return object && object->activeInHierarchy() ? object->GetComponent<ui::RectTransform>() : nullptr;
 }
 
-bool BotPlayer::CloseAd(Engine& engine, Input& input) {
-  GameObject* close = engine.FindPath(kAdClose);
+bool BotPlayer::PressIfShown(Engine& engine, Input& input, const char* path, const char* decision, const char* reason) {
+  GameObject* close = engine.FindPath(path);
   if (!close || !close->activeInHierarchy()) return false;
   const auto* button = close->GetComponent<ui::Button>();
   const auto* rect = close->GetComponent<ui::RectTransform>();
   const double now = engine.time().unscaledTime;
   if (!button || !rect || !button->IsInteractable() || now < nextGesture_) return true;
   const RectF r = rect->screenRect();
-  Tap(input, {r.x + 0.5f * r.width, r.y + 0.5f * r.height}, "close_ad", "an ad covers the game");
+  Tap(input, {r.x + 0.5f * r.width, r.y + 0.5f * r.height}, decision, reason);
   nextGesture_ = now + kTapAgainAfter / 3.0;
   return true;
 }

@@ -68,7 +68,9 @@ class BotPlayer {
   // The rectangle of the object at `path` while it is shown, else null.
   static const ui::RectTransform* ShownRect(const Engine& engine, const char* path);
   void PlayRun(Engine& engine, Input& input, HeroController& hero, double now);
-  bool CloseAd(Engine& engine, Input& input);
+  // Taps the button at `path` while it is shown (an ad's close, the bonus box's button); true
+  // while it is there, so nothing else is done meanwhile.
+  bool PressIfShown(Engine& engine, Input& input, const char* path, const char* decision, const char* reason);
   void Look(Engine& engine, const HeroController& hero, float speed);
   void Stroke(Input& input, Vec2 direction, const char* decision, const std::string& reason, int lane);
   void DoubleTap(Input& input, const std::string& reason, int lane);

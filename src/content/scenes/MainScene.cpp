@@ -7,9 +7,11 @@
 #include "content/runner/Hoverboards.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/BonusRoadPanel.h"
+#include "content/scenes/ConsumableButtons.h"
 #include "content/scenes/MainPageLayout.h"
 #include "content/scenes/MenuDialogs.h"
 #include "content/scenes/PowerUpTimerPanels.h"
+#include "content/scenes/RunDialogs.h"
 #include "content/scenes/RunFeedbackPanels.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
@@ -19,6 +21,7 @@
 #include "game/core/CheckActiveMain.h"
 #include "game/core/Modules.h"
 #include "game/online/GetCountryPlayer.h"
+#include "game/text/MessageListLanguage.h"
 
 namespace qm::content {
 
@@ -45,6 +48,12 @@ void AddRunFeedback(Engine& engine, GameObject& root, GameObject& page) {
   Modules::parReborn = panels.parReborn;
 }
 
+// The language list (made with the menu's dialogs) relabels the pause dialog.
+void LinkPauseToLanguageList(MainPageScene& scene) {
+  if (auto* languages = scene.dialogs.GetComponentInChildren<MessageListLanguage>(true))
+    languages->pauseBox = scene.page.mesPauseGame;
+}
+
 }  // namespace
 
 void BuildMainScene(Engine& engine) {
@@ -60,15 +69,18 @@ void BuildMainScene(Engine& engine) {
   AddPowerUpModels(engine, root);
   if (GameObject* camera = root.FindDescendant("Main Camera")) AddPowerUpEffects(engine, runner, *camera);
   AddPowerUpTimers(engine, scene.container);
+  AddConsumableButtons(engine, scene.page);
   AddRunFeedback(engine, root, scene.container);
   AddMenuPages(engine, root);
   AddMissionDialogs(engine, scene.page.gameObject(), scene.canvas);
+  BuildRunDialogs(scene.dialogs, scene.page);
   GameObject& panelCanvas = MakeCanvas(engine, "EffectCanvas", 10, &root);
   MakeTransitionPanel(engine, panelCanvas, true);
   AddBonusRoadPanel(engine, panelCanvas);
   // In the main scene, which lives for the whole game: the location routine may take 20 s.
   engine.CreateObject("GetCountryPlayer", &root).AddComponent<GetCountryPlayer>();
   AddMenuDialogs(engine, scene, root);
+  LinkPauseToLanguageList(scene);
 }
 
 }  // namespace qm::content

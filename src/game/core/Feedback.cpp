@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
+#include "game/ui/ButtonItemBuy.h"
 #include "game/ui/ButtonStatus.h"
 
 namespace qm {
@@ -166,9 +167,12 @@ void Modules::ShowMessageBonusRoad(int typeMessage) {
 
 void Modules::SetAllowHoverbike(bool valueSet) {
   if (allowUseHoverbike == valueSet) return;
-  // The head-start button reads the flag when pressed; its lock icon follows it once the in-run
-  // consumable buttons exist.
+  // The head-start button reads the flag when pressed; its lock shows the player why it does not.
   allowUseHoverbike = valueSet;
+  if (GameObject* column = containButtonBuy.get())
+    for (Transform* child : column->transform().children())
+      if (auto* button = child->gameObject().GetComponent<ButtonItemBuy>(); button && button->IsHeadStart())
+        button->ShowLock(!valueSet);
   if (EventLog::enabled()) EventLog::Emit("allow_hoverbike", {{"allowed", valueSet}});
 }
 

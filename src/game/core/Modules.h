@@ -75,6 +75,16 @@ class Modules {
   // Shows the page that follows a game over: the new best score, the run's mystery boxes, or the
   // leaderboard (the main page while the game has none).
   static void ShowPageAfterGameOver(bool newBest);
+  // A run that ends without a revive (the offer ran out or was declined, the buy-keys dialog
+  // was cancelled): the game over, or on a profile's first one the first-play bonus before it.
+  static void EndRunWithoutRevive();
+  // The first-play bonus: 5000 coins and board codeSkisReward, then the bonus box (whose close
+  // runs the game over; without a box the game over runs at once).
+  static void ShowBonusFirst();
+  // What a run leaves in the profile, at a game over and when a paused run is left for the menu:
+  // the interstitial count, the track position, the coins and a strictly better score. True when
+  // the score is a new best.
+  static bool BankRun();
   // One interstitial every timeShowInterstitial game overs.
   static void CheckShowAds();
   // Saves the track position the next run continues from.

@@ -1,5 +1,6 @@
 // The life of a run in the global state: the reset before every run, the paid revive, and the game
 // over that banks the run's coins and best score and saves the track position.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -12,6 +13,7 @@
 #include "game/runner/EnemyController.h"
 #include "game/runner/HeroController.h"
 #include "game/services/ADSController.h"
+#include "game/ui/DialogSupport.h"
 #include "game/ui/PageMainGame.h"
 #include "game/ui/PageNavigation.h"
 #include "game/world/HighItemsController.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr float kResetSpeedGame = 0.78f;
 constexpr float kFirstCoinPitch = 0.95f;
 constexpr int kDistanceEnemyAfterRevive = 2;
+constexpr int kFirstPlayBonusCoins = 5000;
 
 void Hide(const Ref<GameObject>& object) {
   if (GameObject* o = object.get()) o->SetActive(false);
@@ -152,18 +155,21 @@ bool Modules::HandleReborn() {
   return true;
 }
 
-void Modules::HandleGameOver() {
+bool Modules::BankRun() {
   CheckShowAds();
   UpdateIndexRunTerrain();
-  showScorePlay = true;
-  const int banked = coinPlayer;
   totalCoin += coinPlayer;
   SaveCoin();
-  const bool newBest = scorePlayer > totalScore;
-  if (newBest) {
-    totalScore = scorePlayer;
-    SaveScore();
-  }
+  if (!(scorePlayer > totalScore)) return false;
+  totalScore = scorePlayer;
+  SaveScore();
+  return true;
+}
+
+void Modules::HandleGameOver() {
+  showScorePlay = true;
+  const int banked = coinPlayer;
+  const bool newBest = BankRun();
   const char* next = newBest ? "highScore" : totalMysteryBox >= 1 ? "openBox" : "leaderboard";
   if (!newBest && totalMysteryBox >= 1) nextPageOpenBox = "ShowAchievement";
   Emit("game_over", {{"coins", banked},
@@ -188,6 +194,31 @@ void Modules::ShowPageAfterGameOver(bool newBest) {
     return;
   }
   pages::OpenLeaderboard(main);
+}
+
+void Modules::EndRunWithoutRevive() {
+  if (bonusFirst >= 1)
+    HandleGameOver();
+  else
+    ShowBonusFirst();
+}
+
+void Modules::ShowBonusFirst() {
+  totalCoin += kFirstPlayBonusCoins;
+  SaveCoin();
+  if (std::find(listSkisUnlock.begin(), listSkisUnlock.end(), codeSkisReward) == listSkisUnlock.end()) {
+    listSkisUnlock.push_back(codeSkisReward);
+    SaveListSkisUnlock();
+  }
+  bonusFirst = 1;
+  SaveBonusWinFirst();
+  Emit("bonus_first", {{"coins", kFirstPlayBonusCoins}, {"board", codeSkisReward}, {"totalCoin", totalCoin}});
+  GameObject* box = bonusFirstBox.get();
+  if (box == nullptr) {
+    HandleGameOver();  // nothing to show: the run must still end
+    return;
+  }
+  PopUpDialog(*box);
 }
 
 void Modules::CheckShowAds() {

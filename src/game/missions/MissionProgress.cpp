@@ -13,6 +13,7 @@
 #include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
 #include "game/missions/MissionRecords.h"
+#include "game/ui/PageMainGame.h"
 
 namespace qm {
 
@@ -43,10 +44,8 @@ int AddCapped(int total, int amount, int cap) {
 // The consumable buttons of a run show the stock of head starts and boosters, so the main page
 // rebuilds them when a reward changes it.
 void RebuildConsumableButtons() {
-  Component* page = Modules::pageMainGame.get();
-  if (!page) return;  // no main page (tests, the start scene): no buttons to rebuild
-  if (!page->gameObject().SendMessage("ReCreateButtonItemBuys"))
-    log::Warning("the in-run item buttons keep their old counts: the main page does not rebuild them yet");
+  // No main page (tests, the start scene): no buttons to rebuild.
+  if (PageMainGame* page = PageMainGame::Find()) page->ReCreateButtonItemBuys();
 }
 
 // Pays `amount` of a reward kind into the profile; returns what was paid.

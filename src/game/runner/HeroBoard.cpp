@@ -15,22 +15,17 @@ void HeroController::UseSkis() {
   if (!InPlay() || Modules::useBonus || !CheckAniAllowSkis() || Modules::totalSkis < 1) return;
   if (IsYes(Modules::gameGuide) && Modules::stepGuide == 4) {
     Modules::stepGuide = 5;
-    GameObject* panel = Modules::panelGameGuide.get();
-    ui::Text* text = nullptr;
-    if (panel)
-      if (GameObject* t = panel->FindChild("TextGuide")) text = t->GetComponent<ui::Text>();
     if (Modules::totalHeadStart < 1) {
-      if (text) text->SetText(std::string(AllLanguages::playBeginMove[Modules::indexLanguage]));
-      Modules::gameGuide = "NO";
-      Modules::SaveGameGuide();
-      Invoke(kRemoveGuide, 1.0f);
-    } else {
-      if (text) text->SetText(std::string(AllLanguages::playUseHoverbike[Modules::indexLanguage]));
-      Modules::allowUseHoverbike = true;
-      if (panel)
-        if (GameObject* icon = panel->FindChild("IconItemBuy"))
-          if (auto* image = icon->GetComponent<ui::Image>()) image->SetEnabled(true);
+      EndGuide();
+    } else if (GameObject* panel = Modules::panelGameGuide.get()) {
+      if (GameObject* t = panel->FindChild("TextGuide"))
+        if (auto* text = t->GetComponent<ui::Text>())
+          text->SetText(std::string(AllLanguages::playUseHoverbike[Modules::indexLanguage]));
+      if (GameObject* icon = panel->FindChild("IconItemBuy"))
+        if (auto* image = icon->GetComponent<ui::Image>()) image->SetEnabled(true);
     }
+    // The head-start button (which ends the guide) unlocks; without head starts nothing is locked.
+    if (Modules::totalHeadStart >= 1) Modules::SetAllowHoverbike(true);
     if (EventLog::enabled()) EventLog::Emit("guide_step", {{"step", Modules::stepGuide}});
   }
   if (IsYes(Modules::gameGuide) && Modules::stepGuide != 5) return;

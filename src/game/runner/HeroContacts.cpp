@@ -4,7 +4,6 @@
 // the board and a fatal crash. The crash waits a moment, then the save-me offer follows.
 #include <cmath>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +13,7 @@
 #include "game/runner/HeroTuning.h"
 #include "game/runner/PlaySparksSkis.h"
 #include "game/runner/RunCamera.h"
+#include "game/ui/DialogSupport.h"
 #include "game/world/BarrierController.h"
 #include "game/world/BarrierInformation.h"
 #include "game/world/ItemInformation.h"
@@ -353,8 +353,7 @@ void HeroController::ShowBoxSaveMe() {
     Modules::HandleGameOver();
     return;
   }
-  box->SetActive(true);
-  if (auto* animator = box->GetComponent<anim::Animator>()) animator->SetTrigger("TriOpen");
+  PopUpDialog(*box);
   box->SendMessage("StartShowMessage");
   LogEvent("save_me", {{"dialog", true}});
 }

@@ -10,6 +10,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
 #include "game/runner/GroundTrap.h"
@@ -199,6 +200,19 @@ void HeroController::GuideStep(int atStep) {
     }
   }
   LogEvent("guide_step", {{"step", Modules::stepGuide}});
+}
+
+void HeroController::EndGuide() {
+  if (GameObject* panel = Modules::panelGameGuide.get()) {
+    if (GameObject* text = panel->FindChild("TextGuide"))
+      if (auto* t = text->GetComponent<ui::Text>())
+        t->SetText(std::string(AllLanguages::playBeginMove[Modules::indexLanguage]));
+    if (GameObject* icon = panel->FindChild("IconItemBuy"))
+      if (auto* image = icon->GetComponent<ui::Image>()) image->SetEnabled(false);
+  }
+  Modules::gameGuide = "NO";
+  Modules::SaveGameGuide();
+  Invoke(kRemoveGuide, kGuideGoesAfter);
 }
 
 void HeroController::RemoveGuide() {

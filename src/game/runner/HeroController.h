@@ -163,6 +163,8 @@ class HeroController : public ComponentOf<HeroController> {
   // Height of the walkable ground under the centre lane (the track generator places the runner by it).
   float GetGroundNear();
   Vec3 GetOldPoint() const { return oldPointBefore; }
+  // The guide's last words ("begin to move"), saved as done; the panel goes a second later.
+  void EndGuide();
   void RemoveGuide();
   QM_DELAYED_CALL(HeroController, RemoveGuide);
 

@@ -355,10 +355,11 @@ float HeroController::GetGroundNear() {
 void HeroController::CheckCeintBlock() {
   if (!InPlay() || IsYes(Modules::gameGuide) || Modules::useBonus) return;
   RaycastHit hit;
+  // Through SetAllowHoverbike, so the head-start button's lock follows.
   if (!RayFrom(RayOrigin(), kRayUp, hit)) {
-    Modules::allowUseHoverbike = true;
+    Modules::SetAllowHoverbike(true);
   } else if (hit.gameObject->layer() != Layers::kDefault) {
-    Modules::allowUseHoverbike = false;
+    Modules::SetAllowHoverbike(false);
   }
 }
 

@@ -17,6 +17,7 @@ constexpr float kFallCheckHeight = 5.5f;   // ground within this distance counts
 constexpr float kLowCeilingMargin = 3.6f;  // a sneakers jump needs this much headroom above its top
 constexpr Vec3 kRayDown{0.0f, -1.0f, 0.0f};
 constexpr float kChallengeBannerSeconds = 2.0f;  // the banner shows a collected letter this long
+constexpr float kGuideGoesAfter = 1.0f;          // the guide's last words stay this long
 constexpr Vec3 kRayUp{0.0f, 1.0f, 0.0f};
 constexpr float kStackedHitStep = 0.1f;  // a ground ray restarts this far below a hit it looks through
 constexpr int kMaxStackedHits = 6;

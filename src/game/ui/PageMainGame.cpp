@@ -423,7 +423,7 @@ void PageMainGame::EndIntro() {
       else
         status->Enable();
     }
-  gameObject().SendMessage("CreateButtonItemBuys");
+  CreateButtonItemBuys();
   SetupCharacterPlay();
   Invoke(kCheckAvatarEnemy, kMarkerCheckEvery);
   Show(Modules::panelMissions, false);

@@ -17,6 +17,7 @@
 // pixels of the 480 x 800 screen and scale with the real screen; the sensitivity setting
 // lengthens or shortens them (Modules::UpdateValueSensitivity).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,6 +33,8 @@
 
 namespace qm {
 
+class ButtonItemBuy;
+
 class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner, public GestureListener {
  public:
   static constexpr Vec2 kNoTap{-1000.0f, -1000.0f};
@@ -46,6 +49,8 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   static constexpr float kMarkerCheckEvery = 1.0f;
   static constexpr float kChallengeBannerSeconds = 2.0f;
   static constexpr int kRateAfterGames = 3;
+  static constexpr float kFirstItemButtonY = 0.0f;  // the consumable buttons' places in their column
+  static constexpr float kSecondItemButtonY = 120.0f;
 
   // ---- Scene fields, declared once in PageMainGameFieldList.inc
 #define QM_PAGE_OBJECT(name, shared) Ref<GameObject> name;
@@ -127,6 +132,17 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   void ButtonChallengeClick();
   // Shows each navigation button whose page or dialog exists and hides the others.
   void UpdateNavigation();
+
+  // ---- The in-run consumable buttons (PageMainGameItemBuys.cpp)
+  // At the start of play: a head-start button while head starts are owned (at the bottom), a
+  // score-booster button above it (or at the bottom alone); the head start locked.
+  void CreateButtonItemBuys();
+  // One button from the template, `totalTime` being the count it shows; null (and a warning)
+  // without a template or column.
+  ButtonItemBuy* CallButtonItemBuy(float pointX, float pointY, const SpriteRef& iconButton, int totalTime,
+                                   std::string_view codeItem);
+  // The stock changed (a reward): the buttons are made anew during a run, removed between runs.
+  void ReCreateButtonItemBuys();
 
   // ---- Banners, counters and the score-to-beat marker
   void ShowMissionsChallenge();

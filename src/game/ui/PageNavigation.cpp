@@ -48,8 +48,8 @@ void ReturnToMainPage(GameObject* from, bool play) {
   if (!page) return;
   if (Modules::statusGame == StatusGame::over) {
     page->ResetGame();
-  } else if (play && !page->gameObject().SendMessage("CheckTapNow")) {
-    log::Warning("the main page cannot start a run by itself yet; a tap starts it");
+  } else if (play) {
+    page->CheckTapNow();
   }
 }
 

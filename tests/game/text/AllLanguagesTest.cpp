@@ -213,6 +213,7 @@ TEST(AllLanguagesTable, HoldsEveryKeyTheGameReads) {
       "playUseHoverbike",
       "playBeginMove",
       "playSaveMe",
+      "playPaused",
       "playSetting",
       "playGoHome",
       "playStartIn",
