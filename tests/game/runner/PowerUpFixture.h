@@ -20,14 +20,19 @@ class PowerUpWorld : public RunnerWorld {
  protected:
   PowerUpWorld() {
     Engine::BuildScope build(engine);
-    GameObject& container = engine.CreateObject("ContainMesItems");
-    container.AddComponent<ui::RectTransform>();
-    auto& stack = container.AddComponent<HudStack>();
-    stack.floorY = -30.0f;
-    stack.box.linearDamping = 2.0f;
-    Modules::containMesItems = &container;
+    Modules::containMesItems = &StackColumn("ContainMesItems", -30.0f);
     Modules::panelShowEatItemsLeft = &Template("Left");
     Modules::panelShowEatItemsRight = &Template("Right");
+  }
+
+  // A HUD column whose elements rest with their centres at 0 and above.
+  GameObject& StackColumn(const std::string& name, float floorY) {
+    GameObject& column = engine.CreateObject(name);
+    column.AddComponent<ui::RectTransform>();
+    auto& stack = column.AddComponent<HudStack>();
+    stack.floorY = floorY;
+    stack.box.linearDamping = 2.0f;
+    return column;
   }
 
   GameObject& Template(const std::string& name) {

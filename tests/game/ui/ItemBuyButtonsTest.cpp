@@ -20,12 +20,7 @@ class ItemBuyButtons : public PowerUpWorld {
   ItemBuyButtons() {
     Engine::BuildScope build(engine);
     page = &engine.CreateObject("CamContent").AddComponent<PageMainGame>();
-    GameObject& column = engine.CreateObject("ContainButtonBuy");
-    column.AddComponent<ui::RectTransform>();
-    auto& stack = column.AddComponent<HudStack>();
-    stack.floorY = -60.0f;
-    stack.box.linearDamping = 2.0f;
-    Modules::containButtonBuy = &column;
+    Modules::containButtonBuy = &StackColumn("ContainButtonBuy", -60.0f);
     page->panelShowBuyItems = &ButtonTemplate();
     guide = &engine.CreateObject("PanelGameGuide");
     guide->AddComponent<ui::RectTransform>();
