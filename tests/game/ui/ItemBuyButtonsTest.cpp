@@ -106,7 +106,9 @@ TEST_F(ItemBuyButtons, TheStartOfPlayMakesAButtonPerConsumableOwnedInItsPlace) {
     ButtonItemBuy* booster = Button(ButtonItemBuy::kScoreBooster);
     ASSERT_EQ(head != nullptr, c.headStartY >= 0) << label;
     ASSERT_EQ(booster != nullptr, c.boosterY >= 0) << label;
-    if (head) EXPECT_TRUE(Locked(*head)) << "locked until the runner finds open sky";
+    if (head) {
+      EXPECT_TRUE(Locked(*head)) << "locked until the runner finds open sky";
+    }
     Settle();
     if (head) {
       EXPECT_NEAR(Height(*head), c.headStartY, 1.0f) << label;
