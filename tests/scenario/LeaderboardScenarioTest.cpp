@@ -27,18 +27,20 @@ class LeaderboardScenario : public ::testing::TestWithParam<Language> {};
 TEST_P(LeaderboardScenario, AGameOverPostsToTheEmbeddedServerAndTheWorldTableRanksThePlayerFirst) {
   TempDir data;
   const auto shot = PictureFolder(data) / ("leaderboard-" + std::string(GetParam().code) + ".png");
-  // Seed 7's run meets the oncoming train at about 23 s: a new best, so its page comes first. On
+  // Seed 7's run meets the oncoming train at about 22 s and the save-me offer runs out 3 s later
+  // (the first-play bonus has been given): a new best, so its page comes first. On
   // the leaderboard the player opens the world tab and watches the double-coins video (it loads in
   // 0.5 s and runs 5 s; its close button pays).
   const std::string steps =
-      "17.5 swipe right\n18.7 swipe up\n24 click MainGame/PagesCanvas/ContainHighScore\n"
-      "25 click " +
-      std::string(kPage) + "/TabWorld\n26 click " + std::string(kPage) +
-      "/PanelResult/ButDoubleCoin\n33 click ADSController/HouseAds/Card/ButtonClose\n"
-      "35 screenshot \"" +
-      shot.string() + "\"\n35 dump\n38 dump\n";
-  const std::string script = std::to_string(kClickPlayAt - 0.2) + " set gameGuide NO\n" + ClickPlayLine() +
-                             ShiftScript(steps, kRunInPlayAt - 5.0) + "39 quit\n";
+      "17.5 swipe right\n18.7 swipe up\n27 click MainGame/PagesCanvas/ContainHighScore\n"
+      "28 click " +
+      std::string(kPage) + "/TabWorld\n29 click " + std::string(kPage) +
+      "/PanelResult/ButDoubleCoin\n36 click ADSController/HouseAds/Card/ButtonClose\n"
+      "38 screenshot \"" +
+      shot.string() + "\"\n38 dump\n41 dump\n";
+  const std::string settle = std::to_string(kClickPlayAt - 0.2);
+  const std::string script = settle + " set gameGuide NO\n" + settle + " set bonusFirst 1\n" + ClickPlayLine() +
+                             ShiftScript(steps, kRunInPlayAt - 5.0) + "42 quit\n";
   const GameRun run =
       RunGame({"--headless", "--log-events", "--seed", "7", "--system-language", GetParam().system, "--data-dir",
                (data.path() / "profile").string(), "--script", data.Write("script.txt", script).string()});

@@ -1,7 +1,8 @@
 // A first run through the real headless game as a player makes it: a click on play starts the run, the
 // runner crashes, the save-me offer takes a key, the runner crashes again, the second offer (two
 // keys) runs out, the first-play bonus box follows, its button banks the run and shows the new
-// best score, and a tap there lands on the menu with the run's coins and the bonus in the profile.
+// best score and the leaderboard, whose home button lands on the menu with the run's coins and the
+// bonus in the profile.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -30,8 +31,11 @@ TEST(RunDialogsScenario, ReviveWithAKeyThenLetTheSecondOfferRunOutAndLandOnTheMe
                                      "17 swipe right\n"
                                      "23 click MainGame/DialogCanvas/MesBonusFirst/Box/ButtonClose\n"
                                      "24 click MainGame/PagesCanvas/ContainHighScore\n"
-                                     "25 dump\n"
-                                     "25.1 quit\n");
+                                     "25 click " +
+                                     std::string(kLeaderboardHome) +
+                                     "\n"
+                                     "26 dump\n"
+                                     "26.1 quit\n");
   const auto profile = data.path() / "profile";
   const GameRun run = RunGame(
       {"--headless", "--log-events", "--seed", "7", "--data-dir", profile.string(), "--script", script.string()});
