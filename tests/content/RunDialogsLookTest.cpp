@@ -163,7 +163,9 @@ TEST_F(RunDialogsLook, TheButtonsReachTheirHandlers) {
   bool gameOver = false;
   for (const Json& e : events()) gameOver = gameOver || e["event"].AsString() == "game_over";
   EXPECT_TRUE(gameOver);
-  EXPECT_EQ(Modules::statusGame, StatusGame::menu);
+  EXPECT_EQ(Modules::statusGame, StatusGame::over) << "the run stays over while its result page shows";
+  ASSERT_TRUE(Modules::containAchievement);
+  EXPECT_TRUE(Modules::containAchievement->activeSelf()) << "no new best: the leaderboard follows";
 
   // A tap on the box is not a tap beside it; a tap beside it declines the offer.
   OpenSaveMe();
