@@ -234,6 +234,8 @@ TEST_F(MainPageTest, TheScoreToBeatMarkerAppearsOnTheSixthCheck) {
   EXPECT_FLOAT_EQ(Modules::totalScoreNow, 1234.0f);
   EXPECT_EQ(marker.FindChild("TextHighScore")->GetComponent<ui::Text>()->text(),
             std::string(AllLanguages::playHighScore[0]));
+  EXPECT_TRUE(marker.FindChild("Avatar")->GetComponent<ui::Image>()->sprite.valid())
+      << "the stand-in avatar, not a blank square";
 }
 
 TEST_F(MainPageTest, TheFirstRunShowsTheGuideAndAnOnlineRaceSkipsIt) {
@@ -246,6 +248,10 @@ TEST_F(MainPageTest, TheFirstRunShowsTheGuideAndAnOnlineRaceSkipsIt) {
   EXPECT_TRUE(guide.activeSelf());
   EXPECT_EQ(guide.FindChild("TextGuide")->GetComponent<ui::Text>()->text(),
             std::string(AllLanguages::playSwipeLeft[0]));
+  // The arrow's icon points up; shown under "swipe left", it must point left.
+  const Vec3 pointing = guide.FindChild("ArrowGuide")->FindChild("Picture")->transform().up();
+  EXPECT_NEAR(pointing.x, -1.0f, 1e-4f);
+  EXPECT_NEAR(pointing.y, 0.0f, 1e-4f);
   EXPECT_EQ(Modules::distanceEnemy, 2);
   EXPECT_FALSE(Modules::allowUseHoverbike);
 

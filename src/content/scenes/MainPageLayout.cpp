@@ -215,9 +215,15 @@ void BuildHud(Engine& engine, GameObject& container, PageMainGame& page) {
   ui::Text& text = AddText(guideText, "", 30, kWhite);
   text.bestFit = true;
   text.minSize = 14;
-  GameObject& arrow = MakeRect(engine, "ArrowGuide", guide, {0.5f, 0}, {96, 96}, {0, 8});
+  // Turning about its own centre, 8 units above the panel's bottom edge.
+  GameObject& arrow = MakeRect(engine, "ArrowGuide", guide, {0.5f, 0}, {96, 96}, {0, 8 + 48});
+  arrow.GetComponent<ui::RectTransform>()->SetPivot({0.5f, 0.5f});
   arrow.transform().SetLocalEulerAngles({0, 0, 0});
-  AddImage(arrow, kWhite).sprite = ui::IconLibrary::Of(engine).Find(icons::kArrow);
+  // The runner turns the arrow from its rest pointing left (the first swipe the guide asks for):
+  // 180 degrees for right, 270 for up, 90 for down. The icon itself points up.
+  GameObject& arrowPicture = MakeRect(engine, "Picture", arrow, {0.5f, 0.5f}, {96, 96}, {0, 0});
+  arrowPicture.transform().SetLocalEulerAngles({0, 0, 90});
+  AddImage(arrowPicture, kWhite).sprite = ui::IconLibrary::Of(engine).Find(icons::kArrow);
   GameObject& itemIcon = MakeRect(engine, "IconItemBuy", guide, {0, 0}, {80, 80}, {0, -120});
   AddImage(itemIcon, kWhite).SetEnabled(false);
   page.panelGameGuide = &guide;

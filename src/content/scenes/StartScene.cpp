@@ -6,6 +6,7 @@
 #include "content/icons/AppIcon.h"
 #include "content/icons/Flags.h"
 #include "content/icons/ItemIcons.h"
+#include "content/icons/MenuIcons.h"
 #include "content/missions/MissionDialogs.h"
 #include "content/models/track/PickupModels.h"
 #include "content/scenes/SaveNoticePanel.h"
@@ -39,6 +40,10 @@ void FillItemResources(Engine& engine, ListResourcesGame& list) {
     list.listIconItem.push_back(ItemIconName(kind));
   list.iconHeadStart = ItemIconName(TypeItems::headStart);
   list.iconScoreBooster = ItemIconName(TypeItems::scoreBooster);
+  // The stand-in picture of a player without an avatar of their own (the score-to-beat marker,
+  // an opponent without a picture).
+  icons::RegisterMenuIcons(engine);
+  list.iconAvatarNull = std::string(icons::kAvatar);
   list.listIconBonus = RewardIcons();
   for (int i = 0; i < models::kMissionItemCount; ++i)
     list.listMissions.push_back({MissionItemIconName(i), models::MissionItemTemplate(i)});
