@@ -120,10 +120,13 @@ std::string WorldBody(std::mt19937&) { return "table=useQuillmarsh&limit=30"; }
 std::string CountryBody(std::mt19937& r) {
   return std::string("table=useQuillmarsh&limit=30&country=") + kCountries[r() % 10];
 }
+// Half the posts come from stored players, half from new ones; a player keeps the name and the
+// country the fill gave them, as players do between runs.
 std::string PostBody(std::mt19937& r) {
-  return "table=useQuillmarsh&idUser=player-" + std::to_string(r() % (kPlayers * 2)) +
-         "&name=Player+posting&avatar=Null&score=" + std::to_string(r() % 6'000'000) +
-         "&country=" + kCountries[r() % 10] + "&win=" + std::to_string(r() % 2) + "&lose=0&fail=0";
+  const std::string id = std::to_string(r() % (kPlayers * 2));
+  return "table=useQuillmarsh&idUser=player-" + id + "&name=Player+" + id + "&avatar=Null&score=" +
+         std::to_string(r() % 6'000'000) + "&country=" + kCountries[std::stoul(id) % 10] +
+         "&win=" + std::to_string(r() % 2) + "&lose=" + std::to_string(r() % 2) + "&fail=0";
 }
 
 // Runs state.range(0) keep-alive clients for kSecondsPerCase and reports rate and latency.
@@ -187,6 +190,36 @@ void PostScore(benchmark::State& state, const std::string& kind) {
   Load(state, Start(kind).port, "/PostScoreQM.php", PostBody, "Done");
 }
 
+// Posts straight into the store from state.range(0) threads, without HTTP: what the writer
+// alone keeps up with (the same players and scores as PostScore).
+void StorePost(benchmark::State& state, const std::string& kind) {
+  Store& store = Start(kind).server->store();
+  const IdHasher hasher(test::kTestKey);
+  const int threadCount = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> posts{0};
+    std::vector<std::thread> threads;
+    const Clock::time_point begin = Clock::now();
+    for (int t = 0; t < threadCount; ++t) {
+      threads.emplace_back([&, t] {
+        std::mt19937 random(static_cast<unsigned>(t * 7919 + 1));
+        while (!stop) {
+          const int id = static_cast<int>(random() % (kPlayers * 2));
+          store.Post({hasher.Hash("player-" + std::to_string(id)), "Player " + std::to_string(id), "Null",
+                      kCountries[id % 10], static_cast<int64_t>(random() % 6'000'000), int64_t(random() % 2),
+                      int64_t(random() % 2), 0, int64_t{kPlayers} + posts.fetch_add(1)});
+        }
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(kSecondsPerCase));
+    stop = true;
+    for (std::thread& t : threads) t.join();
+    state.counters["posts_per_s"] =
+        static_cast<double>(posts.load()) / std::chrono::duration<double>(Clock::now() - begin).count();
+  }
+}
+
 // The world table's query alone, without HTTP: the storage's share of a GetScore.
 void WorldQuery(benchmark::State& state, const std::string& kind) {
   Store& store = Start(kind).server->store();
@@ -204,6 +237,7 @@ BENCHMARK(Static)->Name("StaticReply")->Apply(EachCase);
 BENCHMARK_CAPTURE(GetScore, sqlite, std::string("sqlite"))->Apply(EachCase);
 BENCHMARK_CAPTURE(GetScoreCountry, sqlite, std::string("sqlite"))->Apply(EachCase);
 BENCHMARK_CAPTURE(PostScore, sqlite, std::string("sqlite"))->Apply(EachCase);
+BENCHMARK_CAPTURE(StorePost, sqlite, std::string("sqlite"))->Apply(EachCase);
 BENCHMARK_CAPTURE(GetScore, postgresql, std::string("postgresql"))->Apply(EachCase);
 BENCHMARK_CAPTURE(GetScoreCountry, postgresql, std::string("postgresql"))->Apply(EachCase);
 BENCHMARK_CAPTURE(PostScore, postgresql, std::string("postgresql"))->Apply(EachCase);

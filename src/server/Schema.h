@@ -20,6 +20,8 @@ inline constexpr std::string_view kCreateVersionTable =
 inline constexpr std::string_view kReadVersion = "SELECT COALESCE(MAX(version), 0) FROM schema_version";
 inline constexpr std::string_view kWriteVersion = "INSERT INTO schema_version (version) VALUES ($1)";
 
+// The ranking rules of a post, as one upsert. The SQLite store keeps the same rules in steps that
+// write only what changed (SqliteStore.cpp); the protocol tests run on both stores.
 // $1 id_hash, $2 name, $3 avatar, $4 country, $5 score, $6 time, $7 win, $8 lose, $9 fail.
 inline constexpr std::string_view kPost =
     "INSERT INTO players (id_hash, name, avatar, country, score, score_time, wins, wins_time, losses, fails) "

@@ -10,6 +10,9 @@
 // a checkpoint syncs the disk, and on the writer it stalled every post queued behind it. The log
 // is bounded all the same: once it holds `maxFrames`, the writer waits for a checkpoint to copy
 // all of it, and its next transaction starts the log over.
+//
+// A post writes only the columns it changes (PostWriter), so an index page is written only when
+// the post moves the player in that ranking; the file's pages are read through a memory map.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 
 #include "server/Schema.h"
@@ -72,6 +76,12 @@ class Statement {
     const unsigned char* text = sqlite3_column_text(stmt_, column);
     return text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt_, column)) : std::string();
   }
+  // Valid until the next step or reset.
+  std::string_view View(int column) const {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    return text ? std::string_view(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt_, column))
+                : std::string_view();
+  }
   int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
  private:
@@ -89,6 +99,9 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
   std::array<int, 16> index_{};
 };
+
+// Files up to this size are mapped whole (SQLite's own build limit may map less).
+constexpr int64_t kMapBytes = int64_t{2} << 30;
 
 void Exec(sqlite3* db, std::string_view sql) {
   char* error = nullptr;
@@ -115,6 +128,9 @@ class Connection {
     try {
       Exec(db_, "PRAGMA journal_mode=WAL");
       Exec(db_, "PRAGMA synchronous=NORMAL");
+      // Pages of the file are read through a map rather than copied by a read call each: a
+      // post reads a few leaves the page cache does not hold, a table query a few dozen.
+      Exec(db_, "PRAGMA mmap_size=" + std::to_string(kMapBytes));
     } catch (...) {
       sqlite3_close(db_);
       throw;
@@ -143,6 +159,9 @@ class Connection {
   std::vector<std::pair<std::string_view, std::unique_ptr<Statement>>> statements_;
 };
 
+constexpr std::string_view kBegin = "BEGIN IMMEDIATE";
+constexpr std::string_view kCommit = "COMMIT";
+
 void BindPost(Statement& s, const PlayerPost& p) {
   s.Bind(1, p.idHash);
   s.Bind(2, p.name);
@@ -161,11 +180,88 @@ std::vector<TableRow> ReadRows(Statement& s) {
   return rows;
 }
 
+// Writes a post by kPost's rules but only what it changes: SQLite rewrites an index whenever an
+// UPDATE sets one of its columns, even to the value it had, so one upsert setting every column
+// dirtied a leaf of every index (four random pages) for each post. Here the row is read first; a
+// new player is inserted by kPost, a known one updated by its rowid in one statement that sets
+// only the columns that change, so the world and country indexes move only for a better score,
+// the country index for a new country and the multiplayer index for a win. On the writer only.
+class PostWriter {
+ public:
+  explicit PostWriter(Connection& connection) : connection_(connection) {}
+
+  void Write(const PlayerPost& p) {
+    Statement& read = connection_.Prepared(kRead);
+    read.Bind(1, p.idHash);
+    if (!read.Step()) {
+      Statement& insert = connection_.Prepared(schema::kPost);
+      BindPost(insert, p);
+      insert.Step();
+      return;
+    }
+    const int64_t rowid = read.Int(0);
+    unsigned changes = 0;
+    if (read.View(2) != p.name || read.View(3) != p.avatar || p.lose > 0 || p.fail > 0) changes |= kProfile;
+    if (read.View(4) != p.country) changes |= kCountry;
+    if (p.score > read.Int(1)) changes |= kScore;
+    if (p.win > 0) changes |= kWins;
+    read.Reset();
+    if (changes == 0) return;
+    Statement& update = Update(changes);
+    update.Bind(1, rowid);
+    if (changes & kProfile) {
+      update.Bind(2, p.name);
+      update.Bind(3, p.avatar);
+      update.Bind(4, p.lose);
+      update.Bind(5, p.fail);
+    }
+    if (changes & kCountry) update.Bind(6, p.country);
+    if (changes & (kScore | kWins)) update.Bind(8, p.timeMicros);
+    if (changes & kScore) update.Bind(7, p.score);
+    if (changes & kWins) update.Bind(9, p.win);
+    update.Step();
+  }
+
+ private:
+  static constexpr std::string_view kRead =
+      "SELECT rowid, score, name, avatar, country FROM players WHERE id_hash = $1";
+  // Parts of the update, each with the columns one index (or none) covers. $1 is the rowid.
+  enum : unsigned { kProfile = 1, kCountry = 2, kScore = 4, kWins = 8 };
+  static constexpr std::array<std::string_view, 4> kParts = {
+      "name = $2, avatar = $3, losses = losses + $4, fails = fails + $5",
+      "country = $6",
+      "score = $7, score_time = $8",
+      "wins = wins + $9, wins_time = $8",
+  };
+
+  // One statement for each set of changing parts, prepared on first use.
+  Statement& Update(unsigned changes) {
+    std::unique_ptr<Statement>& update = updates_[changes];
+    if (!update) {
+      std::string sql = "UPDATE players SET ";
+      for (size_t part = 0; part < kParts.size(); ++part) {
+        if (!(changes & (1u << part))) continue;
+        if (!sql.ends_with("SET ")) sql += ", ";
+        sql += kParts[part];
+      }
+      sql += " WHERE rowid = $1";
+      update = std::make_unique<Statement>(connection_.db(), sql);
+    }
+    return *update;
+  }
+
+  Connection& connection_;
+  std::array<std::unique_ptr<Statement>, 16> updates_;
+};
+
 // Copies the log back into the database file in the background (see the top of the file).
 class Checkpointer {
  public:
   Checkpointer(const std::string& path, const SqliteLogLimits& limits) : limits_(limits), connection_(path) {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "qm-checkpoint");
+      Run();
+    });
   }
   ~Checkpointer() {
     {
@@ -266,7 +362,10 @@ class SqliteStore : public Store {
     sqlite3_wal_hook(writer_.db(), &SqliteStore::OnCommit, this);
     Migrate();
     checkpointer_ = std::make_unique<Checkpointer>(path_, limits);
-    writerThread_ = std::thread([this] { WriteQueued(); });
+    writerThread_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "qm-sqlite-write");
+      WriteQueued();
+    });
   }
 
   ~SqliteStore() override {
@@ -279,11 +378,11 @@ class SqliteStore : public Store {
   }
 
   void Post(const PlayerPost& post) override {
-    QueuedPost mine{&post, false, nullptr};
+    QueuedPost mine{&post, false, nullptr, {}};
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&mine);
     posted_.notify_one();
-    written_.wait(lock, [&] { return mine.done; });
+    mine.written.wait(lock, [&] { return mine.done; });
     if (mine.error) std::rethrow_exception(mine.error);
   }
 
@@ -367,10 +466,13 @@ class SqliteStore : public Store {
   }
 
  private:
+  // Lives on the posting thread's stack until `done`. Each post has its own condition, so a
+  // commit wakes only the posters of its group rather than every poster waiting.
   struct QueuedPost {
     const PlayerPost* post;
     bool done = false;
     std::exception_ptr error;
+    std::condition_variable written;
   };
 
   // The writer's own thread: it writes whatever queued up while it wrote the last group, so a
@@ -391,12 +493,14 @@ class SqliteStore : public Store {
         error = std::current_exception();
       }
       lock.lock();
+      // Notified under the lock: a poster cannot see `done`, return and take its condition away
+      // before the notification has been given.
       for (QueuedPost* queued : group) {
         queued->error = error;
         queued->done = true;
+        queued->written.notify_one();
       }
       group.clear();
-      written_.notify_all();
     }
   }
 
@@ -404,14 +508,10 @@ class SqliteStore : public Store {
   template <typename Posts, typename PostOf>
   void WriteInOneTransaction(const Posts& posts, PostOf postOf) {
     std::lock_guard lock(writeMutex_);
-    Exec(writer_.db(), "BEGIN IMMEDIATE");
+    writer_.Prepared(kBegin).Step();
     try {
-      Statement& s = writer_.Prepared(schema::kPost);
-      for (const auto& post : posts) {
-        BindPost(s, postOf(post));
-        s.Step();
-      }
-      Exec(writer_.db(), "COMMIT");
+      for (const auto& post : posts) postWriter_.Write(postOf(post));
+      writer_.Prepared(kCommit).Step();
     } catch (...) {
       Rollback(writer_.db());
       throw;
@@ -450,9 +550,9 @@ class SqliteStore : public Store {
   std::string path_;
   std::mutex writeMutex_;
   Connection writer_;
+  PostWriter postWriter_{writer_};
   std::mutex queueMutex_;
   std::condition_variable posted_;
-  std::condition_variable written_;
   std::vector<QueuedPost*> queue_;
   bool stopping_ = false;
   std::mutex poolMutex_;

@@ -85,9 +85,12 @@ std::unique_ptr<Store> OpenStore(const std::string& url);
 
 // The SQLite write-ahead log, in frames (one page each): a background checkpoint starts once
 // `checkpointFrames` are waiting, and a log of `maxFrames` holds the writer until it is copied.
+// That hold lasts a checkpoint and its disk sync (a tenth of a second and more on a busy disk), and
+// a post that moves a player in the rankings writes five or six frames, so the log (256 MB by default) takes a second or more of the
+// busiest posting between holds.
 struct SqliteLogLimits {
   int checkpointFrames = 1000;
-  int maxFrames = 16384;
+  int maxFrames = 65536;
 };
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, const SqliteLogLimits& limits = {});
 std::unique_ptr<Store> OpenPostgresStore(const std::string& connection);

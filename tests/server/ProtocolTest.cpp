@@ -157,6 +157,84 @@ TEST_P(ProtocolTest, EqualScoresRankByWhoReachedThemFirst) {
   EXPECT_EQ(World(), "Early;Null;100\nLate;Null;100\nThird;Null;100\n");
 }
 
+// A post changes only what it brings: each step below changes one thing (or nothing), the last
+// everything at once; after each the stored player and the tables show exactly that.
+TEST_P(ProtocolTest, EachPartOfAPostIsStoredOnItsOwn) {
+  struct Step {
+    const char* what;
+    const char* name;
+    const char* avatar;
+    const char* country;
+    int64_t score;
+    int win, lose, fail;
+    const char* stored;  // name;avatar;country;score;wins;losses;fails
+  };
+  const char* pic = "https://pics.example.test/a.png";
+  const std::vector<Step> steps = {
+      {"the first post", "Ann", "Null", "DE", 100, 0, 0, 0, "Ann;Null;DE;100;0;0;0"},
+      {"the same post again", "Ann", "Null", "DE", 100, 0, 0, 0, "Ann;Null;DE;100;0;0;0"},
+      {"a lower score", "Ann", "Null", "DE", 40, 0, 0, 0, "Ann;Null;DE;100;0;0;0"},
+      {"a new avatar", "Ann", pic, "DE", 50, 0, 0, 0, "Ann;https://pics.example.test/a.png;DE;100;0;0;0"},
+      {"a loss", "Ann", pic, "DE", 10, 0, 2, 0, "Ann;https://pics.example.test/a.png;DE;100;0;2;0"},
+      {"a fail", "Ann", pic, "DE", 10, 0, 0, 3, "Ann;https://pics.example.test/a.png;DE;100;0;2;3"},
+      {"a new country", "Ann", pic, "FR", 10, 0, 0, 0, "Ann;https://pics.example.test/a.png;FR;100;0;2;3"},
+      {"wins with a lower score", "Ann", pic, "FR", 10, 2, 0, 0, "Ann;https://pics.example.test/a.png;FR;100;2;2;3"},
+      {"a better score", "Ann", pic, "FR", 300, 0, 0, 0, "Ann;https://pics.example.test/a.png;FR;300;2;2;3"},
+      {"everything at once", "Annie", "Null", "DE", 400, 1, 1, 1, "Annie;Null;DE;400;3;3;4"},
+  };
+  const std::string idHash = IdHasher(kTestKey).Hash("device-a");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_EQ(PostScore("device-a", step.name, step.score, step.country, step.win, step.lose, step.fail, step.avatar)
+                  .body,
+              "Done");
+    PlayerRecord r;
+    ASSERT_TRUE(server_->store().Find(idHash, r));
+    EXPECT_EQ(r.name + ";" + r.avatar + ";" + r.country + ";" + std::to_string(r.score) + ";" +
+                  std::to_string(r.wins) + ";" + std::to_string(r.losses) + ";" + std::to_string(r.fails),
+              step.stored);
+    const std::string row = r.name + ";" + r.avatar + ";" + std::to_string(r.score) + "\n";
+    EXPECT_EQ(World(), row);
+    EXPECT_EQ(Country(r.country), row);
+    EXPECT_EQ(Country(r.country == "DE" ? "FR" : "DE"), "null");
+    EXPECT_EQ(Multiplayer(), r.wins > 0 ? r.name + ";" + r.avatar + ";" + std::to_string(r.wins) + "\n" : "null");
+  }
+  EXPECT_EQ(server_->store().PlayerCount(), 1);
+}
+
+TEST_P(ProtocolTest, EqualWinsRankByWhoReachedThemFirst) {
+  ASSERT_EQ(PostScore("device-a", "Ann", 10, "DE", 1).body, "Done");
+  ASSERT_EQ(PostScore("device-b", "Bo", 10, "DE", 2).body, "Done");
+  // Ann reaches 2 wins after Bo did; a post without a win changes nothing of it.
+  ASSERT_EQ(PostScore("device-a", "Ann", 10, "DE", 1).body, "Done");
+  ASSERT_EQ(PostScore("device-b", "Bo", 900, "DE", 0).body, "Done");
+  EXPECT_EQ(Multiplayer(), "Bo;Null;2\nAnn;Null;2\n");
+  ASSERT_EQ(PostScore("device-a", "Ann", 10, "DE", 1).body, "Done");
+  EXPECT_EQ(Multiplayer(), "Ann;Null;3\nBo;Null;2\n");
+}
+
+// Posts that are written together (one transaction) apply in turn, also for the same player.
+TEST_P(ProtocolTest, PostsOfOnePlayerInOneBatchApplyInTurn) {
+  const std::string a = IdHasher(kTestKey).Hash("device-a");
+  const std::string b = IdHasher(kTestKey).Hash("device-b");
+  server_->store().PostMany({{a, "Ann", "Null", "DE", 100, 1, 0, 0, 1},
+                             {b, "Bo", "Null", "FR", 50, 0, 1, 0, 2},
+                             {a, "Ann", "Null", "FR", 80, 1, 0, 1, 3},
+                             {a, "Annie", "Null", "FR", 120, 0, 2, 0, 4},
+                             {b, "Bo", "Null", "FR", 120, 0, 0, 0, 5}});
+  PlayerRecord r;
+  ASSERT_TRUE(server_->store().Find(a, r));
+  EXPECT_EQ(r.name, "Annie");
+  EXPECT_EQ(r.country, "FR");
+  EXPECT_EQ(r.score, 120);
+  EXPECT_EQ(r.wins, 2);
+  EXPECT_EQ(r.losses, 2);
+  EXPECT_EQ(r.fails, 1);
+  // Both reached 120, Annie first.
+  EXPECT_EQ(Country("FR"), "Annie;Null;120\nBo;Null;120\n");
+  EXPECT_EQ(server_->store().PlayerCount(), 2);
+}
+
 TEST_P(ProtocolTest, ASqlQuoteInANameIsStoredAsText) {
   ASSERT_EQ(PostScore("device-'a", "O'Neil' OR '1'='1", 10).body, "Done");
   EXPECT_EQ(World(), "O'Neil' OR '1'='1;Null;10\n");
