@@ -35,10 +35,30 @@ GameObject& AirPickup(Engine& engine, GameObject& pool, const std::string& name,
   return o;
 }
 
-// A burst of sparks: gold for coins, white for the rest, small and short.
+// A few large glints that rise slowly and fade, over the sparks.
+void AddGlints(Engine& engine, GameObject& sparkle, Color colour) {
+  auto& ps = engine.CreateObject("Glints", &sparkle).AddComponent<ParticleSystem>();
+  ps.playOnAwake = false;
+  ps.loop = false;
+  ps.duration = 0.3f;
+  ps.rateOverTime = 0.0f;
+  ps.bursts = {{0.0f, 5}};
+  ps.startLifetime = {0.35f, 0.55f};
+  ps.startSpeed = {0.6f, 1.6f};
+  ps.startSize = {0.35f, 0.6f};
+  const Color pale{0.5f + 0.5f * colour.r, 0.5f + 0.5f * colour.g, 0.5f + 0.5f * colour.b, 1.0f};
+  ps.startColor = pale;
+  ps.coneAngle = 60.0f;
+  ps.gravity = {0.0f, 1.5f, 0.0f};  // they float up
+  ps.colorOverLifetime[1] = {pale.r, pale.g, pale.b, 0.0f};
+  ps.sizeOverLifetime[1] = 1.4f;
+}
+
+// A burst of sparks with a few glints over them: gold for coins, white for the rest, short.
 GameObject& Sparkle(Engine& engine, GameObject& pool, const std::string& name, Color colour, AudioClipRef sound) {
   GameObject& o = engine.CreateObject(name, &pool);
   o.AddComponent<PlayParticle>().audioPlay = std::move(sound);
+  AddGlints(engine, o, colour);
   GameObject& sparks = engine.CreateObject("Sparks", &o);
   auto& ps = sparks.AddComponent<ParticleSystem>();
   ps.playOnAwake = false;

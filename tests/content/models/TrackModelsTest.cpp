@@ -81,7 +81,7 @@ TEST(TrackModelsTest, EveryModelIsClosed) {
     check(name, [name](GameObject& o) { ASSERT_TRUE(AddDecoration(o, name, 1)); });
 }
 
-// The coin stands upright across the lane, a small disc beside the 5 m lanes. The runner, coming
+// The coin stands upright across the lane, well under half of a 5 m lane. The runner, coming
 // from -z, sees three faces at three depths: the rim nearest, the star standing proud of the
 // field, and the field sunk between them.
 TEST(TrackModelsTest, TheCoinShowsARaisedRimAndStarToTheRunner) {
@@ -97,7 +97,7 @@ TEST(TrackModelsTest, TheCoinShowsARaisedRimAndStarToTheRunner) {
   const Vec3 size = hi - lo;
   EXPECT_NEAR(size.x, size.y, 0.05f) << "round and upright";
   EXPECT_GT(size.x, 0.5f);
-  EXPECT_LT(size.x, 1.0f) << "well under a lane's width";
+  EXPECT_LT(size.x, 2.0f) << "well under half a lane's width";
   EXPECT_LT(size.z, 0.2f);
 
   std::map<int, float> areaAtDepth;  // front-facing area by depth in millimetres

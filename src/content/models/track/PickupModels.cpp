@@ -9,15 +9,17 @@
 #include "content/icons/DotLetters.h"
 #include "content/models/MeshKit.h"
 #include "content/models/track/ModelParts.h"
+#include "content/models/track/TrackModels.h"
 
 namespace qm::content::models {
 
 namespace {
 
 using detail::Cached;
+using detail::Shade;
 using detail::Show;
 
-constexpr float kPi = 3.14159265f;
+using detail::kPi;
 constexpr Vec3 kX{1, 0, 0};
 constexpr Vec3 kY{0, 1, 0};
 constexpr Vec3 kZ{0, 0, 1};
@@ -29,8 +31,8 @@ const Color kSilver{0.82f, 0.84f, 0.88f};
 const Color kWhiteish{0.95f, 0.95f, 0.95f};
 const Color kDark{0.18f, 0.18f, 0.2f};
 
-Mat4 At(Vec3 offset) { return glm::translate(Mat4(1.0f), offset); }
-Mat4 Turned(Vec3 offset, float degrees, Vec3 axis) { return glm::rotate(At(offset), degrees * kPi / 180.0f, axis); }
+using detail::At;
+using detail::Turned;
 
 // A disc facing the runner (its faces along z), centred on the builder's origin.
 void FacingDisc(MeshBuilder& b, Vec3 centre, float radius, float thickness, int sides) {
@@ -43,13 +45,14 @@ void FacingDisc(MeshBuilder& b, Vec3 centre, float radius, float thickness, int 
 // Bars of `bar` size standing round a circle in the xy plane (a ring facing the runner), each
 // turned along the circle; `turns` of the full circle, from angle `from` (radians).
 void RingOfBars(MeshBuilder& b, Vec3 centre, float radius, int bars, Vec3 bar, float from = 0.0f, float turns = 1.0f) {
+  const Mat4 keep = b.transform();
   const float step = turns * 2.0f * kPi / static_cast<float>(bars);
   for (int i = 0; i < bars; ++i) {
     const float a = from + static_cast<float>(i) * step;
-    b.SetTransform(glm::rotate(At(centre + Vec3(radius * std::cos(a), radius * std::sin(a), 0)), a, kZ));
+    b.SetTransform(keep * glm::rotate(At(centre + Vec3(radius * std::cos(a), radius * std::sin(a), 0)), a, kZ));
     AddBox(b, {0, 0, 0}, bar);
   }
-  b.SetTransform(Mat4(1.0f));
+  b.SetTransform(keep);
 }
 
 // A flat outline in the xy plane (the face the runner sees), `depth` thick.
@@ -71,6 +74,11 @@ std::vector<Vec2> StarOutline(float outer, float inner, int points) {
 // faces, so it reads as a coin from the front and as it turns edge-on. The rim's upper left catches
 // the light.
 void Coin(MeshBuilder& b) {
+  // Modelled 0.72 m across and drawn at kCoinDiameter, about a third of a lane; thinner than it is
+  // wide by more, so it stays a disc and not a drum.
+  constexpr float kModelled = 0.72f;
+  constexpr float kWide = kCoinDiameter / kModelled;
+  b.SetTransform(glm::scale(Mat4(1.0f), {kWide, kWide, 0.7f * kWide}));
   constexpr float kRadius = 0.36f, kRimWidth = 0.06f, kRimDepth = 0.13f, kStarDepth = 0.11f, kFieldDepth = 0.07f;
   constexpr int kRimBars = 16, kShineBars = 4;
   constexpr float kShineFrom = 0.55f * kPi;  // from just past the top round to the left
@@ -84,18 +92,40 @@ void Coin(MeshBuilder& b) {
   b.SetColor(kCoinShine);
   RingOfBars(b, {0, 0, 0}, ringRadius, kShineBars, bar, kShineFrom, static_cast<float>(kShineBars) / kRimBars);
   Plate(b, StarOutline(0.19f, 0.08f, 5), kStarDepth);
+  b.SetTransform(Mat4(1.0f));
 }
 
 void Key(MeshBuilder& b) {
-  b.SetColor(Color(0.95f, 0.78f, 0.2f));
-  // The bow is a ring of short bars, the shaft runs down with two teeth.
-  RingOfBars(b, {0, 0.38f, 0}, 0.28f, 8, {0.1f, 0.24f, 0.12f});
-  AddBox(b, {0, -0.2f, 0}, {0.12f, 0.8f, 0.12f});
-  AddBox(b, {0.14f, -0.48f, 0}, {0.18f, 0.1f, 0.12f});
-  AddBox(b, {0.12f, -0.3f, 0}, {0.14f, 0.08f, 0.12f});
+  // An old door key in bright blue steel (keys buy the runner back into a run, so they stand
+  // apart from the gold of the coins): a round bow with a gem in it, a collar, the shaft and a
+  // bit with two teeth.
+  const Color steel(0.35f, 0.70f, 1.0f), shine(0.80f, 0.94f, 1.0f);
+  b.SetColor(steel);
+  RingOfBars(b, {0, 0.36f, 0}, 0.25f, 12, {0.1f, 0.15f, 0.12f});
+  b.SetColor(shine);
+  RingOfBars(b, {0, 0.36f, 0}, 0.25f, 3, {0.104f, 0.15f, 0.124f}, 0.55f * kPi, 0.25f);
+  b.SetColor(Color(1.0f, 0.35f, 0.55f));
+  FacingDisc(b, {0, 0.36f, 0}, 0.1f, 0.08f, 6);
+  b.SetColor(steel);
+  AddBevelledBox(b, {0, 0.06f, 0}, {0.2f, 0.1f, 0.14f}, 0.03f);  // the collar under the bow
+  AddBox(b, {0, -0.3f, 0}, {0.1f, 0.64f, 0.1f});
+  AddBox(b, {0.13f, -0.55f, 0}, {0.18f, 0.12f, 0.1f});
+  AddBox(b, {0.11f, -0.36f, 0}, {0.14f, 0.09f, 0.1f});
+  b.SetColor(shine);
+  AddBox(b, {-0.035f, -0.22f, -0.03f}, {0.03f, 0.4f, 0.05f});
+}
+
+// The hoop of a power-up token: a ring in the power-up's colour round its figure, so every
+// power-up reads as something to catch from afar; the figure in the middle is its icon.
+void TokenHoop(MeshBuilder& b, const Color& colour) {
+  b.SetColor(colour);
+  RingOfBars(b, {0, 0, 0}, 0.72f, 14, {0.09f, 0.34f, 0.09f});
+  b.SetColor(Shade(colour, 1.4f));
+  RingOfBars(b, {0, 0, 0}, 0.72f, 3, {0.095f, 0.342f, 0.095f}, 0.55f * kPi, 3.0f / 14.0f);
 }
 
 void Sneaker(MeshBuilder& b) {
+  TokenHoop(b, Color(0.15f, 0.75f, 0.3f));
   b.SetColor(kWhiteish);
   AddBox(b, {0, -0.35f, 0.05f}, {0.45f, 0.14f, 1.0f});  // sole
   b.SetColor(Color(0.15f, 0.75f, 0.3f));
@@ -111,6 +141,7 @@ void Sneaker(MeshBuilder& b) {
 }
 
 void Magnet(MeshBuilder& b) {
+  TokenHoop(b, Color(0.9f, 0.12f, 0.12f));
   b.SetColor(Color(0.9f, 0.12f, 0.12f));
   for (float side : {-1.0f, 1.0f}) AddBox(b, {side * 0.3f, 0.05f, 0}, {0.22f, 0.6f, 0.22f});
   RingOfBars(b, {0, -0.25f, 0}, 0.3f, 7, {0.22f, 0.2f, 0.22f}, kPi, 7.0f / 12.0f);  // the bend of the horseshoe
@@ -119,6 +150,7 @@ void Magnet(MeshBuilder& b) {
 }
 
 void Jetpack(MeshBuilder& b) {
+  TokenHoop(b, Color(0.3f, 0.5f, 0.95f));
   for (float side : {-1.0f, 1.0f}) {
     b.SetColor(Color(0.3f, 0.5f, 0.95f));
     AddCylinder(b, {side * 0.2f, -0.35f, 0}, 0.17f, 0.75f, 10);
@@ -147,6 +179,7 @@ void Trampoline(MeshBuilder& b) {
 }
 
 void XPoint(MeshBuilder& b) {
+  TokenHoop(b, Color(0.62f, 0.25f, 0.9f));
   b.SetColor(Color(0.62f, 0.25f, 0.9f));
   Plate(b, StarOutline(0.6f, 0.42f, 8), 0.16f);
   b.SetColor(kWhiteish);  // an "x2": the cross and a small two beside it
@@ -173,6 +206,7 @@ void Hoverboard(MeshBuilder& b) {
 }
 
 void ScoreBooster(MeshBuilder& b) {
+  TokenHoop(b, Color(1.0f, 0.55f, 0.05f));
   b.SetColor(Color(1.0f, 0.55f, 0.05f));
   Plate(b, {{0, 0.6f}, {0.45f, 0.1f}, {0.18f, 0.1f}, {0.18f, -0.55f}, {-0.18f, -0.55f}, {-0.18f, 0.1f}, {-0.45f, 0.1f}},
         0.2f);
@@ -182,6 +216,7 @@ void ScoreBooster(MeshBuilder& b) {
 }
 
 void HeadStart(MeshBuilder& b) {
+  TokenHoop(b, Color(0.9f, 0.15f, 0.2f));
   // A small rocket: the head start launches the run.
   b.SetColor(kWhiteish);
   AddCylinder(b, {0, -0.4f, 0}, 0.18f, 0.65f, 10);
@@ -211,6 +246,7 @@ void MysteryBox(MeshBuilder& b) {
 }
 
 void Hoverbike(MeshBuilder& b) {
+  TokenHoop(b, Color(0.15f, 0.55f, 0.95f));
   b.SetColor(Color(0.15f, 0.55f, 0.95f));
   b.SetTransform(Turned({0, -0.1f, 0}, 90.0f, kX));
   AddCapsule(b, {0, -0.6f, 0}, 0.22f, 1.2f, 10);

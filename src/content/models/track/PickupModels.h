@@ -14,6 +14,9 @@ namespace qm::content::models {
 inline constexpr int kMissionItemCount = 5;
 // A letter token's dots: the letter covers 5 x 7 squares of this side on the token's faces.
 inline constexpr float kLetterDotSize = 0.15f;
+// How wide a coin is drawn: about a third of a 5 m lane, a little wider than the sphere that
+// catches it, so it reads at a glance from far down the track.
+inline constexpr float kCoinDiameter = 1.5f;
 
 void AddPickup(GameObject& parent, TypeItems item);
 // index 0..kMissionItemCount-1 (std::out_of_range otherwise).

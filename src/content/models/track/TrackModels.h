@@ -1,8 +1,10 @@
 #pragma once
 // Low-poly models of the track: ground and rails, obstacles, coins and pickups, decoration and the
 // city around the track. Meshes are built once per shape and size and shared by every copy.
+#include <cstddef>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "content/models/track/PickupModels.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +13,18 @@
 #include "game/core/TypeItems.h"
 
 namespace qm::content::models {
+
+// Triangle budgets of one model (checked for every model by the model tests). Everything but the
+// ground and the city is small enough (at most the renderer's 2048 streamed vertices) to be drawn
+// in one batch with every other model of the track material; the ground of a segment and the city
+// keep buffers of their own, one draw call each.
+inline constexpr size_t kCoinTriangleBudget = 300;         // dozens in view, turning
+inline constexpr size_t kPickupTriangleBudget = 900;       // pickups, mission items, letters
+inline constexpr size_t kObstacleTriangleBudget = 1000;    // barriers, blocks, ramps, walls, ...
+inline constexpr size_t kCarriageTriangleBudget = 800;     // a train's carriage (one mesh each)
+inline constexpr size_t kDecorationTriangleBudget = 1000;  // one decoration
+inline constexpr size_t kGroundTriangleBudget = 80;        // per metre of ground
+inline constexpr size_t kCityTriangleBudget = 20000;       // the whole backdrop
 
 // Each adds a MeshRenderer (or a few child renderers) to `parent`, modelled in metres around the
 // parent's origin. `size` is the obstacle's width, height and length.
@@ -32,6 +46,8 @@ void AddCoin(GameObject& parent);
 // Decoration by name; false for a name no model has.
 bool AddDecoration(GameObject& parent, std::string_view name, int theme);
 bool HasDecoration(std::string_view name);
+// Every decoration name, in a fixed order.
+std::vector<std::string_view> DecorationNames();
 // The skyline around the normal track: blocks of buildings on both sides, far out.
 // The backdrop city; returns its material (its own, so it can fade alone).
 MaterialPtr AddCity(GameObject& parent);
