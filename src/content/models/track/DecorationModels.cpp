@@ -385,9 +385,9 @@ bool AddDecoration(GameObject& parent, std::string_view name, int theme) {
 
 namespace {
 
-// One tower of the backdrop at `base` (the middle of its foot), w x h x d. Near rows get bands of
-// windows round every floor, a cornice and now and then a roof sign; the farthest row is a plain
-// hazy block, so the rows part from each other as the camera moves.
+// One tower of the backdrop at `base` (the middle of its foot), w x h x d. The near row gets bands
+// of windows round it, a cornice and now and then a roof sign, the middle row a cornice; the
+// farthest row is a plain hazy block, so the rows part from each other as the camera moves.
 void CityTower(MeshBuilder& b, Vec3 base, Vec3 size, int row, float shade, uint32_t seed) {
   const Color facade = row == 0   ? Color(0.80f * shade, 0.72f * shade, 0.62f * shade)
                        : row == 1 ? Color(0.62f * shade, 0.66f * shade, 0.74f * shade)
@@ -395,10 +395,11 @@ void CityTower(MeshBuilder& b, Vec3 base, Vec3 size, int row, float shade, uint3
   b.SetColor(facade);
   AddBox(b, base + Vec3(0, 0.5f * size.y, 0), size);
   if (row == 2) return;
-  const float floorStep = row == 0 ? 4.5f : 12.0f;
-  b.SetColor(row == 0 ? Color(0.40f, 0.52f, 0.66f) : Color(0.52f, 0.60f, 0.70f));
-  for (float y = 4.0f; y < size.y - 2.0f; y += floorStep)
-    AddBox(b, base + Vec3(0, y, 0), {size.x + 0.2f, 1.3f, size.z + 0.2f});
+  if (row == 0) {
+    b.SetColor(Color(0.40f, 0.52f, 0.66f));
+    for (float y = 5.0f; y < size.y - 2.0f; y += 6.0f)
+      AddBox(b, base + Vec3(0, y, 0), {size.x + 0.2f, 1.6f, size.z + 0.2f});
+  }
   b.SetColor(Shade(facade, 1.15f));
   AddBox(b, base + Vec3(0, size.y + 0.2f, 0), {size.x + 0.5f, 0.4f, size.z + 0.5f});
   if (row == 0 && Hash01(seed) < 0.35f) {
@@ -432,16 +433,15 @@ MaterialPtr AddCity(GameObject& parent) {
       }
     }
     // The land the city stands on, a little below the track deck so the track reads as raised. It
-    // is laid in 30 m tiles: the world bend moves each corner, and one slab 520 m long would bend
-    // only at its far corners and tilt up over the track in between.
-    constexpr float kTile = 30.0f;
+    // is laid in strips 30 m deep: the world bend moves each corner by its depth ahead, and one slab
+    // 520 m long would bend only at its far corners and tilt up over the track in between.
+    constexpr float kStrip = 30.0f;
     const Color land(0.33f, 0.36f, 0.30f);
-    int n = 0;
-    for (float x = -180.0f + 0.5f * kTile; x < 180.0f; x += kTile)
-      for (float z = -70.0f + 0.5f * kTile; z < 450.0f; z += kTile, ++n) {
-        b.SetColor(Shade(land, 0.94f + 0.12f * Hash01(static_cast<uint32_t>(n))));
-        AddBox(b, {x, -2.1f, z}, {kTile, 0.2f, kTile});
-      }
+    uint32_t n = 0;
+    for (float z = -70.0f + 0.5f * kStrip; z < 450.0f; z += kStrip, ++n) {
+      b.SetColor(Shade(land, 0.94f + 0.12f * Hash01(n)));
+      AddBox(b, {0, -2.1f, z}, {360.0f, 0.2f, kStrip});
+    }
     return b.Build();
   }();
   // A material of its own: the balloon ride fades the city out (ChangeHeightFog) and nothing else.

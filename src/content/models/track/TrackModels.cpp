@@ -74,11 +74,10 @@ const std::vector<Vec2>& BallastProfile() {
   static const std::vector<Vec2> p{{-1.75f, -0.02f}, {1.75f, -0.02f}, {1.4f, 0.06f}, {-1.4f, 0.06f}};
   return p;
 }
-// A flat-bottomed rail: foot, web and head.
+// A flat-bottomed rail: its foot and, standing on it, the web and head in one.
 const std::vector<Vec2>& RailProfile() {
-  static const std::vector<Vec2> p{{-0.09f, 0.10f},  {0.09f, 0.10f},  {0.09f, 0.13f},   {0.025f, 0.13f},
-                                   {0.025f, 0.20f},  {0.045f, 0.20f}, {0.045f, 0.26f},  {-0.045f, 0.26f},
-                                   {-0.045f, 0.20f}, {-0.025f, 0.20f}, {-0.025f, 0.13f}, {-0.09f, 0.13f}};
+  static const std::vector<Vec2> p{{-0.09f, 0.10f}, {0.09f, 0.10f},  {0.09f, 0.13f},   {0.035f, 0.13f},
+                                   {0.035f, 0.26f}, {-0.035f, 0.26f}, {-0.035f, 0.13f}, {-0.09f, 0.13f}};
   return p;
 }
 
@@ -89,34 +88,34 @@ void AlongTrack(MeshBuilder& b, const std::vector<Vec2>& outline, float x, float
   b.SetTransform(Mat4(1.0f));
 }
 
-// One track centred at x: ballast in 5 m stretches of slightly different shades, sleepers each a
+// One track centred at x: ballast in 10 m stretches of slightly different shades, sleepers each a
 // little different, and two rails with a bright running surface. `seed` varies the shades.
 void AddLaneRails(MeshBuilder& b, float x, float length, const GroundLook& look, uint32_t seed) {
-  constexpr float kStretch = 5.0f;
+  constexpr float kStretch = 10.0f;
   const int stretches = std::max(1, static_cast<int>(std::lround(length / kStretch)));
   const float stretch = length / static_cast<float>(stretches);
   for (int i = 0; i < stretches; ++i) {
     b.SetColor(Shade(look.ballast, 0.9f + 0.2f * Hash01(seed * 131u + static_cast<uint32_t>(i))));
     AlongTrack(b, BallastProfile(), x, -0.5f * length + (static_cast<float>(i) + 0.5f) * stretch, stretch);
   }
-  constexpr float kSleeperStep = 1.25f;
+  constexpr float kSleeperStep = 2.0f;
   int n = 0;
   for (float z = -0.5f * length + 0.5f * kSleeperStep; z < 0.5f * length; z += kSleeperStep, ++n) {
     const float h = Hash01(seed * 977u + static_cast<uint32_t>(n));
     b.SetColor(Shade(look.sleeper, 0.85f + 0.3f * h));
-    AddBox(b, {x + 0.08f * (h - 0.5f), 0.08f, z}, {2.6f, 0.08f, 0.3f});
+    AddBox(b, {x + 0.08f * (h - 0.5f), 0.08f, z}, {2.6f, 0.08f, 0.32f});
   }
   for (float side : {-0.75f, 0.75f}) {
     b.SetColor(kSteel);
     AlongTrack(b, RailProfile(), x + side, 0, length);
     b.SetColor(kRailHead);
-    AddBox(b, {x + side, 0.265f, 0}, {0.07f, 0.012f, length});
+    AddBox(b, {x + side, 0.265f, 0}, {0.06f, 0.012f, length});
   }
 }
 
 // The bed between and beside the tracks: a dusty strip in patches of varied shade.
 void AddBedPatches(MeshBuilder& b, float x, float width, float length, const GroundLook& look, uint32_t seed) {
-  constexpr float kPatch = 6.0f;
+  constexpr float kPatch = 12.0f;
   const int patches = std::max(1, static_cast<int>(std::lround(length / kPatch)));
   const float patch = length / static_cast<float>(patches);
   for (int i = 0; i < patches; ++i) {
@@ -140,10 +139,10 @@ void AddOverheadLine(MeshBuilder& b, float length, float side) {
   AddBox(b, {side * kWireX, 6.6f, 0}, {0.03f, 0.03f, length});
 }
 
-// A wire fence along an edge: posts every 2.5 m, three rails and a mesh that shows the light
+// A wire fence along an edge: posts every 4 m, three rails and a mesh that shows the light
 // through a pale grey.
 void AddEdgeFence(MeshBuilder& b, float length, float side) {
-  constexpr float kX = 8.45f, kStep = 2.5f;
+  constexpr float kX = 8.45f, kStep = 4.0f;
   b.SetColor(Color(0.55f, 0.57f, 0.60f));
   for (float z = -0.5f * length + 0.5f * kStep; z < 0.5f * length; z += kStep)
     AddBox(b, {side * kX, 0.75f, z}, {0.07f, 1.5f, 0.07f});
