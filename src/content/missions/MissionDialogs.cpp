@@ -2,6 +2,7 @@
 
 #include "content/icons/ItemIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/anim/DialogController.h"
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Button.h"
@@ -58,17 +59,17 @@ ui::Sprite ArrowIcon(Engine& engine) {
 GameObject& BuildFrame(Engine& engine, GameObject& dialog, RecordDialog& controller) {
   AddImage(dialog, kDialogDim).raycastTarget = true;  // presses do not reach the page below
   GameObject& frame = MakeRect(engine, "Box", dialog, {0.5f, 0.5f}, kBoxSize + Vec2{8, 8});
-  AddImage(frame, kBoxEdge).raycastTarget = true;
+  skin::Panel(frame, kBoxEdge, skin::kRadiusLarge, skin::Depth::Floating).raycastTarget = true;
   GameObject& box = MakeStretched(engine, "Inner", frame);
   box.GetComponent<ui::RectTransform>()->Stretch(4, 4, 4, 4);
-  AddImage(box, kDialogBox);
+  skin::Round(AddImage(box, kDialogBox), skin::kRadiusLarge - 4.0f);
 
   controller.messageBox = &dialog;
   controller.textTitle = &TextAt(engine, "TextTitle", box, {0.5f, 1}, {kInner - 80, 64}, {0, -14}, 34, kGold, false);
   controller.textInfo = &TextAt(engine, "TextInfo", box, {0.5f, 1}, {kInner, 60}, {0, -82}, 21, kWhite, true);
 
   GameObject& content = MakeRect(engine, "Content", box, {0.5f, 1}, kContentSize, {0, -152});
-  AddImage(content, kContentBack);
+  skin::Round(AddImage(content, kContentBack), skin::kRadius);
   controller.parentContent = &content;
   controller.textNoContent =
       &TextAt(engine, "TextNoContent", box, {0.5f, 1}, kContentSize - Vec2{24, 24}, {0, -164}, 26, kSoft, true);
@@ -82,14 +83,17 @@ GameObject& BuildFrame(Engine& engine, GameObject& dialog, RecordDialog& control
   button.AddComponent<ui::Button>().onClick.AddListener([handle] {
     if (RecordDialog* c = handle.get()) c->ButtonApplyCancelClick();
   });
+  skin::StyleButton(button, buttonImage);
   controller.textApplyCancel =
       &TextAt(engine, "TextApplyCancel", button, {0.5f, 0.5f}, {220, 52}, {0, 0}, 28, kWhite, false);
 
   GameObject& close = MakeRect(engine, "ButtonClose", box, {1, 1}, {52, 52}, {-10, -10});
-  AddImage(close, Color(0.85f, 0.25f, 0.22f, 1.0f)).raycastTarget = true;
+  ui::Image& closeFace = AddImage(close, Color(0.85f, 0.25f, 0.22f, 1.0f));
+  closeFace.raycastTarget = true;
   close.AddComponent<ui::Button>().onClick.AddListener([handle] {
     if (RecordDialog* c = handle.get()) c->ButtonCloseClick();
   });
+  skin::StyleButton(close, closeFace);
   AddImage(MakeRect(engine, "Icon", close, {0.5f, 0.5f}, {30, 30}), kWhite).sprite = CloseIcon(engine);
   return content;
 }
@@ -135,7 +139,7 @@ GameObject& BuildChallengeBox(Engine& engine, GameObject& page, GameObject& canv
 // The mission banner: the item's icon and "count/total".
 GameObject& BuildMissionBanner(Engine& engine, GameObject& hud) {
   GameObject& panel = MakeRect(engine, "PanelMissions", hud, {0, 1}, {150, 56}, {12, -150});
-  AddImage(panel, kBanner);
+  skin::Panel(panel, kBanner, skin::kRadius, skin::Depth::Raised);
   AddImage(MakeRect(engine, "IconMissions", panel, {0, 0.5f}, {44, 44}, {8, 0}), kWhite).preserveAspect = true;
   ui::Text& count = Label(MakeRect(engine, "TextMissions", panel, {1, 0.5f}, {86, 48}, {-8, 0}), 28, kWhite, false);
   count.alignment = ui::TextAnchor::MiddleCenter;
@@ -147,7 +151,7 @@ GameObject& BuildMissionBanner(Engine& engine, GameObject& hud) {
 GameObject& BuildChallengeBanner(Engine& engine, GameObject& hud) {
   GameObject& panel = MakeRect(engine, "PanelChallenge", hud, {0.5f, 1}, {440, 60}, {0, -210});
   // Mid blue, so both the yellow letters found and the dark blue ones still to find stand out.
-  AddImage(panel, Color(0.42f, 0.62f, 0.88f, 0.88f));
+  skin::Panel(panel, Color(0.42f, 0.62f, 0.88f, 0.88f), skin::kRadius, skin::Depth::Raised);
   GameObject& content = MakeStretched(engine, "Content", panel);
   auto& row = content.AddComponent<ui::HorizontalLayoutGroup>();
   row.spacing = 4;
@@ -169,7 +173,7 @@ GameObject& BuildChallengeBanner(Engine& engine, GameObject& hud) {
 // The reward panel: a backdrop, then (as its second child) the title, the icon and "xN".
 GameObject& BuildRewardPanel(Engine& engine, GameObject& hud) {
   GameObject& panel = MakeRect(engine, "PanelBonus", hud, {0.5f, 0.5f}, {280, 200}, {0, 120});
-  AddImage(MakeStretched(engine, "Back", panel), kBanner);
+  skin::Panel(MakeStretched(engine, "Back", panel), kBanner, skin::kRadiusLarge, skin::Depth::Floating);
   GameObject& content = MakeStretched(engine, "Content", panel);
   Label(MakeRect(engine, "TextTitle", content, {0.5f, 1}, {260, 44}, {0, -6}), 28, kGold, false);
   AddImage(MakeRect(engine, "Icon", content, {0.5f, 0.5f}, {88, 88}, {0, 6}), kWhite).preserveAspect = true;

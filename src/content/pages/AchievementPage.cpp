@@ -7,6 +7,7 @@
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/IconLibrary.h"
 #include "engine/ui/Layout.h"
@@ -51,7 +52,7 @@ TableRowParts MakeTableRow(Engine& engine, GameObject& parent, std::string name,
   GameObject& row = engine.CreateObject(std::move(name), &parent);
   row.AddComponent<ui::RectTransform>().SetSizeDelta({0, kRowHeight});
   row.AddComponent<ui::LayoutElement>().preferredHeight = kRowHeight;
-  AddImage(row, background);
+  skin::Round(AddImage(row, background), skin::kRadiusSmall);
   GameObject& index = MakeRect(engine, "Index", row, {0, 0.5f}, {44, 40}, {4, 0});
   ui::Text& indexText = RowText(index, 22, ui::TextAnchor::MiddleCenter);
   indexText.bestFit = true;
@@ -85,7 +86,7 @@ GameObject& MakeListTemplate(Engine& engine, GameObject& page, std::string name)
 // The animated "Loading" over a table's list.
 GameObject& MakeLoadingPanel(Engine& engine, GameObject& container, std::string name, Ref<ui::Text>& label) {
   GameObject& panel = MakeStretched(engine, std::move(name), container);
-  AddImage(panel, Color(kPanel.r, kPanel.g, kPanel.b, 0.85f));
+  skin::Panel(panel, Color(kPanel.r, kPanel.g, kPanel.b, 0.85f), skin::kRadius, skin::Depth::Raised);
   GameObject& caption = MakeRect(engine, "TextLoading", panel, {0.5f, 0.5f}, {300, 44});
   ui::Text& text = FitLabel(caption, 26, ui::TextAnchor::MiddleCenter, kSoftText);
   label = &text;
@@ -96,7 +97,7 @@ GameObject& MakeLoadingPanel(Engine& engine, GameObject& container, std::string 
 GameObject& MakeTabContainer(Engine& engine, GameObject& page, std::string name) {
   GameObject& container = MakeStretched(engine, std::move(name), page);
   container.GetComponent<ui::RectTransform>()->Stretch(10, 172, 10, 296);
-  AddImage(container, kPanel);
+  skin::Panel(container, kPanel, skin::kRadius, skin::Depth::Raised);
   return container;
 }
 
@@ -136,7 +137,7 @@ void MakeTabs(Engine& engine, GameObject& page, PageAchievement& achievement) {
 // The score of the run (or the best) and its coins, with the showcase beside them.
 void MakeResults(Engine& engine, GameObject& root, GameObject& page, PageAchievement& achievement) {
   GameObject& panel = MakeRect(engine, "PanelResult", page, {0.5f, 1}, {460, 172}, {0, -66});
-  AddImage(panel, kPanel);
+  skin::Panel(panel, kPanel, skin::kRadius, skin::Depth::Raised);
   GameObject& view = MakeRect(engine, "HeroView", panel, {0, 0.5f}, {140, 164}, {4, 0});
   achievement.parentHero = &MakeStudio(engine, "StudioAchievement", root, view, {140, 164}, kAchievementStudio);
   // The studio's camera frames about 3.8 m above its ground: the character, scaled up and set a

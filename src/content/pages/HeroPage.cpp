@@ -8,6 +8,7 @@
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -56,7 +57,7 @@ GameObject& BuildListButton(Engine& engine, GameObject& content, std::string nam
   auto& layout = button.AddComponent<ui::LayoutElement>();
   layout.preferredWidth = kThumbSize.x;
   layout.preferredHeight = kThumbSize.y;
-  AddImage(button, kCard).raycastTarget = true;
+  skin::Panel(button, kCard, skin::kRadiusSmall, skin::Depth::Raised).raycastTarget = true;
   GameObject& thumb = MakeStretched(engine, "Thumb", button);
   thumb.GetComponent<ui::RectTransform>()->Stretch(4, 4, 4, 4);
   thumb.AddComponent<ui::RawImage>().raycastTarget = false;
@@ -111,7 +112,7 @@ Half BuildHalf(Engine& engine, GameObject& root, GameObject& camera, std::string
   GameObject& panel = MakeStretched(engine, std::move(name), root);
   panel.GetComponent<ui::RectTransform>()->Stretch(0, 100, 0, 130);
   GameObject& view = MakeRect(engine, "Preview", panel, {0, 1}, kPreviewSize, {12, 0});
-  AddImage(view, kPanel);
+  skin::Panel(view, kPanel, skin::kRadius, skin::Depth::Raised);
   GameObject& picture = MakeStretched(engine, "Picture", view);
   auto& preview = picture.AddComponent<ui::RawImage>();
   preview.raycastTarget = false;
@@ -119,7 +120,7 @@ Half BuildHalf(Engine& engine, GameObject& root, GameObject& camera, std::string
   ui::Image& saleImage = AddIcon(engine, sale, icon::kSale);
   saleImage.color.a = 0.0f;
   GameObject& noteBack = MakeRect(engine, "NoteBack", panel, {1, 1}, {196, kPreviewSize.y - 80}, {-12, 0});
-  AddImage(noteBack, kPanel);
+  skin::Panel(noteBack, kPanel, skin::kRadius, skin::Depth::Raised);
   GameObject& note = MakeStretched(engine, "TextNote", noteBack);
   note.GetComponent<ui::RectTransform>()->Stretch(10, 10, 10, 10);
   ui::Text& noteText = FitParagraph(note, 18);

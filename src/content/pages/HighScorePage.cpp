@@ -6,6 +6,7 @@
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/EffectUpScore.h"
@@ -27,7 +28,7 @@ GameObject& BuildHighScorePage(Engine& engine, GameObject& canvas, GameObject& r
   GameObject& title = MakeRect(engine, "TextTitleHighScore", page.root, {0.5f, 1}, {440, 64}, {0, -40});
   high.textTitleHighScore = &FitLabel(title, 44, ui::TextAnchor::MiddleCenter, kAccent);
   GameObject& scoreBack = MakeRect(engine, "ScoreBack", page.root, {0.5f, 1}, {300, 76}, {0, -112});
-  AddImage(scoreBack, kPanel);
+  skin::Panel(scoreBack, kPanel, skin::kRadiusLarge, skin::Depth::Raised);
   GameObject& trophy = MakeRect(engine, "Icon", scoreBack, {0, 0.5f}, {56, 56}, {10, 0});
   AddIcon(engine, trophy, icon::kTrophy);
   GameObject& score = engine.CreateObject("TextHighScore", &scoreBack);

@@ -5,6 +5,7 @@
 #include "content/pages/ShopCatalog.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -122,7 +123,7 @@ GameObject& BuildMysteryBoxPage(Engine& engine, GameObject& canvas) {
   box.textCoin = &counters.coins;
   box.textKey = &counters.keys;
   GameObject& left = MakeRect(engine, "BoxesLeft", page.root, {1, 1}, {150, 42}, {-10, -11});
-  AddImage(left, kPanel);
+  skin::Panel(left, kPanel, skin::kRadius, skin::Depth::Raised);
   GameObject& leftIcon = MakeRect(engine, "Icon", left, {0, 0.5f}, {34, 34}, {4, 0});
   AddIcon(engine, leftIcon, icon::kMysteryBox);
   GameObject& leftValue = engine.CreateObject("Value", &left);

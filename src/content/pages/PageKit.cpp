@@ -4,8 +4,10 @@
 
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GradientEffect.h"
 #include "engine/ui/IconLibrary.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
@@ -14,6 +16,7 @@
 #include "game/ui/ButtonPop.h"
 #include "game/ui/EffectUpScore.h"
 #include "game/ui/FollowReadingDirection.h"
+#include "game/ui/PageFadeIn.h"
 
 namespace qm::content {
 
@@ -23,7 +26,12 @@ Page MakePage(Engine& engine, GameObject& canvas, std::string name) {
   RegisterShopIcons(engine);
   GameObject& root = MakeStretched(engine, std::move(name), canvas);
   AddImage(root, kBackground).raycastTarget = true;
+  // A little lighter at the top, as if lit from above, so the page is not one flat colour.
+  auto& shade = root.AddComponent<ui::GradientEffect>();
+  shade.startColor = kBackgroundTop;
+  shade.endColor = kBackground;
   GameObject& camera = MakeStretched(engine, "MainCamera", root);
+  root.AddComponent<PageFadeIn>();
   root.SetActive(false);
   return {root, camera};
 }
@@ -64,7 +72,7 @@ MadeButton MakeButton(Engine& engine, std::string name, GameObject& parent, Vec2
   image.raycastTarget = true;
   auto& button = object.AddComponent<ui::Button>();
   button.onClick.AddMessage(receiver ? *receiver : object, std::move(message), std::move(arg));
-  object.AddComponent<ButtonPop>();
+  skin::StyleButton(object, image, std::min(skin::kRadius, size.y * 0.3f));
   const float iconSide = icon.empty() ? 0.0f : size.y * 0.62f;
   if (!icon.empty()) {
     GameObject& glyph = MakeRect(engine, "Icon", object, {0, 0.5f}, {iconSide, iconSide}, {size.y * 0.25f, 0});
@@ -81,7 +89,7 @@ CounterBar MakeCounterBar(Engine& engine, GameObject& page, bool withBest) {
   AddImage(bar, Color(0, 0, 0, 0.25f));
   auto counter = [&](std::string name, std::string_view icon, float x, float width) -> ui::Text& {
     GameObject& box = MakeRect(engine, std::move(name), bar, {0, 0.5f}, {width, 42}, {x, 0});
-    AddImage(box, kPanel);
+    skin::Panel(box, kPanel, skin::kRadius, skin::Depth::Raised);
     GameObject& glyph = MakeRect(engine, "Icon", box, {0, 0.5f}, {34, 34}, {4, 0});
     AddIcon(engine, glyph, icon);
     GameObject& value = engine.CreateObject("Value", &box);

@@ -13,6 +13,7 @@ namespace qm::content {
 
 namespace page_style {
 inline constexpr Color kBackground{0.07f, 0.11f, 0.2f, 1.0f};
+inline constexpr Color kBackgroundTop{0.13f, 0.21f, 0.36f, 1.0f};  // the page's gradient, at the top
 inline constexpr Color kPanel{0.13f, 0.19f, 0.31f, 1.0f};
 inline constexpr Color kCard{0.18f, 0.25f, 0.39f, 1.0f};
 inline constexpr Color kAccent{0.98f, 0.69f, 0.13f, 1.0f};

@@ -6,6 +6,7 @@
 #include "content/pages/ShopCatalog.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
@@ -66,13 +67,13 @@ Card MakeCard(Engine& engine, GameObject& list, std::string name, std::string_vi
   GameObject& row = engine.CreateObject(std::move(name), &list);
   row.AddComponent<ui::RectTransform>();
   row.AddComponent<ui::LayoutElement>().preferredHeight = kFoldedHeight;
-  AddImage(row, kCard);
+  skin::Panel(row, kCard, skin::kRadius, skin::Depth::Raised);
   row.AddComponent<ui::Mask>();  // a shut card hides its note
   GameObject& elements = MakeRect(engine, "AllElements", row, {0.5f, 1}, {0, kOpenHeight}, {0, 0});
   elements.GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
   MakeFoldHeader(engine, row, elements, list);
   GameObject& iconBack = MakeRect(engine, "IconBack", elements, {0, 1}, {64, 64}, {10, -8});
-  AddImage(iconBack, kPanel);
+  skin::Round(AddImage(iconBack, kPanel), skin::kRadiusSmall);
   GameObject& glyph = MakeStretched(engine, "Icon", iconBack);
   glyph.GetComponent<ui::RectTransform>()->Stretch(6, 6, 6, 6);
   AddIcon(engine, glyph, iconName);
@@ -165,7 +166,7 @@ void AddUpgradeRow(Engine& engine, GameObject& list, PageShopItems& shop, const 
   // The level bar: a dim track with the filled part over it.
   GameObject& bar = MakeStretched(engine, "Level", card.status);
   bar.GetComponent<ui::RectTransform>()->Stretch(0, 8, 0, 8);
-  AddImage(bar, Color(0, 0, 0, 0.35f));
+  skin::Round(AddImage(bar, Color(0, 0, 0, 0.35f)), 3.0f);
   GameObject& fill = MakeStretched(engine, "Fill", bar);
   ui::Image& fillImage = AddImage(fill, kPlay);
   fillImage.type = ui::Image::Type::Filled;

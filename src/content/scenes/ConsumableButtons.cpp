@@ -1,5 +1,6 @@
 #include "content/scenes/ConsumableButtons.h"
 
+#include "content/skin/InterfaceSkin.h"
 #include "content/icons/DialogIcons.h"
 #include "content/icons/ItemIcons.h"
 #include "content/scenes/MainPageLayout.h"
@@ -43,11 +44,10 @@ void MakeColumn(GameObject& column) {
 
 GameObject& ButtonTemplate(Engine& engine, GameObject& holder) {
   GameObject& button = MakeRect(engine, "PanelShowBuyItems", holder, {0, 0}, kButtonSize);
-  ui::Image& rim = AddImage(button, kPlateRim);
-  rim.sprite = RoundedSprite(engine, kButtonSize, kCorner);
+  ui::Image& rim = skin::Panel(button, kPlateRim, kCorner, skin::Depth::Raised);
   rim.raycastTarget = true;
   GameObject& face = MakeRect(engine, "Face", button, {0.5f, 0.5f}, kButtonSize - Vec2(6.0f));
-  AddImage(face, kPlate).sprite = RoundedSprite(engine, kButtonSize - Vec2(6.0f), kCorner - 3.0f);
+  skin::Round(AddImage(face, kPlate), kCorner - 3.0f);
   auto& press = button.AddComponent<ui::Button>();
   press.targetGraphic = &rim;
   press.onClick.AddMessage(button, "ClickButton");
@@ -55,7 +55,7 @@ GameObject& ButtonTemplate(Engine& engine, GameObject& holder) {
   AddImage(icon, kWhite).preserveAspect = true;
 
   GameObject& badge = MakeRect(engine, "Badge", button, {1, 1}, kBadgeSize, {6, 6});
-  AddImage(badge, kBadge).sprite = RoundedSprite(engine, kBadgeSize, kBadgeSize.y / 2.0f);
+  skin::Panel(badge, kBadge, kBadgeSize.y / 2.0f, skin::Depth::Raised);
   GameObject& number = MakeRect(engine, "Number", button, {1, 1}, kBadgeSize, {6, 6});
   ui::Text& count = AddText(number, "0", 24, kWhite);
   count.wrap = false;
@@ -63,7 +63,7 @@ GameObject& ButtonTemplate(Engine& engine, GameObject& holder) {
   count.minSize = 12;
 
   GameObject& lock = MakeStretched(engine, "IconLock", button);
-  AddImage(lock, kLockCover).sprite = RoundedSprite(engine, kButtonSize, kCorner);
+  skin::Round(AddImage(lock, kLockCover), kCorner);
   GameObject& padlock = MakeRect(engine, "Padlock", lock, {0.5f, 0.5f}, {48, 48});
   AddImage(padlock, kWhite).sprite = DialogIcon(engine, kIconLock);
   lock.SetActive(false);

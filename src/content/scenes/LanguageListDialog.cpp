@@ -1,6 +1,7 @@
 #include "content/scenes/LanguageListDialog.h"
 
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/anim/DialogController.h"
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Button.h"
@@ -38,7 +39,7 @@ GameObject& BuildTemplateRow(Engine& engine, GameObject& content) {
   GameObject& row = engine.CreateObject(std::string(MessageListLanguage::kTemplateRow), &content);
   row.AddComponent<ui::RectTransform>();
   row.AddComponent<ui::LayoutElement>().preferredHeight = kRowHeight;
-  AddImage(row, kRow).raycastTarget = true;
+  skin::Round(AddImage(row, kRow), skin::kRadiusSmall).raycastTarget = true;
   auto& button = row.AddComponent<ui::Button>();
   button.onClick.AddMessage(row, "ClickButton");
   row.AddComponent<ButtonLanguage>();
@@ -60,7 +61,7 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
   auto& list = dialog.AddComponent<MessageListLanguage>();
 
   GameObject& box = MakeRect(engine, "Box", dialog, {0.5f, 0.5f}, kBoxSize);
-  AddImage(box, kDialogBox).raycastTarget = true;
+  skin::Panel(box, kDialogBox, skin::kRadiusLarge, skin::Depth::Floating).raycastTarget = true;
 
   GameObject& title = engine.CreateObject("TextTitle", &box);
   title.AddComponent<ui::RectTransform>().Place({0.5f, 1}, {kBoxSize.x - 40, 66}, {0, -6});

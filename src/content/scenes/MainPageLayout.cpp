@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/skin/InterfaceSkin.h"
 #include "content/icons/MenuIcons.h"
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
@@ -10,7 +11,6 @@
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TapToPlayCaption.h"
 #include "engine/anim/Animator.h"
-#include "engine/render/VectorArt.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -39,17 +39,18 @@ ui::Image& Icon(Engine& engine, GameObject& parent, std::string_view name, Vec2 
 }
 
 ui::Image& Plate(Engine& engine, GameObject& object, Vec2 size, Color color) {
-  ui::Image& image = AddImage(object, color);
-  image.sprite = RoundedSprite(engine, size, std::min(size.x, size.y) * 0.3f);
-  return image;
+  (void)engine;
+  return skin::Panel(object, color, std::min(size.x, size.y) * 0.3f, skin::Depth::Raised);
 }
 
 // A button that sends `handler` to the page's object when clicked.
 ui::Button& PlateButton(Engine& engine, GameObject& object, Vec2 size, Color color, PageMainGame& page,
                         const char* handler) {
-  Plate(engine, object, size, color).raycastTarget = true;
+  ui::Image& face = Plate(engine, object, size, color);
+  face.raycastTarget = true;
   auto& button = object.AddComponent<ui::Button>();
   button.onClick.AddMessage(page.gameObject(), handler);
+  skin::StyleButton(object, face, std::min(size.x, size.y) * 0.3f);
   return button;
 }
 
@@ -232,22 +233,6 @@ void BuildHud(Engine& engine, GameObject& container, PageMainGame& page) {
 }
 
 }  // namespace
-
-ui::Sprite RoundedSprite(Engine& engine, Vec2 size, float radius) {
-  const std::string name = "Round" + std::to_string(static_cast<int>(size.x)) + "x" +
-                           std::to_string(static_cast<int>(size.y)) + "r" + std::to_string(static_cast<int>(radius));
-  ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
-  if (!icons.Has(name)) {
-    VectorArt art(size.x, size.y);
-    art.Rect(radius, 0, size.x - 2 * radius, size.y, kWhite).Rect(0, radius, size.x, size.y - 2 * radius, kWhite);
-    for (Vec2 c : {Vec2{radius, radius}, Vec2{size.x - radius, radius}, Vec2{radius, size.y - radius},
-                   Vec2{size.x - radius, size.y - radius}})
-      art.Circle(c, radius, kWhite);
-    // Twice the reference size: sharp on a canvas scaled up for a phone or a large window.
-    icons.Register(name, RasterizeVectorArt(art, static_cast<int>(size.x * 2), static_cast<int>(size.y * 2), 3));
-  }
-  return icons.Find(name);
-}
 
 MainPageScene BuildMainPage(Engine& engine, GameObject& sceneRoot) {
   icons::RegisterMenuIcons(engine);

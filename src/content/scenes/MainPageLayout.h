@@ -28,8 +28,4 @@ inline constexpr int kDialogCanvasOrder = 8;  // above the pages (5), below the 
 
 MainPageScene BuildMainPage(Engine& engine, GameObject& sceneRoot);
 
-// A rounded rectangle sprite of that size in reference units (drawn white, so an image colours it),
-// registered once per size in the engine's icon library.
-ui::Sprite RoundedSprite(Engine& engine, Vec2 size, float radius);
-
 }  // namespace qm::content

@@ -5,6 +5,7 @@
 #include "content/pages/PageKit.h"
 #include "content/scenes/LanguageListDialog.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/anim/DialogController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -37,10 +38,12 @@ GameObject& MakeDialogBox(Engine& engine, const char* name, GameObject& canvas, 
   GameObject& dialog = MakeStretched(engine, name, canvas);
   AddImage(dialog, kDialogDim).raycastTarget = true;  // presses do not reach the page below
   GameObject& box = MakeRect(engine, "Box", dialog, {0.5f, 0.5f}, size);
-  AddImage(box, kDialogBox).raycastTarget = true;
+  skin::Panel(box, kDialogBox, skin::kRadiusLarge, skin::Depth::Floating).raycastTarget = true;
   GameObject& close = MakeRect(engine, "ButtonClose", box, {1, 1}, {48, 48}, {-8, -8});
-  AddImage(close, kQuitButton).raycastTarget = true;
+  ui::Image& closeFace = AddImage(close, kQuitButton);
+  closeFace.raycastTarget = true;
   close.AddComponent<ui::Button>().onClick.AddMessage(dialog, closeMessage);
+  skin::StyleButton(close, closeFace, skin::kRadius);
   AddImage(MakeRect(engine, "Icon", close, {0.5f, 0.5f}, {28, 28}), kText).sprite = CloseIcon(engine);
   return dialog;
 }
@@ -66,7 +69,7 @@ struct SettingRow {
 SettingRow MakeRow(Engine& engine, GameObject& box, const char* name, int index) {
   GameObject& row = MakeRect(engine, name, box, {0.5f, 1}, {kSettingBox.x - 32, kRowHeight - 6},
                              {0, kFirstRow - static_cast<float>(index) * kRowHeight});
-  AddImage(row, Color(1, 1, 1, 0.05f));
+  skin::Round(AddImage(row, Color(1, 1, 1, 0.05f)), skin::kRadiusSmall);
   GameObject& label = MakeRect(engine, "Label", row, {0, 0.5f}, {kSettingBox.x - 32 - kValueSize.x - 24, 48}, {10, 0});
   label.AddComponent<MirrorForReadingDirection>();
   return {row, FitLabel(label, 20, ui::TextAnchor::MiddleLeft)};
@@ -88,12 +91,14 @@ ui::Text& ValueButton(Engine& engine, SettingRow& row, GameObject& dialog, const
 
 void BuildSensitivityRow(Engine& engine, SettingRow& row, GameObject& dialog, MessageSetting& setting) {
   GameObject& slider = ValueBox(MakeRect(engine, "Slider", row.row, {1, 0.5f}, {kValueSize.x - 16, 22}, {-12, 0}));
-  AddImage(slider, kTrack).raycastTarget = true;
+  ui::Image& track = AddImage(slider, kTrack);
+  track.raycastTarget = true;
+  skin::Round(track, 11.0f);
   GameObject& area = MakeStretched(engine, "FillArea", slider);
   GameObject& fill = MakeStretched(engine, "Fill", area);
-  AddImage(fill, kPlay);
-  GameObject& handle = MakeRect(engine, "Handle", area, {0.5f, 0.5f}, {22, 34});
-  AddImage(handle, kText);
+  skin::Round(AddImage(fill, kPlay), 11.0f);
+  GameObject& handle = MakeRect(engine, "Handle", area, {0.5f, 0.5f}, {34, 34});
+  skin::Panel(handle, kText, 17.0f, skin::Depth::Raised);
   auto& control = slider.AddComponent<ui::Slider>();
   control.fillRect = fill.GetComponent<ui::RectTransform>();
   control.handleRect = handle.GetComponent<ui::RectTransform>();
@@ -204,7 +209,7 @@ GameObject& BuildFreeRewardDialog(Engine& engine, GameObject& canvas, const char
   reward.imageButton = &made.buttonImage;
   made.note.gameObject().GetComponent<ui::RectTransform>()->Place({0.5f, 1}, {362, 120}, {0, -76});
   GameObject& bar = MakeRect(engine, "Progress", BoxOf(made.dialog), {0.5f, 0}, {300, 22}, {0, 108});
-  AddImage(bar, kTrack);
+  skin::Round(AddImage(bar, kTrack), 4.0f);
   ui::Image& fill = AddImage(MakeStretched(engine, "Fill", bar), kGold);
   fill.type = ui::Image::Type::Filled;
   fill.fillMethod = ui::Image::FillMethod::Horizontal;

@@ -1,6 +1,7 @@
 #include "content/scenes/PowerUpTimerPanels.h"
 
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/anim/DialogController.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Modules.h"
@@ -29,14 +30,14 @@ constexpr Color kBarColour{0.35f, 0.9f, 0.45f, 1.0f};
 
 GameObject& TimerTemplate(Engine& engine, GameObject& holder, const char* name, bool iconOnLeft) {
   GameObject& panel = MakeRect(engine, name, holder, {0.5f, 0.5f}, kPanelSize);
-  AddImage(panel, kBackColour);
+  skin::Panel(panel, kBackColour, skin::kRadius, skin::Depth::Raised);
   const float side = iconOnLeft ? -1.0f : 1.0f;
   const float iconX = side * (kPanelSize.x / 2.0f - 28.0f);
   GameObject& icon = MakeRect(engine, "Icon", panel, {0.5f, 0.5f}, {46, 46}, {iconX, 0});
   AddImage(icon, Color(1, 1, 1, 1)).preserveAspect = true;
   const float barX = -side * 22.0f;
   GameObject& track = MakeRect(engine, "RunTimeBack", panel, {0.5f, 0.5f}, {150, 16}, {barX, -6});
-  AddImage(track, kTrackColour);
+  skin::Round(AddImage(track, kTrackColour), 4.0f);
   GameObject& bar = MakeRect(engine, "RunTime", panel, {0.5f, 0.5f}, {150, 16}, {barX, -6});
   ui::Image& fill = AddImage(bar, kBarColour);
   fill.type = ui::Image::Type::Filled;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/skin/InterfaceSkin.h"
 #include "content/icons/DialogIcons.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/MainPageLayout.h"
@@ -71,12 +72,11 @@ GameObject& Backdrop(GameObject& canvas, const char* name, Color dim) {
 GameObject& Box(GameObject& dialog, Vec2 size) {
   Engine& engine = dialog.engine();
   GameObject& rim = Rect(dialog, "Box", kCentre, size);
-  ui::Image& rimImage = AddImage(rim, kRim);
-  rimImage.sprite = RoundedSprite(engine, size, kCorner);
-  rimImage.raycastTarget = true;  // a press on the box is not a press beside it
+  (void)engine;
+  skin::Panel(rim, kRim, kCorner, skin::Depth::Floating).raycastTarget = true;  // a press on the box is not a press beside it
   const Vec2 inner = size - Vec2(2 * kRimWidth);
   GameObject& face = Rect(rim, "Face", kCentre, inner);
-  AddImage(face, kDialogBox).sprite = RoundedSprite(engine, inner, kCorner - kRimWidth);
+  skin::Round(AddImage(face, kDialogBox), kCorner - kRimWidth);
   return rim;
 }
 
@@ -85,11 +85,10 @@ GameObject& Button(GameObject& parent, const char* name, Vec2 size, Vec2 positio
                    const char* message) {
   GameObject& button = Rect(parent, name, kCentre, size, position);
   ui::Image& face = AddImage(button, color);
-  face.sprite = RoundedSprite(parent.engine(), size, kButtonCorner);
   face.raycastTarget = true;
   auto& control = button.AddComponent<ui::Button>();
-  control.targetGraphic = &face;
   control.onClick.AddMessage(target, message);
+  skin::StyleButton(button, face, kButtonCorner);
   return button;
 }
 
@@ -139,7 +138,7 @@ GameObject& BuildSaveMe(GameObject& canvas) {
   message.textKey = &Label(faceObject, "TextKey", {120, 60}, {0, -46}, 44);
 
   GameObject& owned = Rect(box, "TotalKey", kCentre, {240, 56}, {0, -170});
-  AddImage(owned, kWell).sprite = RoundedSprite(engine, {240, 56}, 20);
+  skin::Round(AddImage(owned, kWell), 20);
   Picture(owned, "IconKey", KeyIcon(engine), {52, 52}, {-60, 0});
   message.totalTextKey = &Label(owned, "TextTotalKey", {110, 48}, {30, 0}, 32);
   MakeDialog(dialog);
@@ -154,7 +153,7 @@ GameObject& BuildBuyKeys(GameObject& canvas, PageMainGame& page) {
   Picture(box, "IconKey", KeyIcon(engine), {110, 110}, {0, 110});
   page.textNeedKeys = &Label(box, "TextNeedKeys", {380, 60}, {0, 25}, 34);
   GameObject& owned = Rect(box, "TotalKey", kCentre, {220, 56}, {0, -45});
-  AddImage(owned, kWell).sprite = RoundedSprite(engine, {220, 56}, 20);
+  skin::Round(AddImage(owned, kWell), 20);
   Picture(owned, "IconKey", KeyIcon(engine), {48, 48}, {-55, 0});
   page.textTotalKeySave = &Label(owned, "TextTotalKeySave", {100, 48}, {30, 0}, 30);
   GameObject& apply = Button(box, "ButtonApply", {180, 70}, {-96, -130}, kGo, dialog, "ButtonApply");

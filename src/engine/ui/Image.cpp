@@ -43,6 +43,10 @@ void Image::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
   const RectF r = DrawRect(ctx.rect);
   const TextureId texture = ctx.ui.ResolveTexture(sprite.texture);
   const Vec2 uv0 = sprite.uvMin, uv1 = sprite.uvMax;
+  if (type == Type::Sliced) {
+    AddSliced(out, r, texture);
+    return;
+  }
   if (type == Type::Simple || fillAmount_ >= 1.0f) {
     AddRectQuad(out, r, uv0, uv1, texture, color);
     return;
@@ -59,6 +63,33 @@ void Image::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
       AddRadial(out, r, texture);
       break;
   }
+}
+
+void Image::AddSliced(std::vector<Quad2D>& out, const RectF& r, TextureId texture) const {
+  const Vec4 b = sliceBorder;
+  if (!sprite.valid() || (b.x <= 0 && b.y <= 0 && b.z <= 0 && b.w <= 0)) {
+    AddRectQuad(out, r, sprite.uvMin, sprite.uvMax, texture, color);
+    return;
+  }
+  const float perUnit = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f;
+  Vec4 units = b / perUnit;  // left, bottom, right, top
+  float fit = 1.0f;
+  if (units.x + units.z > r.width) fit = std::min(fit, r.width / (units.x + units.z));
+  if (units.y + units.w > r.height) fit = std::min(fit, r.height / (units.y + units.w));
+  units *= std::max(fit, 0.0f);
+  const float xs[4] = {r.x, r.x + units.x, r.x + r.width - units.z, r.x + r.width};
+  const float ys[4] = {r.y, r.y + units.y, r.y + r.height - units.w, r.y + r.height};
+  const Vec2 uv0 = sprite.uvMin, span = sprite.uvMax - sprite.uvMin;
+  const float us[4] = {uv0.x, uv0.x + span.x * b.x / sprite.size.x, uv0.x + span.x * (1 - b.z / sprite.size.x),
+                       uv0.x + span.x};
+  const float vs[4] = {uv0.y, uv0.y + span.y * b.y / sprite.size.y, uv0.y + span.y * (1 - b.w / sprite.size.y),
+                       uv0.y + span.y};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      const float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+      if (w <= 0 || h <= 0) continue;
+      AddRectQuad(out, {xs[col], ys[row], w, h}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, texture, color);
+    }
 }
 
 // The filled part of a bar along one axis (0: x, 1: y), from its low end or its high end; the

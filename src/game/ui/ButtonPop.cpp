@@ -1,6 +1,7 @@
 #include "game/ui/ButtonPop.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/DropShadow.h"
 #include "engine/ui/Selectable.h"
 
 namespace qm {
@@ -21,12 +22,20 @@ void ButtonPop::Update() {
                      : popScale + (1.0f - popScale) * ((t - 0.5f) * 2.0f);
   }
   gameObject().transform().SetLocalScale(Vec3(scale, scale, 1.0f));
+  SetShadowLift(pressed ? kPressedLift : 1.0f);
+}
+
+void ButtonPop::SetShadowLift(float lift) {
+  const auto* button = gameObject().GetComponent<ui::Selectable>();
+  GameObject* face = button && button->targetGraphic ? &button->targetGraphic->gameObject() : &gameObject();
+  if (auto* shadow = face->GetComponent<ui::DropShadow>()) shadow->lift = lift;
 }
 
 void ButtonPop::OnDisable() {
   wasPressed_ = false;
   popLeft_ = 0.0f;
   gameObject().transform().SetLocalScale(Vec3(1.0f));
+  SetShadowLift(1.0f);
 }
 
 }  // namespace qm

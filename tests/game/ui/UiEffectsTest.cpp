@@ -1,13 +1,20 @@
-// The small interface effects: texts that follow the side their language reads from, and labels
-// whose background grows with the text.
+// The small interface effects: texts that follow the side their language reads from, labels
+// whose background grows with the text, pages that ease in, buttons whose shadow meets the page
+// while pressed.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DropShadow.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
 #include "game/ui/AutoScaleUILabel.h"
+#include "game/ui/ButtonPop.h"
 #include "game/ui/FollowReadingDirection.h"
+#include "game/ui/PageFadeIn.h"
 
 namespace qm {
 namespace {
@@ -59,6 +66,56 @@ TEST(AutoScaleLabel, TheBackgroundGrowsByCharactersAndTheTextKeepsItsMargin) {
   text.SetText("ハイスコア");  // five characters, fifteen bytes
   engine.Frame(0.02);
   EXPECT_FLOAT_EQ(backRect.sizeDelta().x, 135.0f);
+}
+
+TEST(PageFadeIn, EachShowingEasesInFromClearAndAHiddenPageIsLeftWhole) {
+  Engine engine;
+  engine.MakeCurrent();
+  GameObject& page = engine.CreateObject("Page");
+  page.SetActive(false);
+  page.AddComponent<PageFadeIn>().seconds = 0.2f;
+  for (int showing = 0; showing < 2; ++showing) {
+    page.SetActive(true);
+    auto* group = page.GetComponent<ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, 0.0f) << "showing " << showing;
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 12; ++frame) {
+      engine.Frame(0.02);
+      alphas.push_back(group->alpha);
+    }
+    for (size_t i = 1; i < alphas.size(); ++i) EXPECT_GE(alphas[i], alphas[i - 1]) << "frame " << i;
+    // Slow at both ends: the first and last steps are smaller than the one in the middle.
+    EXPECT_LT(alphas[0], alphas[5] - alphas[4]);
+    EXPECT_LT(alphas[9] - alphas[8], alphas[5] - alphas[4]);
+    EXPECT_EQ(alphas.back(), 1.0f);
+    page.SetActive(false);
+  }
+  page.SetActive(true);
+  engine.Frame(0.05);
+  page.SetActive(false);
+  EXPECT_EQ(page.GetComponent<ui::CanvasGroup>()->alpha, 1.0f) << "hidden half-way, not left faded";
+}
+
+TEST(ButtonPop, APressedButtonSinksWithItsShadowLoweredAndBothComeBack) {
+  Engine engine;
+  engine.MakeCurrent();
+  GameObject& button = engine.CreateObject("Button");
+  button.AddComponent<ui::RectTransform>().SetSizeDelta({100, 40});
+  button.AddComponent<ui::Image>();
+  auto& shadow = button.AddComponent<ui::DropShadow>();
+  auto& press = button.AddComponent<ui::Button>();
+  auto& pop = button.AddComponent<ButtonPop>();
+  engine.Frame(0.02);
+  ui::PointerEvent event;
+  press.OnPointerDown(event);
+  engine.Frame(0.02);
+  EXPECT_LT(shadow.lift, 0.5f);
+  EXPECT_FLOAT_EQ(button.transform().localScale().x, pop.pressedScale);
+  press.OnPointerUp(event);
+  for (int i = 0; i < 20; ++i) engine.Frame(0.02);
+  EXPECT_EQ(shadow.lift, 1.0f);
+  EXPECT_FLOAT_EQ(button.transform().localScale().x, 1.0f);
 }
 
 }  // namespace
