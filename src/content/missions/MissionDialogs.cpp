@@ -65,15 +65,16 @@ GameObject& BuildFrame(Engine& engine, GameObject& dialog, RecordDialog& control
   skin::Round(AddImage(box, kDialogBox), skin::kRadiusLarge - 4.0f);
 
   controller.messageBox = &dialog;
-  controller.textTitle = &TextAt(engine, "TextTitle", box, {0.5f, 1}, {kInner - 80, 64}, {0, -14}, 34, kGold, false);
-  controller.textInfo = &TextAt(engine, "TextInfo", box, {0.5f, 1}, {kInner, 60}, {0, -82}, 21, kWhite, true);
+  controller.textTitle =
+      &TextAt(engine, "TextTitle", box, {0.5f, 1}, {kInner - 80, 64}, {0, -14}, skin::kTitle, kGold, false);
+  controller.textInfo = &TextAt(engine, "TextInfo", box, {0.5f, 1}, {kInner, 60}, {0, -82}, skin::kLabel, kWhite, true);
 
   GameObject& content = MakeRect(engine, "Content", box, {0.5f, 1}, kContentSize, {0, -152});
   skin::Round(AddImage(content, kContentBack), skin::kRadius);
   controller.parentContent = &content;
-  controller.textNoContent =
-      &TextAt(engine, "TextNoContent", box, {0.5f, 1}, kContentSize - Vec2{24, 24}, {0, -164}, 26, kSoft, true);
-  controller.textNote = &TextAt(engine, "TextNote", box, {0.5f, 1}, {kInner, 92}, {0, -356}, 18, kSoft, true);
+  controller.textNoContent = &TextAt(engine, "TextNoContent", box, {0.5f, 1}, kContentSize - Vec2{24, 24}, {0, -164},
+                                     skin::kHeading, kSoft, true);
+  controller.textNote = &TextAt(engine, "TextNote", box, {0.5f, 1}, {kInner, 92}, {0, -356}, skin::kBody, kSoft, true);
 
   GameObject& button = MakeRect(engine, "ButtonApplyCancel", box, {0.5f, 0}, {240, 64}, {0, 24});
   ui::Image& buttonImage = AddImage(button, controller.colorApply);

@@ -88,7 +88,7 @@ GameObject& MakeLoadingPanel(Engine& engine, GameObject& container, std::string 
   GameObject& panel = MakeStretched(engine, std::move(name), container);
   skin::Panel(panel, Color(kPanel.r, kPanel.g, kPanel.b, 0.85f), skin::kRadius, skin::Depth::Raised);
   GameObject& caption = MakeRect(engine, "TextLoading", panel, {0.5f, 0.5f}, {300, 44});
-  ui::Text& text = FitLabel(caption, 26, ui::TextAnchor::MiddleCenter, kSoftText);
+  ui::Text& text = FitLabel(caption, skin::kHeading, ui::TextAnchor::MiddleCenter, kSoftText);
   label = &text;
   panel.AddComponent<TextLoading>().textLoading = &text;
   return panel;

@@ -123,7 +123,7 @@ Half BuildHalf(Engine& engine, GameObject& root, GameObject& camera, std::string
   skin::Panel(noteBack, kPanel, skin::kRadius, skin::Depth::Raised);
   GameObject& note = MakeStretched(engine, "TextNote", noteBack);
   note.GetComponent<ui::RectTransform>()->Stretch(10, 10, 10, 10);
-  ui::Text& noteText = FitParagraph(note, 18);
+  ui::Text& noteText = FitParagraph(note, skin::kBody);
   MadeButton value = MakeButton(engine, "ButValue", panel, {1, 1}, {196, 64}, {-12, -(kPreviewSize.y - 64)}, kAccent,
                                 &camera, std::move(valueMessage));
   GameObject& coin = MakeRect(engine, "IconCoin", value.object, {0, 0.5f}, {34, 34}, {10, 0});

@@ -148,7 +148,7 @@ GameObject& BuildMysteryBoxPage(Engine& engine, GameObject& canvas) {
     box.listItemBonus.push_back(&BuildPrizeTemplate(engine, page.root, entry, index++));
 
   GameObject& title = MakeRect(engine, "TextTitleItem", page.root, {0.5f, 0.5f}, {440, 52}, {0, -100});
-  box.textTitleItem = &FitLabel(title, 34, ui::TextAnchor::MiddleCenter, kAccent);
+  box.textTitleItem = &FitLabel(title, skin::kTitle, ui::TextAnchor::MiddleCenter, kAccent);
   GameObject& note = MakeRect(engine, "TextNoteItem", page.root, {0.5f, 0.5f}, {420, 70}, {0, -164});
   box.textNoteItem = &FitParagraph(note, 19, ui::TextAnchor::UpperCenter);
   GameObject& status = MakeRect(engine, "TextStatus", page.root, {0.5f, 0}, {440, 56}, {0, 70});

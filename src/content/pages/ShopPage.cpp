@@ -84,7 +84,7 @@ Card MakeCard(Engine& engine, GameObject& list, std::string name, std::string_vi
   GameObject& noteObject = MakeRect(engine, "TextNote", elements, {0.5f, 1}, {0, 68}, {0, -84});
   noteObject.GetComponent<ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
   noteObject.GetComponent<ui::RectTransform>()->SetSizeDelta({-28, 68});
-  ui::Text& note = FitParagraph(noteObject, 18, ui::TextAnchor::MiddleLeft);
+  ui::Text& note = FitParagraph(noteObject, skin::kBody, ui::TextAnchor::MiddleLeft);
   GameObject& price = MakeRect(engine, "Price", elements, {1, 1}, {118, 30}, {-12, -6});
   GameObject& coin = MakeRect(engine, "Icon", price, {0, 0.5f}, {24, 24}, {0, 0});
   AddIcon(engine, coin, icon::kCoin);

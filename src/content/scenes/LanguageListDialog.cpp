@@ -65,7 +65,7 @@ GameObject& BuildLanguageListDialog(Engine& engine, GameObject& canvas) {
 
   GameObject& title = engine.CreateObject("TextTitle", &box);
   title.AddComponent<ui::RectTransform>().Place({0.5f, 1}, {kBoxSize.x - 40, 66}, {0, -6});
-  list.textTitle = &Label(title, 34, ui::TextAnchor::MiddleCenter);
+  list.textTitle = &Label(title, skin::kTitle, ui::TextAnchor::MiddleCenter);
 
   GameObject& scroll = engine.CreateObject("Scroll", &box);
   scroll.AddComponent<ui::RectTransform>().Stretch(16, 84, 16, 76);

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "content/skin/InterfaceSkin.h"
 #include "content/icons/MenuIcons.h"
 #include "content/pages/PageKit.h"
 #include "content/pages/ShopIcons.h"
 #include "content/runner/RunnerScene.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TapToPlayCaption.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -188,7 +188,7 @@ void BuildHud(Engine& engine, GameObject& container, PageMainGame& page) {
   GameObject& multiplier = MakeRect(engine, "PanelXPoint", hud, {1, 1}, {64, 40}, {-168, -74});
   Plate(engine, multiplier, {64, 40}, kButtonWarm);
   GameObject& xText = MakeStretched(engine, "TextXPointPlay", multiplier);
-  FitLabel(xText, 26, ui::TextAnchor::MiddleCenter).SetText("x1");
+  FitLabel(xText, skin::kHeading, ui::TextAnchor::MiddleCenter).SetText("x1");
   page.textXPointPlay = &xText;
   ui::Text& coins = Counter(engine, hud, "PanelCoins", {1, 1}, {150, 44}, {-10, -72}, icon::kCoin, kScoreText);
   coins.SetText("0");

@@ -56,7 +56,7 @@ void FinishDialog(GameObject& dialog) {
 GameObject& BoxOf(GameObject& dialog) { return *dialog.FindChild("Box"); }
 
 ui::Text& Title(Engine& engine, GameObject& box, float width) {
-  return FitLabel(MakeRect(engine, "TextTitle", box, {0.5f, 1}, {width, 56}, {0, -10}), 34,
+  return FitLabel(MakeRect(engine, "TextTitle", box, {0.5f, 1}, {width, 56}, {0, -10}), skin::kTitle,
                   ui::TextAnchor::MiddleCenter, kGold);
 }
 
@@ -147,8 +147,8 @@ GameObject& BuildSettingDialog(Engine& engine, GameObject& canvas) {
   // The sky effect is shown, not chosen.
   SettingRow sky = MakeRow(engine, box, "RowSky", index++);
   setting.textSkyEffect = &sky.label;
-  setting.valueSkyEffect = &FitLabel(ValueBox(MakeRect(engine, "Value", sky.row, {1, 0.5f}, kValueSize, {-4, 0})), 18,
-                                     ui::TextAnchor::MiddleCenter, kSoftText);
+  setting.valueSkyEffect = &FitLabel(ValueBox(MakeRect(engine, "Value", sky.row, {1, 0.5f}, kValueSize, {-4, 0})),
+                                     skin::kBody, ui::TextAnchor::MiddleCenter, kSoftText);
 
   SettingRow sensitivity = MakeRow(engine, box, "RowSensitivity", index++);
   setting.textSensitivity = &sensitivity.label;

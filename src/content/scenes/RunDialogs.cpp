@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "content/skin/InterfaceSkin.h"
 #include "content/icons/DialogIcons.h"
 #include "content/pages/ShopIcons.h"
 #include "content/scenes/MainPageLayout.h"
 #include "content/scenes/SceneUi.h"
+#include "content/skin/InterfaceSkin.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/DialogController.h"
@@ -73,7 +73,8 @@ GameObject& Box(GameObject& dialog, Vec2 size) {
   Engine& engine = dialog.engine();
   GameObject& rim = Rect(dialog, "Box", kCentre, size);
   (void)engine;
-  skin::Panel(rim, kRim, kCorner, skin::Depth::Floating).raycastTarget = true;  // a press on the box is not a press beside it
+  skin::Panel(rim, kRim, kCorner, skin::Depth::Floating).raycastTarget =
+      true;  // a press on the box is not a press beside it
   const Vec2 inner = size - Vec2(2 * kRimWidth);
   GameObject& face = Rect(rim, "Face", kCentre, inner);
   skin::Round(AddImage(face, kDialogBox), kCorner - kRimWidth);
@@ -151,7 +152,7 @@ GameObject& BuildBuyKeys(GameObject& canvas, PageMainGame& page) {
   dialog.AddComponent<MessageBuyKeys>();
   GameObject& box = Box(dialog, {420, 380});
   Picture(box, "IconKey", KeyIcon(engine), {110, 110}, {0, 110});
-  page.textNeedKeys = &Label(box, "TextNeedKeys", {380, 60}, {0, 25}, 34);
+  page.textNeedKeys = &Label(box, "TextNeedKeys", {380, 60}, {0, 25}, skin::kTitle);
   GameObject& owned = Rect(box, "TotalKey", kCentre, {220, 56}, {0, -45});
   skin::Round(AddImage(owned, kWell), 20);
   Picture(owned, "IconKey", KeyIcon(engine), {48, 48}, {-55, 0});
@@ -170,7 +171,7 @@ GameObject& BuildBonusFirst(GameObject& canvas, PageMainGame& page) {
   GameObject& box = Box(dialog, {420, 420});
   page.textTitleBonusFirst = &Label(box, "TextTitle", {380, 64}, {0, 160}, 38);
   GameObject& content = Rect(box, "TextContent", kCentre, {360, 200}, {0, 20});
-  ui::Text& body = AddText(content, "", 26, kWhite);
+  ui::Text& body = AddText(content, "", skin::kHeading, kWhite);
   body.bestFit = true;
   body.minSize = 14;
   page.textContentBonusFirst = &body;

@@ -11,8 +11,8 @@ namespace qm::content::skin {
 namespace {
 
 constexpr const char* kDiscName = "SkinDisc";
-constexpr int kDiscPixels = 128;                      // the disc's picture, square
-constexpr float kDiscBorder = kDiscPixels / 2.0f;     // each corner is a quarter of it
+constexpr int kDiscPixels = 128;                   // the disc's picture, square
+constexpr float kDiscBorder = kDiscPixels / 2.0f;  // each corner is a quarter of it
 
 struct ShadowLook {
   Vec2 offset;

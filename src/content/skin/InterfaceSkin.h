@@ -13,8 +13,8 @@
 
 namespace qm::content::skin {
 
-// The type scale: every text of the interface takes one of these sizes (canvas units); best-fit
-// texts start there and shrink only when a language needs the room.
+// The type scale (canvas units) the builders take their text sizes from; best-fit texts start
+// there and shrink only when a language needs the room.
 inline constexpr int kTitle = 34;    // a page's or dialog's title
 inline constexpr int kHeading = 26;  // big buttons, counters, section heads
 inline constexpr int kLabel = 21;    // row names, button labels

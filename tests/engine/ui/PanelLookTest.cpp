@@ -32,8 +32,8 @@ TEST_F(PanelLookTest, ASlicedImageKeepsItsCornersAtAnySizeAndCoversItsWholeRecta
   struct Case {
     const char* name;
     Vec2 size;
-    float corner;         // asked for
-    float drawnCorner;    // as drawn: shrunk when both corners do not fit
+    float corner;       // asked for
+    float drawnCorner;  // as drawn: shrunk when both corners do not fit
     size_t pieces;
   };
   const Case cases[] = {
