@@ -23,8 +23,11 @@ void DropShadow::ModifyMesh(std::vector<Quad2D>& quads, size_t first) {
       high = glm::max(high, c);
     }
   const Vec2 middle = (low + high) * 0.5f;
-  // n layers of alpha a cover the core with 1 - (1 - a)^n = color.a.
-  const float layerAlpha = 1.0f - std::pow(1.0f - std::min(color.a, 0.999f), 1.0f / static_cast<float>(steps));
+  // n layers of alpha a cover the core with 1 - (1 - a)^n: the shadow's alpha times the shape's.
+  const float perLayer = 1.0f / static_cast<float>(steps);
+  auto layerAlpha = [&](float shapeAlpha) {
+    return 1.0f - std::pow(1.0f - std::clamp(color.a * shapeAlpha, 0.0f, 0.999f), perLayer);
+  };
   const Vec2 shift = offset * std::clamp(lift, 0.0f, 1.0f);
 
   std::vector<Quad2D> shadow;
@@ -36,7 +39,7 @@ void DropShadow::ModifyMesh(std::vector<Quad2D>& quads, size_t first) {
       for (int k = 0; k < 4; ++k) {
         const Vec2 away{Sign(q.corners[k].x - middle.x), Sign(q.corners[k].y - middle.y)};
         q.corners[k] += shift + away * grow;
-        q.colors[k] = Color(color.r, color.g, color.b, layerAlpha * quads[i].colors[k].a);
+        q.colors[k] = Color(color.r, color.g, color.b, layerAlpha(quads[i].colors[k].a));
       }
       shadow.push_back(q);
     }

@@ -66,6 +66,7 @@ void Image::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
 }
 
 void Image::AddSliced(std::vector<Quad2D>& out, const RectF& r, TextureId texture) const {
+  constexpr float kNoSize = 1e-3f;  // canvas units: rounding left over where two corners meet
   const Vec4 b = sliceBorder;
   if (!sprite.valid() || (b.x <= 0 && b.y <= 0 && b.z <= 0 && b.w <= 0)) {
     AddRectQuad(out, r, sprite.uvMin, sprite.uvMax, texture, color);
@@ -87,7 +88,7 @@ void Image::AddSliced(std::vector<Quad2D>& out, const RectF& r, TextureId textur
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
-      if (w <= 0 || h <= 0) continue;
+      if (w <= kNoSize || h <= kNoSize) continue;  // corners that meet leave no edge between them
       AddRectQuad(out, {xs[col], ys[row], w, h}, {us[col], vs[row]}, {us[col + 1], vs[row + 1]}, texture, color);
     }
 }
