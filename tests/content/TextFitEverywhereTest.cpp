@@ -121,11 +121,14 @@ TEST_F(TextFitEverywhere, EveryPageAndEveryDialogFitsInEveryLanguage) {
   const std::vector<Ref<GameObject>*> pages = {&Modules::containShopItem, &Modules::containHeroConstruct,
                                                &Modules::containOpenBox, &Modules::containHighScore,
                                                &Modules::containAchievement};
+  // A full-screen page is a container with its component on a "MainCamera" child; the main page
+  // itself (menu and HUD) has its own check in MainPageTest.
   for (const Field& container : PageContainers()) {
+    const GameObject* object = (Page().*container.member).get();
+    if (!object || object == Modules::containMainGame.get() || !object->FindChild("MainCamera")) continue;
     const std::string name = container.name;
-    if (name.rfind("contain", 0) != 0 || name == "containMainGame" || !(Page().*container.member)) continue;
     bool listed = false;
-    for (const Ref<GameObject>* page : pages) listed = listed || page->get() == (Page().*container.member).get();
+    for (const Ref<GameObject>* page : pages) listed = listed || page->get() == object;
     if (!listed) ADD_FAILURE() << "the scene has the page " << name << " but this test does not open it";
   }
 

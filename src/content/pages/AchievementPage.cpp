@@ -170,7 +170,7 @@ void MakeResults(Engine& engine, GameObject& root, GameObject& page, PageAchieve
 // The player's own line under the tables, lit like the player's rows in them.
 void MakeOwnRow(Engine& engine, GameObject& page, PageAchievement& achievement) {
   // Over the score column, which is on the left in Arabic.
-  GameObject& caption = MakeRect(engine, "TextScore", page, {0.5f, 0}, {444, 22}, {0, 146});
+  GameObject& caption = MakeRect(engine, "TextScore", page, {0.5f, 0}, {444, 28}, {0, 145});
   achievement.textScore = &FitLabel(caption, 16, ui::TextAnchor::MiddleRight, kSoftText);
   GameObject& holder = MakeRect(engine, "OwnRowHolder", page, {0.5f, 0}, {460, kRowHeight}, {0, 92});
   TableRowParts own = MakeTableRow(engine, holder, "OwnRow", achievement.colorOwnRow);
