@@ -68,7 +68,10 @@ void AddShadow(GameObject& object, Depth depth) {
 
 ui::Image& Panel(GameObject& object, Color color, float radius, Depth depth) {
   ui::Image* image = object.GetComponent<ui::Image>();
-  if (!image) image = &object.AddComponent<ui::Image>();
+  if (!image) {
+    image = &object.AddComponent<ui::Image>();
+    image->raycastTarget = false;  // a panel shows; presses go through unless a caller turns it on
+  }
   image->color = color;
   Round(*image, radius);
   AddShadow(object, depth);

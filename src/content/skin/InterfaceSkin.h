@@ -35,7 +35,7 @@ ui::Sprite DiscSprite(Engine& engine);
 ui::Image& Round(ui::Image& image, float radius);
 // The shadow of `depth` under the graphic on `object` (none for Flat; replaces an earlier one).
 void AddShadow(GameObject& object, Depth depth);
-// A rounded, shadowed panel image on `object`.
+// A rounded, shadowed panel image on `object` (a new one takes no presses, as AddImage's).
 ui::Image& Panel(GameObject& object, Color color, float radius = kRadius, Depth depth = Depth::Raised);
 // Dresses a button whose face is `face`: rounded (unless the face shows a picture of its own),
 // raised, sinking while pressed, dimmed and desaturated-looking while disabled. Adds the press pop
