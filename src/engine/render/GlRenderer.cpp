@@ -67,7 +67,8 @@ GLuint Link(const char* vertex, const char* fragment, const char* name) {
 struct StandardProgram {
   GLuint id = 0;
   GLint model, normalMatrix, view, projection, bend, bendScale;
-  GLint color, texture, useVertexColor, lit, lightDirection, lightColor, ambient, fogOn, fogColor, fogRange;
+  GLint color, texture, useVertexColor, lit, lightDirection, lightColor, ambient, groundAmbient, toonBands;
+  GLint cameraPosition, rimColor, rim, fogOn, fogColor, fogRange;
   void Load(bool textured) {
     const std::string fragment = std::string("#version 300 es\n") +
                                  (textured ? gl::kStandardFragmentTextured : gl::kStandardFragmentPlain) +
@@ -86,6 +87,11 @@ struct StandardProgram {
     lightDirection = glGetUniformLocation(id, "uLightDirection");
     lightColor = glGetUniformLocation(id, "uLightColor");
     ambient = glGetUniformLocation(id, "uAmbient");
+    groundAmbient = glGetUniformLocation(id, "uGroundAmbient");
+    toonBands = glGetUniformLocation(id, "uToonBands");
+    cameraPosition = glGetUniformLocation(id, "uCameraPosition");
+    rimColor = glGetUniformLocation(id, "uRimColor");
+    rim = glGetUniformLocation(id, "uRim");
     fogOn = glGetUniformLocation(id, "uFogOn");
     fogColor = glGetUniformLocation(id, "uFogColor");
     fogRange = glGetUniformLocation(id, "uFogRange");
@@ -124,6 +130,7 @@ struct TextureEntry {
   int width = 0;
   int height = 0;
   PixelFormat format = PixelFormat::Rgba8;
+  bool mipmapped = false;  // repeating textures tile surfaces at every distance
 };
 
 struct GpuMesh {
@@ -316,6 +323,7 @@ GlRenderer::GlRenderer(Engine& engine, Window& window)
   particle->doubleSided = true;
   particle->texture = softSpotTexture();
   gl_->particleMaterial = particle;
+  MakeProceduralTextures();
   canvas_->BeginFrame(Vec2(window_.drawableSize()));
 }
 
@@ -356,11 +364,14 @@ TextureId GlRenderer::BackendCreateTexture(int w, int h, PixelFormat f, const vo
   e.width = w;
   e.height = h;
   e.format = f;
+  e.mipmapped = wrap == TextureWrap::Repeat;
   glGenTextures(1, &e.texture);
   glBindTexture(GL_TEXTURE_2D, e.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const GLenum wrapMode = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  // One mipmap level per pixel, bilinear within it: a software rasterizer pays twice for blending
+  // two levels, and the step between them does not show on tiled patterns.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, e.mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapMode);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapMode);
@@ -388,6 +399,7 @@ TextureId GlRenderer::BackendCreateTexture(int w, int h, PixelFormat f, const vo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
   }
+  if (e.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   gl_->textures.push_back(e);
   return static_cast<TextureId>(gl_->textures.size() - 1);
 }
@@ -406,6 +418,7 @@ void GlRenderer::BackendUpdateTexture(TextureId id, int x, int y, int w, int h, 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, e.height - y - h, w, h, e.format == PixelFormat::Rgba8 ? GL_RGBA : GL_RED,
                   GL_UNSIGNED_BYTE, gl_->flipScratch.data());
+  if (e.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void GlRenderer::BackendDestroyTexture(TextureId id) {
@@ -773,6 +786,7 @@ void GlRenderer::DrawCamera(Camera& camera, unsigned screenFbo, glm::ivec2 scree
     lightColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
   }
   const WorldBend& bend = rs.bend;
+  const Vec3 eye = camera.transform().position();
   for (const StandardProgram* sp : {&gl_->standard, &gl_->standardTextured}) {
     glUseProgram(sp->id);
     glUniformMatrix4fv(sp->view, 1, GL_FALSE, &view[0][0]);
@@ -781,6 +795,11 @@ void GlRenderer::DrawCamera(Camera& camera, unsigned screenFbo, glm::ivec2 scree
     glUniform3f(sp->lightDirection, lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(sp->lightColor, lightColor.x, lightColor.y, lightColor.z);
     glUniform3f(sp->ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    const Color& ground = rs.groundAmbientLight.value_or(rs.ambientLight);
+    glUniform3f(sp->groundAmbient, ground.r, ground.g, ground.b);
+    glUniform1f(sp->toonBands, static_cast<float>(std::max(rs.toonBands, 0)));
+    glUniform3f(sp->cameraPosition, eye.x, eye.y, eye.z);
+    glUniform3f(sp->rimColor, rs.rimColor.r, rs.rimColor.g, rs.rimColor.b);
     glUniform3f(sp->fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     glUniform2f(sp->fogRange, rs.fogStartDistance, rs.fogEndDistance);
     glUniform1i(sp->texture, 0);
@@ -827,6 +846,7 @@ void GlRenderer::DrawCamera(Camera& camera, unsigned screenFbo, glm::ivec2 scree
     glUniform4f(sp.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1f(sp.useVertexColor, m.vertexColors ? 1.0f : 0.0f);
     glUniform1f(sp.lit, m.lit ? 1.0f : 0.0f);
+    glUniform1f(sp.rim, m.rimLight);
     glUniform1f(sp.fogOn, rs.fog && m.fog ? 1.0f : 0.0f);
     glUniform1f(sp.bendScale, bend.enabled && m.worldBend ? WorldBend::kBendScale : 0.0f);
     glBindTexture(GL_TEXTURE_2D, GlTexture(m.texture));

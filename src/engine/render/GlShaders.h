@@ -6,10 +6,19 @@ namespace qm::gl {
 // see WorldBend in RenderSettings.h for the formula.
 //
 // The picture is fill-bound on software rasterizers, so everything that does not change across a
-// triangle is worked out per vertex: the material and vertex colours and the directional light
-// (the models are flat-shaded, so a face's corners share one normal), and the fog factor. The fog
-// factor is affine in camera space and perspective-correct interpolation reproduces it exactly;
-// it is clamped per pixel so triangles that cross the fog's start or end stay right.
+// triangle is worked out per vertex: the material and vertex colours, the light and the fog
+// factor. The models are flat-shaded (a face's corners share one normal), so per-vertex light is
+// exact per face. The fog factor is affine in camera space and perspective-correct interpolation
+// reproduces it exactly; it is clamped per pixel so triangles that cross the fog's start or end
+// stay right.
+//
+// Light: the key light (the scene's directional Light) in soft toon bands, plus a hemispheric
+// fill, the sky's colour on faces turned up and the ground's on faces turned down, plus, on
+// materials that ask for it, a rim of light where the surface turns away from the eye:
+//   key  = max(n . -L, 0), banded: b = bands * key; key = (floor(b) + smoothstep(0.4, 0.6, fract(b))) / bands
+//   fill = mix(groundFill, skyFill, n.y * 0.5 + 0.5)
+//   rim  = rimColor * rimStrength * (1 - max(n . toEye, 0))^2
+//   colour = material x vertex colour x (fill + light x key) + rim
 inline constexpr const char* kStandardVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,22 +35,39 @@ uniform float uUseVertexColor;
 uniform float uLit;
 uniform vec3 uLightDirection;  // the way the light travels, world space
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;        // the fill from the sky
+uniform vec3 uGroundAmbient;  // the fill from below
+uniform float uToonBands;     // 0: smooth
+uniform vec3 uCameraPosition;
+uniform vec3 uRimColor;
+uniform float uRim;           // the material's rim strength; 0: none
 uniform float uFogOn;
 uniform vec2 uFogRange;  // start, end
 out vec4 vColor;  // material colour x vertex colour x light
 out vec2 vUv;
 out float vFog;   // share of the surface's own colour, unclamped
 void main() {
-  vec4 view = uView * (uModel * vec4(aPosition, 1.0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 view = uView * world;
   float dx = max(view.z - uBend.z, 0.0);
   float dy = max(view.z - uBend.w, 0.0);
   view.x += uBend.x * uBendScale * dx * dx;
   view.y += uBend.y * uBendScale * dy * dy;
   vec4 c = uColor * mix(vec4(1.0), aColor, uUseVertexColor);
   if (uLit > 0.5) {
-    float diffuse = max(dot(normalize(uNormalMatrix * aNormal), -uLightDirection), 0.0);
-    c.rgb *= uAmbient + uLightColor * diffuse;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float key = max(dot(n, -uLightDirection), 0.0);
+    if (uToonBands > 0.5) {
+      float b = key * uToonBands;
+      float band = floor(b);
+      key = (band + smoothstep(0.4, 0.6, b - band)) / uToonBands;
+    }
+    vec3 fill = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    c.rgb *= fill + uLightColor * key;
+    if (uRim > 0.0) {
+      float away = 1.0 - max(dot(n, normalize(uCameraPosition - world.xyz)), 0.0);
+      c.rgb += uRimColor * (uRim * away * away);
+    }
   }
   vColor = c;
   float span = max(uFogRange.y - uFogRange.x, 1e-4);

@@ -32,6 +32,9 @@ class Material {
   TextureId texture = 0;  // 0: plain white
   bool vertexColors = true;
   bool lit = true;
+  // Strength of the rim light (RenderSettings::rimColor) on lit surfaces seen edge-on, so a
+  // figure stands out from any background; 0: none.
+  float rimLight = 0.0f;
   bool fog = true;
   // The world bend moves this material's vertices (track, props, characters); off for the sky,
   // screen overlays and anything that must stay put.

@@ -130,3 +130,36 @@ void MeshBuilder::Clear() {
 }
 
 }  // namespace qm
+
+namespace qm {
+
+void BoxProjectUvs(Mesh& mesh, float tileSize) {
+  const float k = tileSize > 0.0f ? 1.0f / tileSize : 1.0f;
+  for (Vertex& v : mesh.vertices) {
+    const Vec3 a = glm::abs(v.normal);
+    const Vec3& p = v.position;
+    if (a.y >= a.x && a.y >= a.z)
+      v.uv = Vec2(p.x, p.z) * k;
+    else if (a.x >= a.z)
+      v.uv = Vec2(p.z, p.y) * k;
+    else
+      v.uv = Vec2(p.x, p.y) * k;
+  }
+  mesh.MarkChanged();
+}
+
+void ShadeContactEdges(Mesh& mesh, float floorY, float reach, float darkest) {
+  const float keep = std::clamp(darkest, 0.0f, 1.0f);
+  for (Vertex& v : mesh.vertices) {
+    const float t = reach > 0.0f ? std::clamp((v.position.y - floorY) / reach, 0.0f, 1.0f) : 1.0f;
+    const float shade = keep + (1.0f - keep) * t;
+    Color c = UnpackColor(v.color);
+    c.r *= shade;
+    c.g *= shade;
+    c.b *= shade;
+    v.color = PackColor(c);
+  }
+  mesh.MarkChanged();
+}
+
+}  // namespace qm

@@ -44,6 +44,17 @@ class Mesh {
   Bounds bounds_;
 };
 
+// Texture coordinates from the positions, for the repeating procedural textures: each vertex is
+// projected on the axis plane its normal leans to most (x and y for faces toward z, z and y for
+// faces toward x, x and z for faces up or down), one repeat per `tileSize` units, so a texture
+// keeps its scale across faces and meshes of any size. Marks the mesh changed.
+void BoxProjectUvs(Mesh& mesh, float tileSize);
+
+// Ambient occlusion where a model meets the ground: vertex colours darken toward `floorY`,
+// `darkest` (0..1, the share of the colour kept) at the floor and none from `floorY + reach` up.
+// Baked once into the vertex colours, so it costs nothing per frame. Marks the mesh changed.
+void ShadeContactEdges(Mesh& mesh, float floorY, float reach, float darkest);
+
 // Accumulates geometry with a current transform and colour, then builds a Mesh.
 class MeshBuilder {
  public:

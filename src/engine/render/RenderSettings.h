@@ -1,5 +1,7 @@
 #pragma once
 // Scene-wide drawing settings: ambient light, linear fog, the world bend and the sky.
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
@@ -24,7 +26,15 @@ struct WorldBend {
 };
 
 struct RenderSettings {
+  // The fill light. Faces turned up get ambientLight (the sky's), faces turned down
+  // groundAmbientLight (what the ground sends back), faces in between a mix by the normal's
+  // height; without a ground colour the fill is ambientLight from every side.
   Color ambientLight{0.45f, 0.45f, 0.5f, 1.0f};
+  std::optional<Color> groundAmbientLight;
+  // The key light's falloff in this many soft steps (toon shading); 0: smooth.
+  int toonBands = 0;
+  // The rim light's colour; each material sets its strength (Material::rimLight).
+  Color rimColor{1.0f, 1.0f, 1.0f, 1.0f};
   // Linear fog by camera-space depth: none before fogStartDistance, only fog beyond fogEndDistance.
   bool fog = false;
   Color fogColor{0.75f, 0.82f, 0.9f, 1.0f};

@@ -143,6 +143,8 @@ void Renderer::UpdateTexture(TextureId id, int x, int y, int width, int height, 
 void Renderer::DestroyTexture(TextureId id) {
   if (id == 0) return;
   if (id == softSpot_) softSpot_ = 0;
+  for (TextureId& t : procedural_)
+    if (t == id) t = 0;
   BackendDestroyTexture(id);
 }
 
@@ -163,6 +165,20 @@ TextureId Renderer::softSpotTexture() {
   }
   softSpot_ = CreateTexture(kSize, kSize, PixelFormat::Rgba8, px.data());
   return softSpot_;
+}
+
+TextureId Renderer::proceduralTexture(ProceduralPattern pattern) {
+  TextureId& id = procedural_[static_cast<size_t>(pattern)];
+  if (!id) {
+    const std::vector<uint8_t> px = ProceduralPicture(pattern);
+    id = CreateTexture(kProceduralTextureSize, kProceduralTextureSize, PixelFormat::Rgba8, px.data(),
+                       TextureWrap::Repeat);
+  }
+  return id;
+}
+
+void Renderer::MakeProceduralTextures() {
+  for (int i = 0; i < kProceduralPatternCount; ++i) proceduralTexture(static_cast<ProceduralPattern>(i));
 }
 
 TextureId Renderer::TextureOf(RenderTexture& target) {

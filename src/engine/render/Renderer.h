@@ -22,6 +22,7 @@
 #include "engine/render/FrameTiming.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTextures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 
@@ -82,6 +83,9 @@ class Renderer : public EngineSystem {
   void DestroyTexture(TextureId id);
   // A soft round spot (white, alpha falling to 0 at the rim): particles and blob shadows.
   TextureId softSpotTexture();
+  // The repeating texture of a pattern (see ProceduralTextures.h). The GL renderer makes them all
+  // when it starts; the null renderer when first asked.
+  TextureId proceduralTexture(ProceduralPattern pattern);
   // The texture that shows a render target's picture (created on first use).
   TextureId TextureOf(RenderTexture& target);
 
@@ -141,6 +145,8 @@ class Renderer : public EngineSystem {
   virtual void BackendDestroyTexture(TextureId id) = 0;
   // Fulfils the pending screenshots from the picture just drawn.
   void FinishScreenshots(const PixelImage* screen, const std::string& failure);
+  // Makes every pattern's texture now (a renderer's start-up).
+  void MakeProceduralTextures();
   std::vector<std::string> pendingScreenshots_;
   RenderStats stats_;
 
@@ -154,6 +160,7 @@ class Renderer : public EngineSystem {
   std::vector<ParticleSystem*> particleSystems_;
   bool adopted_ = false;
   TextureId softSpot_ = 0;
+  TextureId procedural_[kProceduralPatternCount] = {};
   FrameTiming frameTiming_;
   float renderScale_ = 1.0f;
   DumpSection dump_;
