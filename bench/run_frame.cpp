@@ -4,8 +4,9 @@
 // player starts it and steers the runner through lanes, jumps and rolls. Each frame ends with glFinish, so its time is
 // the whole picture's. Reported: mean (Google Benchmark's time), p10_ms, p50_ms, p99_ms, fps, the render scale the
 // frames ended at and cpu_ms, the CPU time of all the process's threads (the driver's rasterizer threads included) per
-// frame. On a shared machine the other load moves p50 and p99 most; p10 and cpu_ms move least, so they are the figures
-// to compare two builds by (run them back to back, several times).
+// frame, and the draw calls of the last frame and the most of any frame (the label says so when a frame went over the
+// budget of 60). On a shared machine the other load moves p50 and p99 most; p10 and cpu_ms move least, so they are the
+// figures to compare two builds by (run them back to back, several times).
 //
 // Measure on two cores as the architecture page's figures are:
 //   taskset -c 0,1 build/release/bench/bench_run_frame
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/host/BotPlayer.h"
@@ -37,6 +39,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// Draw calls a frame of a run may take (sky, world, figures, effects and the interface).
+constexpr int kDrawCallBudget = 60;
 
 struct TempFolder {
   std::filesystem::path path;
@@ -123,11 +127,12 @@ class FrameTimes {
     times_.reserve(static_cast<size_t>(state.max_iterations));
   }
   template <typename Fn>
-  double Time(Fn&& fn) {
+  double Time(Fn&& fn, const qm::GlRenderer& renderer) {
     const auto start = std::chrono::steady_clock::now();
     fn();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     times_.push_back(seconds);
+    maxDrawCalls_ = std::max(maxDrawCalls_, renderer.stats().drawCalls);
     return seconds;
   }
   void Report(benchmark::State& state, qm::GlRenderer& renderer) const {
@@ -140,13 +145,18 @@ class FrameTimes {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(times_.size()), benchmark::Counter::kIsRate);
     state.counters["scale"] = renderer.renderScale();
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["draw_calls_max"] = maxDrawCalls_;
     state.counters["triangles"] = renderer.stats().triangles;
-    state.SetLabel(renderer.glRendererName());
+    std::string label = renderer.glRendererName();
+    if (maxDrawCalls_ > kDrawCallBudget)
+      label += "; OVER THE DRAW-CALL BUDGET of " + std::to_string(kDrawCallBudget);
+    state.SetLabel(label);
   }
 
  private:
   double cpuStart_;
   std::vector<double> times_;
+  int maxDrawCalls_ = 0;
 };
 
 void BM_RunFrame(benchmark::State& state) {
@@ -161,7 +171,7 @@ void BM_RunFrame(benchmark::State& state) {
   qm::AutoRenderScale autoScale(0.5f, 1.0f);
   if (!automatic) renderer.SetRenderScale(static_cast<float>(state.range(2)) / 100.0f);
   auto timedFrame = [&](FrameTimes& times) {
-    const double seconds = times.Time([&] { run.Frame(); });
+    const double seconds = times.Time([&] { run.Frame(); }, renderer);
     if (automatic) renderer.SetRenderScale(autoScale.Update(seconds));
     return seconds;
   };
@@ -187,10 +197,12 @@ void BM_RunPicture(benchmark::State& state) {
   renderer.SetRenderScale(static_cast<float>(state.range(2)) / 100.0f);
   FrameTimes times(state);
   for (auto _ : state) {
-    state.SetIterationTime(times.Time([&] {
-      renderer.DrawFrame();
-      glFinish();
-    }));
+    state.SetIterationTime(times.Time(
+        [&] {
+          renderer.DrawFrame();
+          glFinish();
+        },
+        renderer));
   }
   times.Report(state, renderer);
 }

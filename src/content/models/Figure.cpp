@@ -27,6 +27,7 @@ MaterialPtr ModelMaterial() {
   static const MaterialPtr material = [] {
     auto m = Material::Lit({1, 1, 1, 1}, "Model");
     m->vertexColors = true;
+    m->rimLight = 0.35f;  // figures stand out from the world behind them
     return m;
   }();
   return material;

@@ -13,6 +13,7 @@
 #include "content/scenes/PowerUpTimerPanels.h"
 #include "content/scenes/RunDialogs.h"
 #include "content/scenes/RunFeedbackPanels.h"
+#include "content/scenes/SceneMoods.h"
 #include "content/scenes/SceneUi.h"
 #include "content/scenes/TransitionPanel.h"
 #include "content/tracks/TrackBuilder.h"
@@ -27,7 +28,8 @@ namespace qm::content {
 
 namespace {
 
-// Sky and distance haze of the run: the far track and the city fade into the horizon colour.
+// Sky and distance haze of the run: the far track and the city fade into the horizon colour. The
+// sun and the colours of both come from the mood of the track's scene (SceneMoods.h).
 void SetRunAmbience(Engine& engine) {
   RenderSettings& rs = Renderer::Of(engine).settings();
   rs.skybox = MakeSkyMaterial();
@@ -59,7 +61,9 @@ void LinkPauseToLanguageList(MainPageScene& scene) {
 void BuildMainScene(Engine& engine) {
   SetRunAmbience(engine);
   GameObject& root = engine.CreateObject("MainGame");
-  tracks::BuildTrackInMainScene(engine, &root);
+  GameObject& camera = tracks::BuildTrackInMainScene(engine, &root);
+  engine.CreateObject("Sun", &root).AddComponent<Light>();
+  camera.AddComponent<SceneMoodController>();
   MainPageScene scene = BuildMainPage(engine, root);
   scene.container.AddComponent<CheckActiveMain>();
   ProvideBoardTemplates(engine);

@@ -1,6 +1,7 @@
 #pragma once
 // Scene-wide drawing settings: ambient light, linear fog, the world bend and the sky.
 #include <optional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -33,6 +34,8 @@ struct RenderSettings {
   std::optional<Color> groundAmbientLight;
   // The key light's falloff in this many soft steps (toon shading); 0: smooth.
   int toonBands = 0;
+  // The palette the lighting comes from (ApplyPalette), for dumps; empty when set by hand.
+  std::string paletteName;
   // The rim light's colour; each material sets its strength (Material::rimLight).
   Color rimColor{1.0f, 1.0f, 1.0f, 1.0f};
   // Linear fog by camera-space depth: none before fogStartDistance, only fog beyond fogEndDistance.

@@ -65,6 +65,8 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
         {"bend",
          Json{{"on", b.enabled}, {"bendX", b.bendX}, {"bendY", b.bendY}, {"biasX", b.biasX}, {"biasY", b.biasY}}},
         {"skyRotation", std::move(skyRotation)},
+        {"palette", rs.paletteName},
+        {"toonBands", rs.toonBands},
         {"screen", SizeJson(screenSize())},
         {"renderScale", renderScale_},
         {"frameTiming", FrameTimingJson(frameTiming_.Summary())}};
