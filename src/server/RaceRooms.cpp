@@ -39,7 +39,7 @@ std::optional<std::string> RaceRooms::Join(const RaceJoin& join, const std::stri
   if (waiter != waiting_.end()) {
     auto other = seats_.find(waiter->second);
     const bool canPair = other != seats_.end() && other->second.idHash != idHash &&
-                         nowMicros - other->second.joinedMicros < kPairWaitMicros;
+                         nowMicros - other->second.joinedMicros < pairWaitMicros_;
     if (canPair) {
       other->second.opponent = token;
       seat.opponent = other->first;
@@ -76,7 +76,7 @@ RaceStatus RaceRooms::Update(const RaceUpdate& update, int64_t nowMicros) {
   Seat* seat = Find(update.token, nowMicros);
   if (!seat) return status;
   if (seat->opponent.empty()) {
-    if (nowMicros - seat->joinedMicros < kPairWaitMicros) {
+    if (nowMicros - seat->joinedMicros < pairWaitMicros_) {
       status.phase = RacePhase::Waiting;
       return status;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The rooms of the race, in the server's memory: they live seconds, so nothing of them is stored.
-// A player who joins a room waits there; a second player joining the same room within
-// kPairWaitMicros races the first (with RaceMatch::Country only players of one country share a
+// A player who joins a room waits there; a second player joining the same room within the pair
+// wait (kPairWaitMicros unless the server's settings say otherwise) races the first (with RaceMatch::Country only players of one country share a
 // room). Whoever waits longer gets no opponent and is told to race a ghost instead.
 //
 // Deciding the race: the first to report a crash loses and the other wins; a seat that stops
@@ -44,6 +44,8 @@ class RaceRooms {
   static constexpr int64_t kForgetMicros = 60'000'000;
   static constexpr size_t kMaxSeats = 10'000;
 
+  explicit RaceRooms(int64_t pairWaitMicros = kPairWaitMicros) : pairWaitMicros_(pairWaitMicros) {}
+
   // The new seat's token, or nothing when the server holds kMaxSeats seats already.
   std::optional<std::string> Join(const RaceJoin& join, const std::string& idHash, int64_t nowMicros);
   RaceStatus Update(const RaceUpdate& update, int64_t nowMicros);
@@ -73,6 +75,7 @@ class RaceRooms {
   void Decide(Seat& loser, Seat& winner);
   Seat* Find(const std::string& token, int64_t nowMicros);
 
+  const int64_t pairWaitMicros_;
   std::mutex mutex_;
   int64_t sweptMicros_ = 0;
   std::mt19937_64 random_{std::random_device{}()};

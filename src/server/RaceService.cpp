@@ -19,8 +19,9 @@ RaceReply Text(std::string body) { return RaceReply{200, std::move(body)}; }
 
 }  // namespace
 
-RaceService::RaceService(Store& store, const IdHasher& hasher, std::function<int64_t()> nowMicros)
-    : store_(store), hasher_(hasher), nowMicros_(std::move(nowMicros)) {}
+RaceService::RaceService(Store& store, const IdHasher& hasher, std::function<int64_t()> nowMicros,
+                         int64_t pairWaitMicros)
+    : store_(store), hasher_(hasher), nowMicros_(std::move(nowMicros)), rooms_(pairWaitMicros) {}
 
 RaceReply RaceService::Serve(const RawRequest& request) {
   ParsedRaceRequest parsed = ParseRaceRequest(request);

@@ -23,7 +23,8 @@ class RaceService {
   // How many of the latest runs a ghost is drawn from.
   static constexpr int kGhostChoice = 20;
 
-  RaceService(Store& store, const IdHasher& hasher, std::function<int64_t()> nowMicros);
+  RaceService(Store& store, const IdHasher& hasher, std::function<int64_t()> nowMicros,
+              int64_t pairWaitMicros = RaceRooms::kPairWaitMicros);
 
   // Throws StoreError when the store fails.
   RaceReply Serve(const RawRequest& request);

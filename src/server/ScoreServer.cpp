@@ -57,7 +57,8 @@ struct ScoreServer::Impl {
         store(OpenStore(c.database)),
         records(DayRecords::Load(c.missionsFile, c.challengesFile)),
         limiter(c.rateLimitPerSecond, c.rateLimitBurst),
-        race(*store, hasher, [this] { return hooks.nowMicros(); }) {
+        race(*store, hasher, [this] { return hooks.nowMicros(); },
+             static_cast<int64_t>(c.racePairSeconds * 1'000'000)) {
     if (!hooks.today) hooks.today = LocalDayNumber;
     if (!hooks.nowMicros) hooks.nowMicros = SystemMicros;
     Configure();

@@ -128,6 +128,11 @@ void ParseServerConfig(std::string_view text, const std::string& sourceName, con
       config.rateLimitPerSecond = ReadNumber(sourceName, key, node, 1e6);
     } else if (key == "rateLimitBurst") {
       config.rateLimitBurst = static_cast<int>(ReadInt(sourceName, key, node, 1, 1'000'000));
+    } else if (key == "racePairSeconds") {
+      config.racePairSeconds = ReadNumber(sourceName, key, node, 1e9);
+      if (config.racePairSeconds < 1.0 || config.racePairSeconds > 600.0) {
+        throw std::runtime_error(Where(sourceName, node) + "key 'racePairSeconds' must be a number from 1 to 600");
+      }
     } else if (key == "threads") {
       config.threads = static_cast<int>(ReadInt(sourceName, key, node, 1, 256));
     } else {
@@ -188,7 +193,8 @@ const char* ServerUsageText() {
          "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8765; port 0 takes a free one)\n"
          "  --database URL      sqlite:PATH or a PostgreSQL connection string (default sqlite:scores.sqlite)\n"
          "  --config FILE       settings (TOML): listen, database, idHashKey (required), missionsFile,\n"
-         "                      challengesFile, rateLimitPerSecond, rateLimitBurst, threads\n"
+         "                      challengesFile, rateLimitPerSecond, rateLimitBurst, threads,\n"
+         "                      racePairSeconds (how long a race room waits for a second player)\n"
          "  --help              this text\n"
          "  --version           the server's version\n"
          "Serves the game's score, leaderboard, mission and challenge requests and a leaderboard page at /.\n"

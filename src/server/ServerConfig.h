@@ -26,6 +26,8 @@ struct ServerConfig {
   double rateLimitPerSecond = 20.0;
   int rateLimitBurst = 60;
   int threads = 8;
+  // How long a player waits in a race room for a second player before racing a ghost.
+  double racePairSeconds = 5.0;
 };
 
 // The records shipped with the build (assets/server), or $QM_ASSETS_DIR/server when set.

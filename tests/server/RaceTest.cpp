@@ -141,6 +141,15 @@ TEST(RaceRooms, WhoWaitsOutThePairTimeRacesAGhostAndLeavesTheRoom) {
   EXPECT_EQ(rooms.Update({b, 0, false}, RaceRooms::kPairWaitMicros + 3).phase, RacePhase::Waiting);
 }
 
+TEST(RaceRooms, ALongerPairWaitKeepsTheRoomOpenThatLong) {
+  RaceRooms rooms(60'000'000);
+  const std::string a = *rooms.Join(Joiner("a", "FR"), "ha", 0);
+  EXPECT_EQ(rooms.Update({a, 0, false}, 59'000'000).phase, RacePhase::Waiting);
+  const std::string b = *rooms.Join(Joiner("b", "FR"), "hb", 59'500'000);
+  EXPECT_EQ(rooms.Update({a, 0, false}, 59'600'000).phase, RacePhase::Racing);
+  EXPECT_EQ(rooms.Update({b, 0, false}, 59'600'000).phase, RacePhase::Racing);
+}
+
 TEST(RaceRooms, RoomsPairOnlyWhomTheMatchAllows) {
   struct Case {
     RaceJoin first, second;

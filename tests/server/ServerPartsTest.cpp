@@ -76,7 +76,7 @@ TEST(ServerConfig, FileValuesAreReadAndCheckedWithTheirLines) {
   ParseServerConfig(
       "listen = \"0.0.0.0:9000\"\ndatabase = \"host=/run/pg dbname=qm\"\n"
       "idHashKey = \"0123456789abcdef0123456789abcdef\"\nmissionsFile = \"records/m.txt\"\n"
-      "rateLimitPerSecond = 5\nrateLimitBurst = 10\nthreads = 3\n",
+      "rateLimitPerSecond = 5\nrateLimitBurst = 10\nthreads = 3\nracePairSeconds = 30\n",
       "s.toml", "/etc/qm", config);
   EXPECT_EQ(config.host, "0.0.0.0");
   EXPECT_EQ(config.port, 9000);
@@ -86,6 +86,7 @@ TEST(ServerConfig, FileValuesAreReadAndCheckedWithTheirLines) {
   EXPECT_DOUBLE_EQ(config.rateLimitPerSecond, 5.0);
   EXPECT_EQ(config.rateLimitBurst, 10);
   EXPECT_EQ(config.threads, 3);
+  EXPECT_DOUBLE_EQ(config.racePairSeconds, 30.0);
 
   const std::vector<std::pair<const char*, const char*>> bad = {
       {"threads = 3\nlisten = \"nohost\"\n", "s.toml:2: key 'listen' must be HOST:PORT"},
@@ -93,6 +94,8 @@ TEST(ServerConfig, FileValuesAreReadAndCheckedWithTheirLines) {
       {"\n\nthreads = 0\n", "s.toml:3: key 'threads' must be an integer from 1 to 256"},
       {"database = 5\n", "s.toml:1: key 'database' must be a text"},
       {"port = 5\n", "s.toml:1: unknown key 'port'"},
+      {"racePairSeconds = 0.5\n", "s.toml:1: key 'racePairSeconds' must be a number from 1 to 600"},
+      {"racePairSeconds = 601\n", "s.toml:1: key 'racePairSeconds' must be a number from 1 to 600"},
   };
   for (const auto& [text, error] : bad) {
     SCOPED_TRACE(text);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "content/Assets.h"
 #include "content/Content.h"
@@ -30,6 +31,7 @@ Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::m
   EventLog::SetEnabled(options_.logEvents);
   ScriptCommands::SetHeadless(options_.headless);
   Application::quitRequested = false;
+  Application::realTimeFrames = false;
   if (options_.seed) engine_->random().Seed(*options_.seed);
   // A benchmark without a script measures the bot's play.
   bot_.SetEnabled(options_.bot || (options_.benchmarkFrames && options_.scriptFile.empty()));
@@ -166,6 +168,8 @@ int Host::RunHeadless() {
     Step(options_.frameTime);
     const double work = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     renderer_->frameTiming().Add(work, work);
+    if (Application::realTimeFrames && work < options_.frameTime)
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(options_.frameTime));
   }
   if (ScreenshotMissed() && exitStatus_ == 0) exitStatus_ = 1;
   EventLog::Emit("quit", {{"status", exitStatus_}});

@@ -11,6 +11,7 @@
 #include "content/scenes/MainPageLayout.h"
 #include "content/scenes/MenuDialogs.h"
 #include "content/scenes/PowerUpTimerPanels.h"
+#include "content/scenes/RaceDialogs.h"
 #include "content/scenes/RunDialogs.h"
 #include "content/scenes/RunFeedbackPanels.h"
 #include "content/scenes/SceneMoods.h"
@@ -84,6 +85,7 @@ void BuildMainScene(Engine& engine) {
   // In the main scene, which lives for the whole game: the location routine may take 20 s.
   engine.CreateObject("GetCountryPlayer", &root).AddComponent<GetCountryPlayer>();
   AddMenuDialogs(engine, scene, root);
+  AddRaceObjects(engine, scene, root);
   LinkPauseToLanguageList(scene);
 }
 

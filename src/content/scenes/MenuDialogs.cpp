@@ -18,9 +18,9 @@
 
 namespace qm::content {
 
-namespace {
-
 using namespace page_style;
+
+namespace {
 
 constexpr Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
 constexpr Color kValueButton{0.13f, 0.42f, 0.86f, 1.0f};
@@ -32,9 +32,10 @@ constexpr float kRowHeight = 56;
 constexpr float kFirstRow = -76;
 constexpr Vec2 kValueSize{164, 44};
 
-// The dimmed backdrop and the box; the box gets a close button at its top right that sends
-// `closeMessage` to the dialog.
-GameObject& MakeDialogBox(Engine& engine, const char* name, GameObject& canvas, Vec2 size, const char* closeMessage) {
+}  // namespace
+
+GameObject& MakeDialogBox(Engine& engine, const char* name, GameObject& canvas, Vec2 size, const char* closeMessage,
+                          GameObject* closeReceiver) {
   GameObject& dialog = MakeStretched(engine, name, canvas);
   AddImage(dialog, kDialogDim).raycastTarget = true;  // presses do not reach the page below
   GameObject& box = MakeRect(engine, "Box", dialog, {0.5f, 0.5f}, size);
@@ -42,7 +43,7 @@ GameObject& MakeDialogBox(Engine& engine, const char* name, GameObject& canvas, 
   GameObject& close = MakeRect(engine, "ButtonClose", box, {1, 1}, {48, 48}, {-8, -8});
   ui::Image& closeFace = AddImage(close, kQuitButton);
   closeFace.raycastTarget = true;
-  close.AddComponent<ui::Button>().onClick.AddMessage(dialog, closeMessage);
+  close.AddComponent<ui::Button>().onClick.AddMessage(closeReceiver ? *closeReceiver : dialog, closeMessage);
   skin::StyleButton(close, closeFace, skin::kRadius);
   AddImage(MakeRect(engine, "Icon", close, {0.5f, 0.5f}, {28, 28}), kText).sprite = CloseIcon(engine);
   return dialog;
@@ -59,6 +60,8 @@ ui::Text& Title(Engine& engine, GameObject& box, float width) {
   return FitLabel(MakeRect(engine, "TextTitle", box, {0.5f, 1}, {width, 56}, {0, -10}), skin::kTitle,
                   ui::TextAnchor::MiddleCenter, kGold);
 }
+
+namespace {
 
 // One row of the settings: its label on the reading side's start and its value at the end.
 struct SettingRow {

@@ -16,6 +16,9 @@ struct Application {
   static inline int vSyncCount = 1;        // 0: off; 1: every vertical blank
   static inline SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
   static inline bool quitRequested = false;
+  // Set while game time must keep pace with real time (a race against a live opponent): a
+  // headless host then waits out the rest of each frame's time instead of running ahead.
+  static inline bool realTimeFrames = false;
 
   // Ends the program after the current frame. Nothing needs saving first: every saved value is
   // on disk once its Save returned.

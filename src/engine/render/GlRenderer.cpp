@@ -440,7 +440,9 @@ void GlRenderer::BeginFrame() {
 }
 
 void GlRenderer::Render() {
-  if (!drawEveryFrame && pendingScreenshots_.empty()) {
+  const bool requested = drawRequested_;
+  drawRequested_ = false;
+  if (!drawEveryFrame && pendingScreenshots_.empty() && !requested) {
     stats_ = RenderStats{0, 0, 0, 0, stats_.framesRendered};
     return;
   }

@@ -34,7 +34,8 @@ class GlRenderer final : public Renderer {
   Vec2 screenSize() override;
   bool ReadPixels(RenderTexture& target, int x, int y, int width, int height, PixelImage& out) override;
 
-  // When off, only frames with a screenshot due are drawn (headless screenshots skip the rest).
+  // When off, only frames with a screenshot due or a draw requested are drawn (headless runs skip
+  // the rest).
   bool drawEveryFrame = true;
   // When off, frames are drawn but not shown (tests read the picture back instead).
   bool presentFrames = true;

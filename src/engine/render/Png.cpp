@@ -1,5 +1,6 @@
 #include "engine/render/Png.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,24 @@ bool WritePng(const std::string& path, const PixelImage& image, std::string* err
   if (!ok || sink.failed || closeFailed) {
     if (error) *error = "cannot write the file (disk full?)";
     std::remove(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool EncodeJpeg(const PixelImage& image, std::vector<uint8_t>& out, int quality) {
+  out.clear();
+  const size_t pixels = static_cast<size_t>(std::max(image.width, 0)) * static_cast<size_t>(std::max(image.height, 0));
+  if (pixels == 0 || image.rgba.size() != pixels * 4) return false;
+  std::vector<uint8_t> rgb(pixels * 3);
+  for (size_t i = 0; i < pixels; ++i) std::copy_n(&image.rgba[i * 4], 3, &rgb[i * 3]);
+  const auto append = [](void* context, void* data, int size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+    const auto* begin = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), begin, begin + size);
+  };
+  if (!stbi_write_jpg_to_func(append, &out, image.width, image.height, 3, rgb.data(), quality)) {
+    out.clear();
     return false;
   }
   return true;

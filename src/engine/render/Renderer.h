@@ -92,6 +92,9 @@ class Renderer : public EngineSystem {
   // Reads a rectangle of a render target's last picture (x, y from its bottom left).
   // Returns false when there is nothing to read (null renderer, bad rectangle).
   virtual bool ReadPixels(RenderTexture& target, int x, int y, int width, int height, PixelImage& out) = 0;
+  // Draws the next frame even where frames are drawn only for screenshots (headless), so that a
+  // render target has a new picture to read. Nothing for the null renderer.
+  void RequestDraw() { drawRequested_ = true; }
 
   // Screenshots: the next rendered frame is written to the PNG file. The result comes through
   // onScreenshot (and the "screenshot" event); failures name the file and the reason.
@@ -148,6 +151,7 @@ class Renderer : public EngineSystem {
   // Makes every pattern's texture now (a renderer's start-up).
   void MakeProceduralTextures();
   std::vector<std::string> pendingScreenshots_;
+  bool drawRequested_ = false;
   RenderStats stats_;
 
  private:

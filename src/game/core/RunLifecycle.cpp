@@ -172,6 +172,8 @@ void Modules::HandleGameOver() {
   const bool newBest = BankRun();
   const char* next = newBest ? "highScore" : totalMysteryBox >= 1 ? "openBox" : "leaderboard";
   if (!newBest && totalMysteryBox >= 1) nextPageOpenBox = "ShowAchievement";
+  // The finished run is kept on the score server for others to race as a ghost.
+  if (GameObject* layer = networkManagerBox.get()) layer->SendMessage("RecordFinishedRun");
   Emit("game_over", {{"coins", banked},
                      {"totalCoin", totalCoin},
                      {"score", scorePlayer},

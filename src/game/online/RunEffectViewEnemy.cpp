@@ -10,6 +10,7 @@
 #include "game/core/Modules.h"
 #include "game/runner/HeroController.h"
 #include "game/text/AllLanguages.h"
+#include "game/ui/PageHighScore.h"
 #include "game/ui/PageMainGame.h"
 
 namespace qm {
@@ -165,7 +166,17 @@ void RunEffectViewEnemy::ShowResultModel() {
   HeroController* runner = Runner();
   GameObject* parent = Modules::parentResultOnline.get();
   GameObject* model = runner ? (mesWin ? runner->modelIdelWin : runner->modelIdelLose).get() : nullptr;
-  if (!model || !parent) return;
+  if (!parent) return;
+  if (!model) {
+    // A character without result models of its own: the chosen character stands in, cheering or
+    // dismayed.
+    GameObject* shown = CreateHeroCopy(engine(), Modules::codeHeroUse, parent, parent->transform().position(),
+                                       {0.0f, 180.0f, 0.0f}, 1);
+    if (auto* hero = shown ? shown->GetComponent<HeroController>() : nullptr)
+      hero->CallAniMenu(mesWin ? hero->aniIdleMenu : hero->aniOhNoMenu, 1.0f, true);
+    modelResultOnline = shown;
+    return;
+  }
   GameObject& copy = engine().Clone(*model, parent);
   copy.SetActive(true);
   copy.transform().SetLocalPosition({0, 0, 0});

@@ -346,6 +346,11 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
 
 void HeroController::ShowBoxSaveMe() {
   if (Modules::statusGame != StatusGame::over) return;
+  // In an online race the first crash has lost: the race's result dialog follows, not a revive.
+  if (Modules::startViewOnline) {
+    LogEvent("save_me", {{"dialog", false}, {"race", true}});
+    return;
+  }
   GameObject* box = Modules::mesSaveMeBox.get();
   if (!box) {
     // No save-me dialog in this scene: the offer runs out at once.
