@@ -116,10 +116,10 @@ TEST_F(MainPageTest, AButtonIsShownOnlyWhereItLeads) {
   for (const char* name : {"ButtonSetting", "CounterKeys/ButtonKeyMenu", "CounterSkis/ButtonSkisMenu"})
     EXPECT_TRUE(Object(menu + "/" + name).activeSelf()) << name << ": its dialog is in the scene";
   EXPECT_TRUE(Object(menu + "/ButtonTopRun").activeSelf()) << "the leaderboard page is in the scene";
-  EXPECT_FALSE(Object(menu + "/ButtonOnline").activeSelf()) << "ButtonOnline leads nowhere yet";
+  EXPECT_TRUE(Object(menu + "/ButtonOnline").activeSelf()) << "the find-opponent dialog is in the scene";
   page->ResetGame();
   EXPECT_TRUE(Object(menu + "/ButtonSetting").activeSelf());
-  EXPECT_FALSE(Object(menu + "/ButtonOnline").activeSelf());
+  EXPECT_TRUE(Object(menu + "/ButtonOnline").activeSelf());
   CaptureEvents();
   ASSERT_TRUE(Click(menu + "/ButtonTopRun"));
   GameObject& ranking = *Modules::containAchievement;
