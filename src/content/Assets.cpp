@@ -14,5 +14,6 @@ std::filesystem::path AssetsDir() {
 }
 
 std::filesystem::path PrivacyPolicyPage() { return AssetsDir() / "privacy" / "privacy.html"; }
+std::filesystem::path SharePage() { return AssetsDir() / "share" / "share.html"; }
 
 }  // namespace qm::content

@@ -9,5 +9,7 @@ namespace qm::content {
 std::filesystem::path AssetsDir();
 // The privacy policy page the game ships, opened in the browser as a local file.
 std::filesystem::path PrivacyPolicyPage();
+// The page the share dialog opens with the share text in its query, to copy it from.
+std::filesystem::path SharePage();
 
 }  // namespace qm::content

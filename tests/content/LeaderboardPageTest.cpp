@@ -15,8 +15,10 @@
 #include "engine/input/Input.h"
 #include "engine/platform/WebClient.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/IconLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/LanguageFont.h"
 #include "game/core/Modules.h"
 #include "game/core/ProfileKeys.h"
 #include "game/online/PageAchievement.h"
@@ -185,11 +187,67 @@ TEST_F(LeaderboardPageTest, TheWorldTableIsAskedForWhenItsTabFirstOpensAndEachTa
     for (GameObject* container : {page->parentListFriend.get(), page->parentListCountry.get(),
                                   page->parentListWorld.get(), page->parentListMultiplayer.get()})
       EXPECT_EQ(container->activeSelf(), container == t.shown) << t.tab << " " << container->name();
+    for (const auto& other : tabs) {
+      const bool lit = Object(std::string(kPage) + "/" + other.tab + "/Shown").activeSelf();
+      EXPECT_EQ(lit, std::string_view(other.tab) == t.tab) << "after " << t.tab << ": " << other.tab << "'s face";
+    }
   }
   // The next opening asks for all three at once, the post having succeeded before.
   ASSERT_NO_FATAL_FAILURE(Click("ButHome"));
   Open();
   ASSERT_TRUE(RunUntil([&] { return EventCount("table", "world") == 2 && EventCount("table", "country") == 2; }));
+}
+
+TEST_F(LeaderboardPageTest, EachTabIsNamedOnItsButtonOverItsListAndOnItsLitFaceAndTheOwnRowHasTheDefaultAvatar) {
+  Open();
+  const struct {
+    const LangText& name;
+    Ref<ui::Text> PageAchievement::*a;
+    Ref<ui::Text> PageAchievement::*b;
+    Ref<ui::Text> PageAchievement::*c;
+    Ref<GameObject> PageAchievement::*container;
+  } tabs[] = {
+      {AllLanguages::topTopFriend, &PageAchievement::textTopFriendA, &PageAchievement::textTopFriendB,
+       &PageAchievement::textTopFriendC, &PageAchievement::parentListFriend},
+      {AllLanguages::topTopCountry, &PageAchievement::textTopCountryA, &PageAchievement::textTopCountryB,
+       &PageAchievement::textTopCountryC, &PageAchievement::parentListCountry},
+      {AllLanguages::topTopWorld, &PageAchievement::textTopWorldA, &PageAchievement::textTopWorldB,
+       &PageAchievement::textTopWorldC, &PageAchievement::parentListWorld},
+      {AllLanguages::topTopMultiplayer, &PageAchievement::textTopMultiplayerA, &PageAchievement::textTopMultiplayerB,
+       &PageAchievement::textTopMultiplayerC, &PageAchievement::parentListMultiplayer},
+  };
+  for (int language : {0, 6, 10}) {
+    Modules::indexLanguage = language;
+    page->ChangeAllLanguage();
+    for (const auto& t : tabs) {
+      const std::string expected(t.name[static_cast<size_t>(language)]);
+      for (Ref<ui::Text> PageAchievement::*label : {t.a, t.b, t.c}) {
+        ASSERT_TRUE(page->*label) << expected;
+        EXPECT_EQ((page->*label)->text(), expected) << language;
+        EXPECT_EQ((page->*label)->font, TitleFontOf(language));
+      }
+      // B heads the tab's own container.
+      EXPECT_TRUE((page->*t.b)->gameObject().transform().IsChildOf((page->*t.container)->transform())) << expected;
+    }
+  }
+  // The own row shows the player's picture where there is one, else the default avatar.
+  ASSERT_FALSE(Modules::iconAvatarNull.empty()) << "the start scene names the default avatar";
+  const auto expectAvatar = [&](const SpriteRef& name) {
+    const ui::Sprite expected = ui::IconLibrary::Of(engine()).Find(name);
+    ASSERT_TRUE(expected.valid()) << name;
+    const ui::Sprite& shown = page->fbAvatar->sprite;
+    EXPECT_TRUE(shown.texture == expected.texture && shown.uvMin == expected.uvMin && shown.uvMax == expected.uvMax)
+        << "not " << name;
+  };
+  expectAvatar(Modules::iconAvatarNull);
+  ASSERT_NO_FATAL_FAILURE(Click("ButHome"));
+  Modules::fbMyAvatar = "IconPlus";
+  Open();
+  expectAvatar("IconPlus");
+  ASSERT_NO_FATAL_FAILURE(Click("ButHome"));
+  Modules::fbMyAvatar.clear();
+  Open();
+  expectAvatar(Modules::iconAvatarNull);
 }
 
 TEST_F(LeaderboardPageTest, ARefusedPostAsksForNoTableAndKeepsTheLoadingPanels) {

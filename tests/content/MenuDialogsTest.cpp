@@ -1,7 +1,7 @@
-// The menu's settings, rate and free-reward dialogs in the real "MainGame" scene: every setting
+// The menu's settings, rate, share and free-reward dialogs in the real "MainGame" scene: every setting
 // saved and applied at once and read back at the next start, the effect level's cycle, the
 // sensitivity slider's rounding, the music restarted at its new volume, the location switch,
-// the privacy policy and rating links through the browser, quitting, the back key, the
+// the privacy policy, rating and share links through the browser, quitting, the back key, the
 // cooldowns of the free rewards and what they pay. Pictures of the settings dialog in English,
 // Arabic, Japanese and Vietnamese are written to the build folder (settings-*.png).
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/platform/WebClient.h"
 #include "engine/render/Png.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,7 @@
 #include "game/services/ADSController.h"
 #include "game/text/AllLanguages.h"
 #include "game/ui/CooldownReward.h"
+#include "game/ui/BrowserLink.h"
 #include "game/ui/MessageSetting.h"
 #include "game/ui/PageMainGame.h"
 
@@ -210,7 +212,7 @@ TEST_F(MenuDialogsTest, PrivacyPolicyOpensTheShippedPageOrTellsWhyNot) {
   EXPECT_TRUE(browser.Opened().empty());
   EXPECT_EQ(Text(note), En(AllLanguages::menuLinkFailed));
 
-  browser.SetLocalPage(content::PrivacyPolicyPage());
+  browser.AddLocalPage(kPrivacyPolicyPage, content::PrivacyPolicyPage());
   ASSERT_TRUE(Click(std::string(kRows) + "/ButtonPrivacyPolicy"));
   ASSERT_EQ(browser.Opened().size(), 1u);
   EXPECT_TRUE(browser.Opened()[0].starts_with("file:///")) << browser.Opened()[0];
@@ -276,6 +278,91 @@ TEST_F(MenuDialogsTest, RateOpensTheRatingLinkOnceAndIsNotOfferedAgain) {
   EXPECT_EQ(SaveLoadData::LoadData(profile_key::kSaveRateGame), "1");
   Run(0.5);
   EXPECT_FALSE(rate.activeSelf());
+}
+
+// ---- share ---------------------------------------------------------------------------------
+
+constexpr const char* kShare = "MainGame/DialogCanvas/ShareFBBox";
+
+TEST_F(MenuDialogsTest, ShareOpensTheSharePageWithTheBestScoreAsItsQuery) {
+  Launch();
+  Browser& browser = Platform::Current().browser();
+  const std::string sharePage = browser.AddLocalPage(kSharePage, content::SharePage(), Browser::Query::FormText);
+  Modules::totalScore = 123456;
+  ASSERT_TRUE(Click(std::string(kMenu) + "/ButtonShare"));
+  Run(0.5);
+  GameObject& share = Object(kShare);
+  ASSERT_TRUE(share.activeSelf());
+  EXPECT_EQ(Text(std::string(kShare) + "/Box/TextTitle"), En(AllLanguages::menuShare));
+  EXPECT_EQ(Text(std::string(kShare) + "/Box/TextNote"), En(AllLanguages::menuNoteShare));
+  EXPECT_EQ(Text(std::string(kShare) + "/Box/Button/Text"), En(AllLanguages::menuButtonShare));
+
+  const std::string text = Modules::ClickShareFB();
+  ASSERT_NE(text.find("123"), std::string::npos) << text;
+  ASSERT_TRUE(Click(std::string(kShare) + "/Box/Button"));
+  ASSERT_EQ(browser.Opened().size(), 1u);
+  EXPECT_EQ(browser.Opened()[0], sharePage + "?" + WebClient::EncodeForm({{"text", text}}));
+  Run(0.5);
+  EXPECT_FALSE(share.activeSelf());
+
+  // A sharing page named in the settings gets the text as one more query field, in Arabic too.
+  Modules::indexLanguage = 6;
+  Modules::linkShare = "https://share.example.test/post?via=quillmarsh";
+  page->ButtonShareClick();
+  Run(0.5);
+  EXPECT_EQ(Text(std::string(kShare) + "/Box/TextTitle"), std::string(AllLanguages::menuShare[6]));
+  ASSERT_TRUE(Click(std::string(kShare) + "/Box/Button"));
+  EXPECT_EQ(browser.Opened().back(), "https://share.example.test/post?via=quillmarsh&" +
+                                         WebClient::EncodeForm({{"text", Modules::ClickShareFB()}}));
+}
+
+TEST_F(MenuDialogsTest, ShareWithoutAPageToOpenStaysOpenAndSaysSo) {
+  Launch();  // no share page known to the browser, none in the settings
+  page->ButtonShareClick();
+  Run(0.5);
+  CaptureEvents();
+  ASSERT_TRUE(Click(std::string(kShare) + "/Box/Button"));
+  Run(0.5);
+  EXPECT_TRUE(Object(kShare).activeSelf());
+  EXPECT_EQ(Text(std::string(kShare) + "/Box/TextNote"), En(AllLanguages::menuLinkFailed));
+  EXPECT_TRUE(Platform::Current().browser().Opened().empty());
+  const Json* event = FirstEvent("browser");
+  ASSERT_NE(event, nullptr);
+  EXPECT_FALSE((*event)["ok"].AsBool());
+  // Reopened, it offers the share again.
+  ASSERT_TRUE(Click(std::string(kShare) + "/Box/ButtonClose"));
+  Run(0.5);
+  page->ButtonShareClick();
+  Run(0.5);
+  EXPECT_EQ(Text(std::string(kShare) + "/Box/TextNote"), En(AllLanguages::menuNoteShare));
+}
+
+TEST_F(MenuDialogsTest, TheNoteDialogsFitEveryLanguage) {
+  Launch();
+  Platform::Current().clock().Advance(60.0);  // the free rewards ready: their longest status
+  const struct {
+    const char* path;
+    void (PageMainGame::*open)();
+    const char* relabel;  // the dialog's own start operation
+  } dialogs[] = {{"MainGame/DialogCanvas/RateBox", &PageMainGame::ButtonRateClick, "StartShowMessage"},
+                 {kShare, &PageMainGame::ButtonShareClick, "StartShowMessage"},
+                 {kKeys, &PageMainGame::ButtonKeyMenuClick, "ShowMessageBox"},
+                 {kSkis, &PageMainGame::ButtonSkisMenuClick, "ShowMessageBox"}};
+  for (const auto& d : dialogs) {
+    (page->*d.open)();
+    Run(0.5);
+    ASSERT_TRUE(Object(d.path).activeSelf()) << d.path;
+    for (int language = 0; language < static_cast<int>(AllLanguages::languageCount); ++language) {
+      Modules::indexLanguage = language;
+      ASSERT_TRUE(Object(d.path).SendMessage(d.relabel)) << d.path;
+      Run(0.05);
+      for (const ui::TextFitProblem& p : ui::CheckTextsFit(Object(d.path)))
+        ADD_FAILURE() << d.path << " " << AllLanguages::listLangShort[language] << ": " << p.Describe();
+    }
+    Modules::indexLanguage = 0;
+    ASSERT_TRUE(Click(std::string(d.path) + "/Box/ButtonClose"));
+    Run(0.5);
+  }
 }
 
 // ---- free rewards --------------------------------------------------------------------------

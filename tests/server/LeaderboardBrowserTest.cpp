@@ -11,20 +11,6 @@
 namespace qm::server::test {
 namespace {
 
-std::vector<std::string> ChromiumCommand(const TempFolder& profile, std::vector<std::string> extra) {
-  std::vector<std::string> command = {"chromium",
-                                      "--headless",
-                                      "--disable-gpu",
-                                      "--no-first-run",
-                                      "--hide-scrollbars",
-                                      "--user-data-dir=" + profile.path().string(),
-                                      "--disable-extensions"};
-  // The sandbox needs an unprivileged user; under root (CI) chromium refuses to start without this.
-  if (geteuid() == 0) command.push_back("--no-sandbox");
-  command.insert(command.end(), extra.begin(), extra.end());
-  return command;
-}
-
 // The text of every cell of one section's rows, row by row.
 std::vector<std::vector<std::string>> SectionRows(const std::string& dom, const std::string& id) {
   const size_t start = dom.find("<section id=\"" + id + "\">");

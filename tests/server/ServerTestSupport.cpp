@@ -92,6 +92,20 @@ fs::path PostgresBinDir() {
   return best;
 }
 
+std::vector<std::string> ChromiumCommand(const TempFolder& profile, std::vector<std::string> extra) {
+  std::vector<std::string> command = {"chromium",
+                                      "--headless",
+                                      "--disable-gpu",
+                                      "--no-first-run",
+                                      "--hide-scrollbars",
+                                      "--user-data-dir=" + profile.path().string(),
+                                      "--disable-extensions"};
+  // The sandbox needs an unprivileged user; under root (CI) chromium refuses to start without this.
+  if (geteuid() == 0) command.push_back("--no-sandbox");
+  command.insert(command.end(), extra.begin(), extra.end());
+  return command;
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& command, const std::string& asUser, double timeoutSeconds) {
   std::vector<std::string> args = AsUser(command, asUser);
   int pipeFds[2];

@@ -58,6 +58,8 @@ struct ProcessResult {
 // Runs a program (no shell), optionally as `user` when running as root; waits at most timeout.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& asUser = "",
                          double timeoutSeconds = 120.0);
+// Debian's chromium, headless, with its own profile folder, followed by `extra`.
+std::vector<std::string> ChromiumCommand(const TempFolder& profile, std::vector<std::string> extra);
 
 // A child process left running, with standard error going to a file.
 class ChildProcess {

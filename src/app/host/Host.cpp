@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/core/LanguageFont.h"
+#include "game/ui/BrowserLink.h"
 
 namespace qm::app {
 
@@ -139,7 +140,8 @@ int Host::Run() {
   // A window that cannot open refuses the start too, so it comes before the data folder.
   if (!OpenVideo()) return 1;
   platform_ = Platform::Open(po);
-  platform_->browser().SetLocalPage(content::PrivacyPolicyPage());
+  platform_->browser().AddLocalPage(kPrivacyPolicyPage, content::PrivacyPolicyPage());
+  platform_->browser().AddLocalPage(kSharePage, content::SharePage(), Browser::Query::FormText);
   ApplyRememberedWindow();
   StartScoreServer();
   // Headless runs are silent; the null backend keeps the same playing state.

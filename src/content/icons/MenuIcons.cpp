@@ -86,6 +86,15 @@ VectorArt Plus() {
   return a;
 }
 
+// Three joined dots: one on the left handing out to two on the right.
+VectorArt Share() {
+  VectorArt a(1, 1);
+  const Vec2 from{0.26f, 0.5f}, up{0.74f, 0.22f}, down{0.74f, 0.78f};
+  a.Band(from, up, 0.08f, kWhite).Band(from, down, 0.08f, kWhite);
+  a.Circle(from, 0.15f, kWhite).Circle(up, 0.15f, kWhite).Circle(down, 0.15f, kWhite);
+  return a;
+}
+
 }  // namespace
 
 void RegisterMenuIcons(Engine& engine) {
@@ -95,7 +104,7 @@ void RegisterMenuIcons(Engine& engine) {
     VectorArt (*art)();
   } icons[] = {
       {kPause, Pause},         {kSettings, Settings}, {kHero, Hero},   {kShop, Shop},     {kMissions, Missions},
-      {kChallenge, Challenge}, {kOnline, Online},     {kArrow, Arrow}, {kAvatar, Avatar}, {kPlus, Plus}};
+      {kChallenge, Challenge}, {kOnline, Online},     {kArrow, Arrow}, {kAvatar, Avatar}, {kPlus, Plus}, {kShare, Share}};
   for (const auto& icon : icons) {
     const std::string name(icon.name);
     if (!library.Has(name)) library.Register(name, RasterizeVectorArt(icon.art(), kIconPixels, kIconPixels));

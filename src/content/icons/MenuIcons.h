@@ -18,6 +18,7 @@ inline constexpr std::string_view kOnline = "IconOnline";
 inline constexpr std::string_view kArrow = "IconArrow";  // points up
 inline constexpr std::string_view kAvatar = "IconAvatar";
 inline constexpr std::string_view kPlus = "IconPlus";
+inline constexpr std::string_view kShare = "IconShare";
 
 // Draws every icon above into the engine's icon library once.
 void RegisterMenuIcons(Engine& engine);

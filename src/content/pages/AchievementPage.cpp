@@ -26,6 +26,7 @@ namespace {
 const Vec3 kAchievementStudio{-600.0f, -3000.0f, 0.0f};
 
 constexpr float kRowHeight = 50;
+constexpr float kHeadingHeight = 38;  // the tab's name over its list
 constexpr Color kRowColor{0.97f, 0.97f, 0.98f, 1.0f};
 constexpr Color kRowText{0.09f, 0.13f, 0.23f, 1.0f};
 
@@ -76,6 +77,7 @@ TableRowParts MakeTableRow(Engine& engine, GameObject& parent, std::string name,
 // A table's list panel: a scrolling column whose first row "Item" the page copies per entry.
 GameObject& MakeListTemplate(Engine& engine, GameObject& page, std::string name) {
   GameObject& area = MakeStretched(engine, std::move(name), page);
+  area.GetComponent<ui::RectTransform>()->Stretch(0, 0, 0, kHeadingHeight);
   AddImage(area, Color(0, 0, 0, 0)).raycastTarget = true;
   GameObject& content = MakeScrollList(engine, area, true, {6, 6, 6, 6}, 4);
   MakeTableRow(engine, content, "Item", kRowColor);
@@ -86,6 +88,7 @@ GameObject& MakeListTemplate(Engine& engine, GameObject& page, std::string name)
 // The animated "Loading" over a table's list.
 GameObject& MakeLoadingPanel(Engine& engine, GameObject& container, std::string name, Ref<ui::Text>& label) {
   GameObject& panel = MakeStretched(engine, std::move(name), container);
+  panel.GetComponent<ui::RectTransform>()->Stretch(0, 0, 0, kHeadingHeight);
   skin::Panel(panel, Color(kPanel.r, kPanel.g, kPanel.b, 0.85f), skin::kRadius, skin::Depth::Raised);
   GameObject& caption = MakeRect(engine, "TextLoading", panel, {0.5f, 0.5f}, {300, 44});
   ui::Text& text = FitLabel(caption, skin::kHeading, ui::TextAnchor::MiddleCenter, kSoftText);
@@ -94,18 +97,23 @@ GameObject& MakeLoadingPanel(Engine& engine, GameObject& container, std::string 
   return panel;
 }
 
-GameObject& MakeTabContainer(Engine& engine, GameObject& page, std::string name) {
+// A tab's container: the tab's name at its top (label B), the list or panel below.
+GameObject& MakeTabContainer(Engine& engine, GameObject& page, std::string name, Ref<ui::Text>& heading) {
   GameObject& container = MakeStretched(engine, std::move(name), page);
   container.GetComponent<ui::RectTransform>()->Stretch(10, 172, 10, 296);
   skin::Panel(container, kPanel, skin::kRadius, skin::Depth::Raised);
+  GameObject& title = MakeStretched(engine, "Heading", container);
+  title.GetComponent<ui::RectTransform>()->Place({0.5f, 1}, {440, kHeadingHeight - 4}, {0, -2});
+  heading = &FitLabel(title, 24, ui::TextAnchor::MiddleCenter, kAccent);
   return container;
 }
 
 // The friends tab: the sign-in offer (there is no friends list in this game).
 void MakeFriendsTab(Engine& engine, PageAchievement& achievement, GameObject& container) {
   GameObject& login = MakeStretched(engine, "PanelFBLogin", container);
+  login.GetComponent<ui::RectTransform>()->Stretch(0, 0, 0, kHeadingHeight);
   achievement.panelFBLogin = &login;
-  GameObject& avatar = MakeRect(engine, "Icon", login, {0.5f, 1}, {84, 84}, {0, -34});
+  GameObject& avatar = MakeRect(engine, "Icon", login, {0.5f, 1}, {84, 84}, {0, -10});
   AddIcon(engine, avatar, icons::kOnline);
   GameObject& note = MakeRect(engine, "TextNoteBonus", login, {0.5f, 0.5f}, {400, 80}, {0, 0});
   achievement.textNoteBonus = &FitParagraph(note, 24, ui::TextAnchor::MiddleCenter, kText);
@@ -118,19 +126,30 @@ void MakeTabs(Engine& engine, GameObject& page, PageAchievement& achievement) {
   const struct {
     const char* name;
     const char* message;
-    Ref<ui::Text> PageAchievement::*label;
+    Ref<ui::Text> PageAchievement::*label;    // on the tab (A)
+    Ref<ui::Text> PageAchievement::*lit;      // on its face while shown (C)
   } tabs[] = {
-      {"TabFriend", "ButtonTopFacebookClick", &PageAchievement::textTopFriendA},
-      {"TabCountry", "ButtonTopCountryClick", &PageAchievement::textTopCountryA},
-      {"TabWorld", "ButtonTopWorldClick", &PageAchievement::textTopWorldA},
-      {"TabMultiplayer", "ButtonTopMultiplayerClick", &PageAchievement::textTopMultiplayerA},
+      {"TabFriend", "ButtonTopFacebookClick", &PageAchievement::textTopFriendA, &PageAchievement::textTopFriendC},
+      {"TabCountry", "ButtonTopCountryClick", &PageAchievement::textTopCountryA, &PageAchievement::textTopCountryC},
+      {"TabWorld", "ButtonTopWorldClick", &PageAchievement::textTopWorldA, &PageAchievement::textTopWorldC},
+      {"TabMultiplayer", "ButtonTopMultiplayerClick", &PageAchievement::textTopMultiplayerA,
+       &PageAchievement::textTopMultiplayerC},
   };
+  const Vec2 size{112, 46};
   for (size_t i = 0; i < std::size(tabs); ++i) {
     const float x = -174.0f + 116.0f * static_cast<float>(i);
-    MadeButton tab = MakeButton(engine, tabs[i].name, page, {0.5f, 1}, {112, 46}, {x, -246}, kPanel,
+    MadeButton tab = MakeButton(engine, tabs[i].name, page, {0.5f, 1}, size, {x, -246}, kPanel,
                                 &achievement.gameObject(), tabs[i].message);
     achievement.*tabs[i].label = &tab.label;
     achievement.tabImages[i] = &tab.image;
+    // The shown tab's face: lit, its name in dark letters; presses go through to the tab.
+    GameObject& face = MakeStretched(engine, "Shown", tab.object);
+    AddImage(face, achievement.colorTabOn);
+    GameObject& text = MakeStretched(engine, "Text", face);
+    text.GetComponent<ui::RectTransform>()->Stretch(8, 2, 8, 2);
+    achievement.*tabs[i].lit = &FitLabel(text, static_cast<int>(size.y * 0.42f), ui::TextAnchor::MiddleCenter, kRowText);
+    achievement.tabShownFaces[i] = &face;
+    face.SetActive(false);
   }
 }
 
@@ -208,10 +227,12 @@ GameObject& BuildAchievementPage(Engine& engine, GameObject& canvas, GameObject&
   MakeTabs(engine, page.root, achievement);
 
   // The world tab lies lowest; each tab shows its own container and hides the others.
-  achievement.parentListWorld = &MakeTabContainer(engine, page.root, "ParentListWorld");
-  achievement.parentListCountry = &MakeTabContainer(engine, page.root, "ParentListCountry");
-  achievement.parentListMultiplayer = &MakeTabContainer(engine, page.root, "ParentListMultiplayer");
-  achievement.parentListFriend = &MakeTabContainer(engine, page.root, "ParentListFriend");
+  achievement.parentListWorld = &MakeTabContainer(engine, page.root, "ParentListWorld", achievement.textTopWorldB);
+  achievement.parentListCountry =
+      &MakeTabContainer(engine, page.root, "ParentListCountry", achievement.textTopCountryB);
+  achievement.parentListMultiplayer =
+      &MakeTabContainer(engine, page.root, "ParentListMultiplayer", achievement.textTopMultiplayerB);
+  achievement.parentListFriend = &MakeTabContainer(engine, page.root, "ParentListFriend", achievement.textTopFriendB);
   MakeFriendsTab(engine, achievement, *achievement.parentListFriend);
   achievement.panelLoadingB =
       &MakeLoadingPanel(engine, *achievement.parentListWorld, "PanelLoadingB", achievement.textLoadingB);
@@ -226,8 +247,10 @@ GameObject& BuildAchievementPage(Engine& engine, GameObject& canvas, GameObject&
   achievement.parentListWorld->SetActive(false);
   achievement.parentListMultiplayer->SetActive(false);
   achievement.parentListFriend->SetActive(false);
-  for (size_t i = 0; i < achievement.tabImages.size(); ++i)
+  for (size_t i = 0; i < achievement.tabImages.size(); ++i) {
     achievement.tabImages[i]->color = i == 1 ? achievement.colorTabOn : achievement.colorTabOff;
+    achievement.tabShownFaces[i]->SetActive(i == 1);
+  }
 
   MakeOwnRow(engine, page.root, achievement);
   MakeWaysOut(engine, page, achievement);

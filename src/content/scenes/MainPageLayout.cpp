@@ -125,6 +125,11 @@ void BuildMenu(Engine& engine, GameObject& container, PageMainGame& page) {
   PlateButton(engine, settings, {56, 56}, kButton, page, "ButtonSettingClick");
   Icon(engine, settings, icons::kSettings, {0.5f, 0.5f}, {38, 38}, {0, 0});
   page.navigation.push_back({&settings, &PageMainGame::mesSetting});
+  // Sharing the best score, under the settings.
+  GameObject& share = MakeRect(engine, "ButtonShare", menu, {1, 1}, {56, 56}, {-8, -70});
+  PlateButton(engine, share, {56, 56}, kButton, page, "ButtonShareClick");
+  Icon(engine, share, icons::kShare, {0.5f, 0.5f}, {36, 36}, {0, 0});
+  page.navigation.push_back({&share, &PageMainGame::shareFBBox});
 
   // Dialog buttons down the left side, the other pages along the bottom.
   struct Entry {

@@ -14,6 +14,7 @@
 #include "game/ui/CooldownReward.h"
 #include "game/ui/MessageRate.h"
 #include "game/ui/MessageSetting.h"
+#include "game/ui/MessageShareFB.h"
 #include "game/ui/MirrorForReadingDirection.h"
 
 namespace qm::content {
@@ -201,6 +202,16 @@ GameObject& BuildRateDialog(Engine& engine, GameObject& canvas) {
   return made.dialog;
 }
 
+GameObject& BuildShareDialog(Engine& engine, GameObject& canvas) {
+  NoteDialog made = BuildNoteDialog(engine, canvas, "ShareFBBox", "ButtonShareClick");
+  auto& share = made.dialog.AddComponent<MessageShareFB>();
+  share.textTitle = &made.title;
+  share.textNote = &made.note;
+  share.textButton = &made.button;
+  FinishDialog(made.dialog);
+  return made.dialog;
+}
+
 template <class Reward>
 GameObject& BuildFreeRewardDialog(Engine& engine, GameObject& canvas, const char* name) {
   NoteDialog made = BuildNoteDialog(engine, canvas, name, "ButtonViewAdsClick");
@@ -237,6 +248,7 @@ void AddMenuDialogs(Engine& engine, MainPageScene& scene, GameObject& sceneRoot)
   page.mesSetting = &setting;
   page.listLanguageBox = &languages;
   page.rateBox = &BuildRateDialog(engine, scene.dialogs);
+  page.shareFBBox = &BuildShareDialog(engine, scene.dialogs);
   page.getKeysBox = &BuildFreeRewardDialog<CooldownKey>(engine, scene.dialogs, "GetKeysBox");
   page.getSkisBox = &BuildFreeRewardDialog<CooldownSkis>(engine, scene.dialogs, "GetSkisBox");
 }

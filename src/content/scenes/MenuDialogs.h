@@ -5,6 +5,7 @@
 //   MesSetting      MessageSetting   mesSetting       the settings, with the language list above it
 //   MesListLanguage                  listLanguageBox  (content/scenes/LanguageListDialog)
 //   RateBox         MessageRate      rateBox
+//   ShareFBBox      MessageShareFB   shareFBBox       the best score to share
 //   GetKeysBox      CooldownKey      getKeysBox       free key after a rewarded video
 //   GetSkisBox      CooldownSkis     getSkisBox       free hoverboards after a rewarded video
 //

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "engine/platform/WebAddress.h"
@@ -36,21 +37,57 @@ std::string FileAddress(const std::filesystem::path& file) {
   return address;
 }
 
+// Only what form encoding makes of a text: unreserved bytes, "+", percent escapes, and the
+// "=" and "&" between names and values.
+bool IsFormText(std::string_view query) {
+  for (size_t i = 0; i < query.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(query[i]);
+    const bool plain = (c < 0x80 && std::isalnum(c)) || c == '-' || c == '.' || c == '_' || c == '~' || c == '+' ||
+                       c == '=' || c == '&';
+    if (plain) continue;
+    if (c == '%' && i + 2 < query.size() && std::isxdigit(static_cast<unsigned char>(query[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(query[i + 2]))) {
+      i += 2;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-void Browser::SetLocalPage(const std::filesystem::path& file) {
-  localPage_ = std::filesystem::absolute(file).lexically_normal();
-  localPageAddress_ = FileAddress(localPage_);
+std::string Browser::AddLocalPage(std::string_view name, const std::filesystem::path& file, Query query) {
+  const std::filesystem::path absolute = std::filesystem::absolute(file).lexically_normal();
+  LocalPage page{std::string(name), absolute, FileAddress(absolute), query};
+  std::erase_if(localPages_, [name](const LocalPage& p) { return p.name == name; });
+  localPages_.push_back(std::move(page));
+  return localPages_.back().address;
+}
+
+std::string Browser::LocalPageAddress(std::string_view name) const {
+  for (const LocalPage& page : localPages_)
+    if (page.name == name) return page.address;
+  return {};
 }
 
 std::string Browser::Check(std::string_view url) const {
   if (!url.starts_with("file:")) return CheckUrl(url);
-  if (localPageAddress_.empty() || url != localPageAddress_)
-    return "only the game's own page may be opened as a file, not " + std::string(url.substr(0, 200));
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(localPage_, error))
-    return "the game's page " + localPage_.string() + " is missing";
-  return {};
+  const size_t mark = url.find('?');
+  const std::string_view address = url.substr(0, mark);
+  const std::string_view query = mark == std::string_view::npos ? std::string_view() : url.substr(mark + 1);
+  for (const LocalPage& page : localPages_) {
+    if (address != page.address) continue;
+    const bool queryRefused =
+        mark != std::string_view::npos &&
+        (page.query != Query::FormText || query.size() > kMaxQueryBytes || !IsFormText(query));
+    if (queryRefused) break;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(page.file, error))
+      return "the game's page " + page.file.string() + " is missing";
+    return {};
+  }
+  return "only the game's own page may be opened as a file, not " + std::string(url.substr(0, 200));
 }
 
 Browser::Result Browser::Open(std::string_view url) {

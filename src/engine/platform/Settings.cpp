@@ -67,7 +67,7 @@ std::string RenderScale(const SettingValue& value) {
   return {};
 }
 
-const std::array<SettingKey, 13> kKeys = {{
+const std::array<SettingKey, 14> kKeys = {{
     {setting::kScoreServer, SettingType::String, std::string_view(""),
      "base address of a remote score server (leaderboards, missions, challenges); empty runs the game's own "
      "server on 127.0.0.1",
@@ -84,6 +84,10 @@ const std::array<SettingKey, 13> kKeys = {{
      nullptr},
     {setting::kPrivacyPolicy, SettingType::String, std::string_view(""),
      "privacy policy page opened in the browser (empty: the page shipped with the game)", HttpAddressOrEmpty},
+    {setting::kShareLink, SettingType::String, std::string_view(""),
+     "sharing page opened in the browser with the share text added as the query field text (empty: the page "
+     "shipped with the game, which shows the text to copy)",
+     HttpAddressOrEmpty},
     {setting::kKhoaBiMat, SettingType::String, std::string_view("Qm7rSh"),
      "initial profile scrambling key (replaced by the device id before the profile is read)", ScramblingKey},
     {setting::kAdsProvider, SettingType::String, std::string_view("house"),

@@ -37,6 +37,7 @@ inline constexpr std::string_view kLocation = "location";
 inline constexpr std::string_view kLinkChange = "linkChange";
 inline constexpr std::string_view kLinkStoreGame = "linkStoreGame";
 inline constexpr std::string_view kPrivacyPolicy = "privacyPolicy";
+inline constexpr std::string_view kShareLink = "shareLink";
 inline constexpr std::string_view kKhoaBiMat = "khoaBiMat";
 inline constexpr std::string_view kAdsProvider = "adsProvider";
 inline constexpr std::string_view kAdUnitInterstitial = "adUnitInterstitial";

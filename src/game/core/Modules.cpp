@@ -42,6 +42,7 @@ void Modules::ApplySettings(const Settings& settings) {
   linkChange = settings.GetString(setting::kLinkChange);
   linkStoreGame = settings.GetString(setting::kLinkStoreGame);
   linkPrivacyPolicy = settings.GetString(setting::kPrivacyPolicy);
+  linkShare = settings.GetString(setting::kShareLink);
 }
 
 int Modules::IntParseFast(std::string_view value) {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
+#include "engine/ui/IconLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/LanguageFont.h"
@@ -188,6 +189,7 @@ void PageAchievement::RemapRefs(RefRemapper& remap) {
            textTopMultiplayerC);
   RemapAll(remap, textLoginFB, textNoteBonus, textLoadingA, textLoadingB, textLoadingC, textLoadingD, parentHero);
   for (Ref<ui::Image>& tab : tabImages) remap(tab);
+  for (Ref<GameObject>& face : tabShownFaces) remap(face);
 }
 
 const std::vector<std::shared_ptr<const Picture>>& PageAchievement::listAvatarCountry() const {
@@ -226,6 +228,10 @@ void PageAchievement::ShowCounters(bool afterRun) {
   CountUp(textHighCoin, static_cast<float>(afterRun ? Modules::coinPlayer : Modules::totalCoin));
   SetText(fbScore, Rounded(Modules::totalScore));
   SetText(fbName, Modules::fbName);
+  if (ui::Image* avatar = fbAvatar.get()) {
+    const SpriteRef& picture = Modules::fbMyAvatar.empty() ? Modules::iconAvatarNull : Modules::fbMyAvatar;
+    if (!picture.empty()) avatar->sprite = ui::IconLibrary::Of(engine()).Find(picture);
+  }
 }
 
 void PageAchievement::ShowDoubleCoinOffer(bool offered) {
@@ -288,7 +294,8 @@ void PageAchievement::ChangeAllLanguage() {
                               std::string(AllLanguages::topNoteGetEnd[language]));
   // A tab label of several words may take two lines ("NHIỀU NGƯỜI CHƠI"); a single word shrinks
   // rather than break.
-  for (const Ref<ui::Text>* tab : {&textTopFriendA, &textTopCountryA, &textTopWorldA, &textTopMultiplayerA})
+  for (const Ref<ui::Text>* tab : {&textTopFriendA, &textTopCountryA, &textTopWorldA, &textTopMultiplayerA,
+                                   &textTopFriendC, &textTopCountryC, &textTopWorldC, &textTopMultiplayerC})
     if (ui::Text* label = tab->get()) label->wrap = label->text().find(' ') != std::string::npos;
   for (TableKind kind : kAllTables) {
     for (const Ref<GameObject>& row : drawn_[static_cast<size_t>(kind)].rows)
@@ -472,6 +479,7 @@ void PageAchievement::ShowTab(Tab tab) {
     if (GameObject* container = (this->*kTabContainers[i]).get()) container->SetActive(i == static_cast<size_t>(tab));
     if (ui::Image* header = tabImages[i].get())
       header->color = i == static_cast<size_t>(tab) ? colorTabOn : colorTabOff;
+    if (GameObject* face = tabShownFaces[i].get()) face->SetActive(i == static_cast<size_t>(tab));
   }
   if (EventLog::enabled()) EventLog::Emit("leaderboard_tab", {{"tab", kTabNames[static_cast<size_t>(tab)]}});
 }

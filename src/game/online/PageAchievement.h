@@ -9,7 +9,9 @@
 // player has opened its tab (at that moment the first time). Each table's list panel is a copy
 // of its template (a "Content" with the row "Item": "Index", "Avatar" with its "Photo", "Name",
 // "Score"), kept until a newer list replaces it; rows whose picture has not arrived show our own
-// default avatar. A tab shows its container and hides the other three.
+// default avatar. A tab shows its container and hides the other three. Each tab's name is on its
+// button (label A), over its container (B) and on the button's lit face while it is shown (C).
+// The player's own line shows the player's picture, or the game's default avatar.
 //
 // Leaving: play goes back to the main page and starts the next run, home goes back to the menu
 // (so does the back key), shop opens the shop.
@@ -56,8 +58,10 @@ class PageAchievement : public ComponentOf<PageAchievement> {
 
   // Scene values of ours beyond the list above.
   Ref<GameObject> parentHero;  // the showcase's studio, filmed by the page; the page itself when empty
-  // The tab headers, in the order friends, country, world, multiplayer: the shown tab is lit.
+  // The tab headers, in the order friends, country, world, multiplayer: the shown tab is lit and
+  // shows its face (the object of its C label) over the plain one.
   std::array<Ref<ui::Image>, 4> tabImages;
+  std::array<Ref<GameObject>, 4> tabShownFaces;
   Color colorTabOn{0.98f, 0.69f, 0.13f, 1.0f}, colorTabOff{0.22f, 0.29f, 0.42f, 1.0f};
   Color colorOwnRow{1.0f, 0.86f, 0.45f, 1.0f};  // the player's own row in a table
 

@@ -3,6 +3,7 @@
 #include "engine/core/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WebClient.h"
 #include "game/core/Modules.h"
 
 namespace qm {
@@ -22,7 +23,15 @@ std::string RatingAddress() { return Modules::linkChange + Modules::linkStoreGam
 
 std::string PrivacyPolicyAddress() {
   if (!Modules::linkPrivacyPolicy.empty()) return Modules::linkPrivacyPolicy;
-  return Platform::Current().browser().LocalPageAddress();
+  return Platform::Current().browser().LocalPageAddress(kPrivacyPolicyPage);
+}
+
+std::string ShareAddress(std::string_view text) {
+  std::string page = Modules::linkShare;
+  if (page.empty()) page = Platform::Current().browser().LocalPageAddress(kSharePage);
+  if (page.empty()) return {};
+  page += page.find('?') == std::string::npos ? '?' : '&';
+  return page + WebClient::EncodeForm({{"text", std::string(text)}});
 }
 
 }  // namespace qm

@@ -84,6 +84,7 @@ PageMainGame::PageMainGame() {
   RegisterMessage("ButtonPlayClick", &PageMainGame::ButtonPlayClick);
   RegisterMessage("ButtonPauseGameClick", &PageMainGame::ButtonPauseGameClick);
   RegisterMessage("ButtonSettingClick", &PageMainGame::ButtonSettingClick);
+  RegisterMessage("ButtonShareClick", &PageMainGame::ButtonShareClick);
   RegisterMessage("ButtonRankingClick", &PageMainGame::ButtonRankingClick);
   RegisterMessage("ButtonHeroClick", &PageMainGame::ButtonHeroClick);
   RegisterMessage("ButtonShopClick", &PageMainGame::ButtonShopClick);

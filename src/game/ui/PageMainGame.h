@@ -122,6 +122,7 @@ class PageMainGame : public ComponentOf<PageMainGame>, public SwipeDistanceOwner
   // ---- Buttons
   void ButtonPauseGameClick();
   void ButtonSettingClick();
+  void ButtonShareClick();
   void ButtonRankingClick();
   void ButtonHeroClick();
   void ButtonShopClick();

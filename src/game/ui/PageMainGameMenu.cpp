@@ -64,6 +64,8 @@ void PageMainGame::ButtonSettingClick() {
   OpenDialogCalling(mesSetting.get(), "StartShowMessage", DialogStart::AfterShow);
 }
 
+void PageMainGame::ButtonShareClick() { OpenDialogCalling(shareFBBox.get(), "StartShowMessage"); }
+
 void PageMainGame::ButtonOnlineClick() { OpenDialog(findOpponentsBox.get()); }
 void PageMainGame::ButtonSkisMenuClick() { OpenDialogCalling(getSkisBox.get(), "ShowMessageBox"); }
 void PageMainGame::ButtonKeyMenuClick() { OpenDialogCalling(getKeysBox.get(), "ShowMessageBox"); }

@@ -39,8 +39,8 @@ TEST(Browser, TheShippedLocalPageIsTheOnlyFileThatOpens) {
   Browser browser(Browser::Mode::Record);
   EXPECT_FALSE(browser.Open("file://" + page.string()).ok) << "no local page set yet";
 
-  browser.SetLocalPage(page);
-  const std::string address = browser.LocalPageAddress();
+  const std::string address = browser.AddLocalPage("privacy", page);
+  EXPECT_EQ(browser.LocalPageAddress("privacy"), address);
   EXPECT_TRUE(address.starts_with("file:///")) << address;
   EXPECT_NE(address.find("privacy%20page.html"), std::string::npos) << address;
   EXPECT_TRUE(browser.Open(address).ok);
@@ -57,6 +57,44 @@ TEST(Browser, TheShippedLocalPageIsTheOnlyFileThatOpens) {
   EXPECT_FALSE(gone.ok);
   EXPECT_NE(gone.error.find("missing"), std::string::npos) << gone.error;
   EXPECT_EQ(browser.Opened(), std::vector<std::string>{address});
+}
+
+TEST(Browser, APageThatTakesAQueryOpensWithFormTextOnly) {
+  test::TempFolder temp;
+  const fs::path privacy = temp.WriteFile("privacy.html", "<html></html>");
+  const fs::path share = temp.WriteFile("share.html", "<html></html>");
+  Browser browser(Browser::Mode::Record);
+  const std::string privacyAddress = browser.AddLocalPage("privacy", privacy);
+  const std::string shareAddress = browser.AddLocalPage("share", share, Browser::Query::FormText);
+  EXPECT_EQ(browser.LocalPageAddress("share"), shareAddress);
+  EXPECT_EQ(browser.LocalPageAddress("privacy"), privacyAddress);
+  EXPECT_EQ(browser.LocalPageAddress("other"), "");
+
+  const std::vector<std::string> accepted = {shareAddress, shareAddress + "?text=I+scored+120%2C000.%E2%9C%93",
+                                             shareAddress + "?text=", shareAddress + "?a=1&text=x~-._"};
+  for (const std::string& good : accepted) EXPECT_TRUE(browser.Open(good).ok) << good;
+  const std::vector<std::string> refused = {
+      privacyAddress + "?text=x",                            // the privacy page takes no query
+      shareAddress + "?text=a b",                            // not form-encoded
+      shareAddress + "?text=%zz",                            // a broken escape
+      shareAddress + "?text=%4",                             // a cut escape
+      shareAddress + "?text=x#frag",                         // nothing after the query
+      shareAddress + "?text=<script>",                       //
+      shareAddress + "/../privacy.html?text=x",              //
+      shareAddress + "?text=" + std::string(Browser::kMaxQueryBytes, 'a'),
+  };
+  for (const std::string& bad : refused) {
+    const Browser::Result result = browser.Open(bad);
+    EXPECT_FALSE(result.ok) << bad;
+    EXPECT_NE(result.error.find("only the game's own page"), std::string::npos) << result.error;
+  }
+  EXPECT_EQ(browser.Opened(), accepted);
+
+  // A name added again replaces its page: the old file no longer opens.
+  const fs::path moved = temp.WriteFile("share2.html", "<html></html>");
+  const std::string movedAddress = browser.AddLocalPage("share", moved, Browser::Query::FormText);
+  EXPECT_FALSE(browser.Open(shareAddress).ok);
+  EXPECT_TRUE(browser.Open(movedAddress + "?text=x").ok);
 }
 
 TEST(Browser, AddressReachesTheOpenerAsOneArgumentWithoutAShell) {

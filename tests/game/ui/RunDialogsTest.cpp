@@ -314,6 +314,21 @@ TEST_F(RunDialogs, TheFirstRunEndsWithTheBonusBoxAndItsCloseRunsTheGameOver) {
   EXPECT_EQ(Modules::listSkisUnlock.size(), boards);
 }
 
+TEST_F(RunDialogs, AFirstRunBonusForAPlayerWhoOwnsTheBoardPaysOnlyTheCoins) {
+  SetUpRun();
+  Modules::bonusFirst = 0;
+  Modules::totalCoin = 0;
+  Modules::listSkisUnlock = {"001", "002"};
+  CrashIntoTheOffer();
+  RunSeconds(3.1);
+  ASSERT_TRUE(bonusBox->activeSelf());
+  EXPECT_EQ(Modules::totalCoin, 5000);
+  EXPECT_EQ(SaveLoadData::LoadData(profile_key::kSaveCoin), "5000");
+  EXPECT_EQ(Modules::listSkisUnlock, (std::vector<std::string>{"001", "002"}));
+  for (const Json* save : Events("save"))
+    EXPECT_NE((*save)["key"].AsString(), profile_key::kSaveSkisUnlock) << "the boards are not written again";
+}
+
 // ---------------------------------------------------------------- pause and resume
 
 TEST_F(RunDialogs, PauseStopsGameTimeWhileFramesAndSoundsGoOn) {
