@@ -342,14 +342,14 @@ TEST_F(MenuDialogsTest, TheNoteDialogsFitEveryLanguage) {
   Platform::Current().clock().Advance(60.0);  // the free rewards ready: their longest status
   const struct {
     const char* path;
-    void (PageMainGame::*open)();
+    const char* open;     // the page's handler that opens it
     const char* relabel;  // the dialog's own start operation
-  } dialogs[] = {{"MainGame/DialogCanvas/RateBox", &PageMainGame::ButtonRateClick, "StartShowMessage"},
-                 {kShare, &PageMainGame::ButtonShareClick, "StartShowMessage"},
-                 {kKeys, &PageMainGame::ButtonKeyMenuClick, "ShowMessageBox"},
-                 {kSkis, &PageMainGame::ButtonSkisMenuClick, "ShowMessageBox"}};
+  } dialogs[] = {{"MainGame/DialogCanvas/RateBox", "ButtonRateClick", "StartShowMessage"},
+                 {kShare, "ButtonShareClick", "StartShowMessage"},
+                 {kKeys, "ButtonKeyMenuClick", "ShowMessageBox"},
+                 {kSkis, "ButtonSkisMenuClick", "ShowMessageBox"}};
   for (const auto& d : dialogs) {
-    (page->*d.open)();
+    ASSERT_TRUE(page->gameObject().SendMessage(d.open)) << d.open;
     Run(0.5);
     ASSERT_TRUE(Object(d.path).activeSelf()) << d.path;
     for (int language = 0; language < static_cast<int>(AllLanguages::languageCount); ++language) {

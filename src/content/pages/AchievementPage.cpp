@@ -243,6 +243,9 @@ GameObject& BuildAchievementPage(Engine& engine, GameObject& canvas, GameObject&
   achievement.listTempCountry = &MakeListTemplate(engine, page.root, "ListTempCountry");
   achievement.listTempWorld = &MakeListTemplate(engine, page.root, "ListTempWorld");
   achievement.listTempMultiplayer = &MakeListTemplate(engine, page.root, "ListTempMultiplayer");
+  // A list's place in its container is the template's: under the tab's heading.
+  const Vec3 underHeading{0.0f, -kHeadingHeight / 2, 0.0f};
+  achievement.pointListCountry = achievement.pointListWorld = achievement.pointListMultiplayer = underHeading;
   // The country tab is shown first: it is the one asked for at every opening.
   achievement.parentListWorld->SetActive(false);
   achievement.parentListMultiplayer->SetActive(false);
