@@ -46,6 +46,23 @@ TEST_F(RunLifecycleScenario, ACollectedRunEndsAgainstAnOncomingTrainAndIsBankedI
   for (const Json* c : contacts)
     hitTrain = hitTrain || ((*c)["object"].AsString() == "train-oncoming" && (*c)["outcome"].AsString() == "crash");
   EXPECT_TRUE(hitTrain);
+  // The crash knocks the body flat for a moment and shakes the view.
+  bool squashed = false, shaken = false;
+  for (const Json* e : run.Events("squash"))
+    squashed = squashed || std::fabs((*e)["t"].AsNumber() - (*crashes[0])["t"].AsNumber()) < 1e-6;
+  for (const Json* e : run.Events("camera_shake"))
+    shaken = shaken || std::fabs((*e)["t"].AsNumber() - (*crashes[0])["t"].AsNumber()) < 1e-6;
+  EXPECT_TRUE(squashed);
+  EXPECT_TRUE(shaken);
+  // The menu played its own music, and the run the run's.
+  bool menuMusic = false, runMusic = false;
+  for (const Json* s : run.Events("sound")) {
+    if (!(*s)["loop"].AsBool()) continue;
+    menuMusic = menuMusic || (*s)["clip"].AsString() == "audioMenuMusic";
+    runMusic = runMusic || (*s)["clip"].AsString() == "audioBackgrond";
+  }
+  EXPECT_TRUE(menuMusic);
+  EXPECT_TRUE(runMusic);
   EXPECT_FALSE(run.Events("coin_sound").empty());
   const auto over = run.Events("game_over");
   ASSERT_EQ(over.size(), 1u);

@@ -2,6 +2,7 @@
 // swipes, strokes and double taps steer it over the moving track.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,12 @@ TEST_F(RunnerScenario, SwipesMoveTheRunnerAcrossLanesWithOneBufferedSwipe) {
   EXPECT_NEAR((*dumps[1])["runner"]["z"].AsNumber(), 0.0, 0.05) << "the track moves, the runner stays";
   EXPECT_EQ((*dumps[1])["modules"]["statusGame"].AsString(), "play");
   EXPECT_GT((*dumps[1])["modules"]["scorePlayer"].AsNumber(), 0.0) << "the track ran toward the runner";
-  // Side steps played at 0.75 x 3 and once.
+  // Side steps played at 0.75 x the base clip speed (0.75) and once.
   bool sideClip = false;
   for (const Json* c : After(run, "clip", kPlay))
     if ((*c)["type"].AsString() == "moveNormalLeft") {
       sideClip = true;
-      EXPECT_NEAR((*c)["speed"].AsNumber(), 2.25, 1e-6);
+      EXPECT_NEAR((*c)["speed"].AsNumber(), 0.5625, 1e-6);
       EXPECT_FALSE((*c)["loop"].AsBool());
     }
   EXPECT_TRUE(sideClip);
@@ -102,16 +103,22 @@ TEST_F(RunnerScenario, APlainJumpRisesHangsAndLandsWithinAboutEightTenthsOfASeco
   for (const Json* c : After(run, "clip", kPlay + 0.4)) {
     if ((*c)["type"].AsString() == "jumpNormal") {
       jumpClip = true;
-      EXPECT_NEAR((*c)["speed"].AsNumber(), 5.25, 1e-6);
+      EXPECT_NEAR((*c)["speed"].AsNumber(), 1.3125, 1e-6);  // 1.75 x the base
     }
     if (jumpClip && (*c)["type"].AsString() == "runNormal" && (*c)["t"].AsNumber() >= (*land)["t"].AsNumber()) {
       runAfter = true;
       EXPECT_TRUE((*c)["loop"].AsBool());
-      EXPECT_NEAR((*c)["speed"].AsNumber(), 1.75, 1e-6);
+      // The base speed and the little the game has sped up since the start (0.01 every 2 s).
+      EXPECT_GE((*c)["speed"].AsNumber(), 0.75);
+      EXPECT_LE((*c)["speed"].AsNumber(), 0.75 * 0.82 / 0.78);
     }
   }
   EXPECT_TRUE(jumpClip);
   EXPECT_TRUE(runAfter) << "the landing returns to the run clip";
+  bool squashed = false;
+  for (const Json* e : run.Events("squash"))
+    squashed = squashed || std::fabs((*e)["t"].AsNumber() - (*land)["t"].AsNumber()) < 1e-6;
+  EXPECT_TRUE(squashed) << "the landing squashes the body";
 }
 
 TEST_F(RunnerScenario, ARollHalvesTheColliderForTheLengthOfItsClip) {

@@ -189,8 +189,7 @@ struct Grid {
 };
 
 // A song is mostly repeats (the same kick, the same bass note), so each different note is drawn
-// once and copied to every place it plays. A note that would run past the end of the loop is
-// drawn in place, so that it still fades out before the end.
+// once and copied to every place it plays.
 class Song {
  public:
   explicit Song(double seconds) : mix(seconds) {}
@@ -199,21 +198,17 @@ class Song {
   template <class Draw>
   void Play(double start, int kind, double a, double b, double length, Draw&& draw) {
     const auto at = static_cast<std::size_t>(std::lround(start * kSampleRate));
-    const auto count = static_cast<std::size_t>(std::lround(length * kSampleRate));
-    if (at + count > mix.size()) {
-      Mix tail(mix.seconds() - static_cast<double>(at) / kSampleRate);
-      draw(tail);
-      for (std::size_t i = 0; i < tail.size() && at + i < mix.size(); ++i) mix.samples[at + i] += tail.samples[i];
-      return;
-    }
     auto [it, isNew] = made_.try_emplace({kind, a, b});
     if (isNew) {
       Mix note(length);
       draw(note);
       it->second = std::move(note.samples);
     }
+    // A note still sounding at the end of the loop goes on at its start, as it would when the
+    // loop plays again: the seam is where the music simply carries on.
     const std::vector<float>& note = it->second;
-    for (std::size_t i = 0; i < note.size(); ++i) mix.samples[at + i] += note[i];
+    const std::size_t size = mix.size();
+    for (std::size_t i = 0; i < note.size(); ++i) mix.samples[(at + i) % size] += note[i];
   }
 
   Mix mix;
@@ -273,7 +268,48 @@ std::vector<float> BackgroundMusic() {
     const double length = g.At(n.len * 0.5);
     song.Play(g.At(n.at * 0.5), kLead, n.midi, n.len, length, [&](Mix& m) { Lead(m, 0, length, n.midi, 0.2); });
   }
-  return Finish(song.mix, 0.6f);
+  return FinishLoop(song.mix, 0.6f);
+}
+
+// 105 beats a minute is exactly 12600 samples a beat. The menu's music: unhurried and warm, soft
+// chords on the off-beats, a walking bass, a bell tune over F, Dm, Bb, C.
+std::vector<float> MenuMusic() {
+  const Grid g{60.0 / 105.0};
+  constexpr int kBars = 8;
+  Song song(g.At(kBars * 4));
+  const std::array<double, 4> roots{41, 38, 46, 36};  // F, D, Bb, C
+  const std::array<std::array<double, 3>, 4> voicings{{{65, 69, 72}, {65, 69, 74}, {65, 70, 74}, {64, 67, 72}}};
+  const double stabLength = g.At(0.9), bassLength = g.At(0.95);
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double b0 = bar * 4.0;
+    const auto chord = static_cast<size_t>(bar % 4);
+    for (int beat = 0; beat < 4; ++beat) {
+      if (beat % 2 == 0) song.Play(g.At(b0 + beat), kKick, 1, 0, 0.28, [](Mix& m) { Kick(m, 0, 0.4); });
+      if (beat == 3) song.Play(g.At(b0 + beat), kSnare, 1, 0, 0.2, [](Mix& m) { Snare(m, 0, 0.14, 501); });
+      for (int s = 0; s < 2; ++s) {
+        const double level = s ? 0.07 : 0.04;
+        song.Play(g.At(b0 + beat + s * 0.5), kHat, level, 1, 0.05, [&](Mix& m) { Hat(m, 0, level, 601); });
+      }
+      const auto& v = voicings[chord];
+      song.Play(g.At(b0 + beat + 0.5), kStab, static_cast<double>(chord), 1, stabLength,
+                [&](Mix& m) { Stab(m, 0, stabLength, {v[0], v[1], v[2]}, 0.06); });
+      // The bass walks root, fifth, octave, fifth.
+      static constexpr double kWalk[4] = {0, 7, 12, 7};
+      const double note = roots[chord] + kWalk[beat];
+      song.Play(g.At(b0 + beat), kBass, note, 1, bassLength, [&](Mix& m) { Bass(m, 0, bassLength, note, 0.22); });
+    }
+  }
+  struct Note {
+    double at, midi;  // in beats
+  };
+  static constexpr Note kTune[] = {
+      {0, 77},  {1.5, 81}, {2, 84},  {3, 81},  {4, 82},  {5.5, 81}, {6, 77},  {8, 82},  {9.5, 86},
+      {10, 84}, {11, 82},  {12, 79}, {14, 76}, {16, 77}, {17.5, 81}, {18, 84}, {19, 89}, {20, 86},
+      {21.5, 84}, {22, 81}, {24, 82}, {25, 81}, {26, 79}, {27, 76}, {28, 77}, {30, 72},
+  };
+  for (const Note& n : kTune)
+    song.Play(g.At(n.at), kArp, n.midi, 1, 1.2, [&](Mix& m) { Bell(m, 0, NoteHz(n.midi), 0.16, 0.3); });
+  return FinishLoop(song.mix, 0.6f);
 }
 
 // 147 beats a minute is exactly 9000 samples a beat. Brighter and busier than the run music:
@@ -332,7 +368,7 @@ std::vector<float> BonusRoadMusic() {
                   .vibratoDepth = 0.006});
     });
   }
-  return Finish(song.mix, 0.6f);
+  return FinishLoop(song.mix, 0.6f);
 }
 
 // ---------------------------------------------------------------- effects
@@ -937,38 +973,59 @@ struct Recipe {
   std::string_view name;
   std::vector<float> (*make)();
   bool loops;
+  SoundLevel level;
 };
 
+using L = SoundLevel;
 constexpr Recipe kRecipes[] = {
-    {"audioBackgrond", BackgroundMusic, true},
-    {"audioRoadBonus", BonusRoadMusic, true},
-    {"audioButton", Button, false},
-    {"audioTapPlay", TapPlay, false},
-    {"audioOpenBox", OpenBox, false},
-    {"audioSwipeMove", SwipeMove, false},
-    {"audioSwipeUp", SwipeUp, false},
-    {"audioSwipeDown", SwipeDown, false},
-    {"audioUpSkis", UpSkis, false},
-    {"audioCollider", Collider, false},
-    {"audioColliderDie", ColliderDie, false},
-    {"audioSurprise", Surprise, false},
-    {"audioShowMessage", ShowMessage, false},
-    {"audioRocket", Rocket, false},
-    {"audioCable", Cable, false},
-    {"audioTrapoline", Trampoline, false},
-    {"audioBrokenGlass", BrokenGlass, false},
-    {"audioParReborn", ParReborn, false},
-    {"audioParColSkis", ParColSkis, false},
-    {"audioBonusText", BonusText, false},
-    {"audioEatBonusBox", EatBonusBox, false},
-    {"audioPoStart", PoStart, false},
-    {"audioPoNear", PoNear, false},
-    {"audioPoFar", PoFar, false},
-    {kCoinClipName, Coin, false},
-    {"EatItem", EatItem, false},
-    {"TrainHorn", TrainHorn, false},
-    {"NewHighScore", NewHighScore, false},
+    {"audioBackgrond", BackgroundMusic, true, L::Music},
+    {"audioRoadBonus", BonusRoadMusic, true, L::Music},
+    {"audioMenuMusic", MenuMusic, true, L::Music},
+    {"audioButton", Button, false, L::Interface},
+    {"audioTapPlay", TapPlay, false, L::Interface},
+    {"audioOpenBox", OpenBox, false, L::Event},
+    {"audioSwipeMove", SwipeMove, false, L::Move},
+    {"audioSwipeUp", SwipeUp, false, L::Move},
+    {"audioSwipeDown", SwipeDown, false, L::Move},
+    {"audioUpSkis", UpSkis, false, L::Event},
+    {"audioCollider", Collider, false, L::Impact},
+    {"audioColliderDie", ColliderDie, false, L::Impact},
+    {"audioSurprise", Surprise, false, L::Event},
+    {"audioShowMessage", ShowMessage, false, L::Interface},
+    {"audioRocket", Rocket, false, L::Event},
+    {"audioCable", Cable, false, L::Event},
+    {"audioTrapoline", Trampoline, false, L::Event},
+    {"audioBrokenGlass", BrokenGlass, false, L::Impact},
+    {"audioParReborn", ParReborn, false, L::Event},
+    {"audioParColSkis", ParColSkis, false, L::Impact},
+    {"audioBonusText", BonusText, false, L::Event},
+    {"audioEatBonusBox", EatBonusBox, false, L::Event},
+    {"audioPoStart", PoStart, false, L::Event},
+    {"audioPoNear", PoNear, false, L::Event},
+    {"audioPoFar", PoFar, false, L::Event},
+    {kCoinClipName, Coin, false, L::Move},
+    {"EatItem", EatItem, false, L::Move},
+    {"TrainHorn", TrainHorn, false, L::Event},
+    {"NewHighScore", NewHighScore, false, L::Event},
 };
+
+const Recipe* RecipeOf(std::string_view name) {
+  for (const Recipe& r : kRecipes)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+// Brings a clip to the middle of its level's loudness range, or as near as its peak allows.
+void Level(std::vector<float>& samples, bool loops, SoundLevel level) {
+  const LevelRange range = RangeOf(level);
+  const double now = LoudnessDb(samples, kSampleRate, loops);
+  float loudest = 0.0f;
+  for (float v : samples) loudest = std::max(loudest, std::fabs(v));
+  if (loudest <= 0.0f) return;
+  const double goal = 0.5 * (range.lowDb + range.highDb);
+  const float gain = std::min(static_cast<float>(std::pow(10.0, (goal - now) / 20.0)), range.peak / loudest);
+  for (float& v : samples) v *= gain;
+}
 
 constexpr auto kNames = [] {
   std::array<std::string_view, std::size(kRecipes)> names{};
@@ -978,11 +1035,43 @@ constexpr auto kNames = [] {
 
 }  // namespace
 
+LevelRange RangeOf(SoundLevel level) {
+  switch (level) {
+    case SoundLevel::Music:
+      return {-23.0, -19.0, 0.38f};
+    case SoundLevel::Interface:
+      return {-21.0, -16.0, 0.5f};
+    case SoundLevel::Move:
+      return {-19.0, -14.0, 0.55f};
+    case SoundLevel::Event:
+      return {-17.0, -12.0, 0.6f};
+    case SoundLevel::Impact:
+      return {-15.0, -10.0, 0.62f};
+  }
+  return {-23.0, -19.0, 0.38f};
+}
+
+double LoudnessDb(std::span<const float> samples, int sampleRate, bool whole) {
+  const std::size_t window = whole ? samples.size() : std::min(samples.size(), std::size_t(sampleRate / 10));
+  if (window == 0) return -200.0;
+  // A running sum over the window, stepped by a hundredth of a second.
+  const std::size_t hop = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate / 100));
+  double loudest = 0.0;
+  for (std::size_t from = 0; from + window <= samples.size(); from += hop) {
+    double sum = 0.0;
+    for (std::size_t i = from; i < from + window; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+    loudest = std::max(loudest, sum / static_cast<double>(window));
+    if (whole) break;
+  }
+  return loudest > 0.0 ? 10.0 * std::log10(loudest) : -200.0;
+}
+
 SoundBank SoundBank::Build() {
   SoundBank bank;
   bank.clips_.reserve(std::size(kRecipes));
   for (const Recipe& r : kRecipes) {
-    const std::vector<float> samples = r.make();
+    std::vector<float> samples = r.make();
+    Level(samples, r.loops, r.level);
     bank.clips_.push_back(AudioClip::FromFloat(std::string(r.name), 1, kSampleRate, samples));
   }
   return bank;
@@ -996,9 +1085,13 @@ const SoundBank& SoundBank::Shared() {
 std::span<const std::string_view> SoundBank::Names() { return kNames; }
 
 bool SoundBank::IsLoop(std::string_view name) {
-  for (const Recipe& r : kRecipes)
-    if (r.name == name) return r.loops;
-  return false;
+  const Recipe* r = RecipeOf(name);
+  return r && r->loops;
+}
+
+SoundLevel SoundBank::LevelOf(std::string_view name) {
+  const Recipe* r = RecipeOf(name);
+  return r ? r->level : SoundLevel::Music;
 }
 
 AudioClipRef SoundBank::Find(std::string_view name) const {

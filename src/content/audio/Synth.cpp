@@ -216,26 +216,49 @@ void Add(Mix& mix, const NoiseBurst& n) {
   }
 }
 
-std::vector<float> Finish(Mix& mix, float peak, double fadeIn, double fadeOut) {
-  std::vector<float>& s = mix.samples;
-  // DC blocker (about 17 Hz).
-  double prevIn = 0.0, prevOut = 0.0;
+namespace {
+
+// DC blocker (about 17 Hz), from the filter state `prevIn`, `prevOut`.
+void BlockDc(std::vector<float>& s, double& prevIn, double& prevOut, bool write) {
   for (float& v : s) {
     const double y = v - prevIn + 0.995 * prevOut;
     prevIn = v;
+    if (write) v = static_cast<float>(y);
     prevOut = y;
-    v = static_cast<float>(y);
   }
+}
+
+void ScalePeak(std::vector<float>& s, float peak) {
   float loudest = 0.0f;
   for (float v : s) loudest = std::max(loudest, std::fabs(v));
-  if (loudest > 0.0f) {
-    const float scale = peak / loudest;
-    for (float& v : s) v *= scale;
-  }
+  if (loudest <= 0.0f) return;
+  const float scale = peak / loudest;
+  for (float& v : s) v *= scale;
+}
+
+}  // namespace
+
+std::vector<float> Finish(Mix& mix, float peak, double fadeIn, double fadeOut) {
+  std::vector<float>& s = mix.samples;
+  double prevIn = 0.0, prevOut = 0.0;
+  BlockDc(s, prevIn, prevOut, true);
+  ScalePeak(s, peak);
   const auto in = std::min(s.size(), static_cast<std::size_t>(fadeIn * kSampleRate));
   for (std::size_t i = 0; i < in; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(in);
   const auto out = std::min(s.size(), static_cast<std::size_t>(fadeOut * kSampleRate));
   for (std::size_t i = 0; i < out; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+  return std::move(s);
+}
+
+std::vector<float> FinishLoop(Mix& mix, float peak) {
+  std::vector<float>& s = mix.samples;
+  // A first pass brings the filter to where it stands after the loop has played a while (its
+  // memory is well under a second); the second pass filters with that state, so the filtered
+  // end leads into the filtered start as it will when the loop repeats.
+  double prevIn = 0.0, prevOut = 0.0;
+  BlockDc(s, prevIn, prevOut, false);
+  BlockDc(s, prevIn, prevOut, true);
+  ScalePeak(s, peak);
   return std::move(s);
 }
 

@@ -84,5 +84,8 @@ double NoteHz(double midi);
 
 // Removes DC, scales the loudest sample to `peak`, and fades both ends to silence.
 std::vector<float> Finish(Mix& mix, float peak, double fadeIn = 0.002, double fadeOut = 0.008);
+// The same for music that loops: DC is removed as if the loop played on and on, and the ends are
+// left as they are, since the end runs straight into the start.
+std::vector<float> FinishLoop(Mix& mix, float peak);
 
 }  // namespace qm::content::synth

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "content/characters/CharacterPose.h"
@@ -1037,6 +1038,29 @@ std::string Variant(const char* field, const char* kind) { return std::string(fi
 
 }  // namespace
 
+float RunCycleSeconds(const MotionStyle& style, const RigMeasures& rig, float strideScale) {
+  // Follows the lowest sole corner through the cycle; while the same corner stays on the ground
+  // (the run's pelvis keeps the lowest sole at its bounce height, so near zero) its travel back
+  // is the ground it covers.
+  constexpr int kSamples = 720;
+  constexpr float kOnGround = 0.012f;  // design units of bounce
+  MotionStyle s = style;
+  s.stride *= strideScale;
+  double travel = 0, share = 0;
+  SoleCorner before = LowestSoleCorner(Run(s, 0.0f), rig);
+  for (int i = 1; i <= kSamples; ++i) {
+    const SoleCorner now = LowestSoleCorner(Run(s, static_cast<float>(i) / kSamples), rig);
+    if (now.corner == before.corner && now.at.y < kOnGround && before.at.y < kOnGround) {
+      travel += before.at.z - now.at.z;
+      share += 1.0 / kSamples;
+    }
+    before = now;
+  }
+  if (share <= 0 || travel <= 0) throw std::logic_error("the run cycle has no sole moving back on the ground");
+  const double designPerCycle = travel / share;  // how fast a planted sole moves, per whole cycle
+  return static_cast<float>(designPerCycle * rig.scale / tempo::kStartGroundSpeed);
+}
+
 std::vector<anim::ClipPtr> CharacterClips::All() const {
   std::vector<anim::ClipPtr> out;
   ForEach([&](std::string_view, const anim::ClipPtr& clip) { out.push_back(clip); });
@@ -1056,16 +1080,17 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   const Pose run0 = mk.Run0();
 
   // Run modes, looping at the run speed.
-  c.aniRunNormal = mk.Clip("aniRunNormal", kRunStrideSeconds, kRunCap, true, mk.RunKeys());
-  c.aniRunMagnet = mk.Clip("aniRunMagnet", kRunStrideSeconds, kRunCap, true, WithMagnet(mk.RunKeys()));
-  c.aniRunSkis = mk.Clip("aniRunSkis", 1.4f, kRunCap, true, mk.BoardRun());
-  c.aniRunSkisMagnet = mk.Clip("aniRunSkisMagnet", 1.4f, kRunCap, true, WithMagnet(mk.BoardRun()));
-  c.aniRunRocket = mk.Clip("aniRunRocket", 1.6f, kRunCap, true, mk.RocketLoop());
-  c.aniRunRocketMagnet = mk.Clip("aniRunRocketMagnet", 1.6f, kRunCap, true, WithMagnet(mk.RocketLoop()));
+  const float runCycle = RunCycleSeconds(st, rig);
+  c.aniRunNormal = mk.Clip("aniRunNormal", runCycle, kBase, true, mk.RunKeys());
+  c.aniRunMagnet = mk.Clip("aniRunMagnet", runCycle, kBase, true, WithMagnet(mk.RunKeys()));
+  c.aniRunSkis = mk.Clip("aniRunSkis", 1.4f, kBase, true, mk.BoardRun());
+  c.aniRunSkisMagnet = mk.Clip("aniRunSkisMagnet", 1.4f, kBase, true, WithMagnet(mk.BoardRun()));
+  c.aniRunRocket = mk.Clip("aniRunRocket", 1.6f, kBase, true, mk.RocketLoop());
+  c.aniRunRocketMagnet = mk.Clip("aniRunRocketMagnet", 1.6f, kBase, true, WithMagnet(mk.RocketLoop()));
   // Played once when the trampoline throws the runner up, and looped on a return to running.
   c.aniRunJumper = mk.Clip("aniRunJumper", 1.2f, kAction, true, mk.Trampoline());
-  c.aniRunCable = mk.Clip("aniRunCable", 1.6f, kRunCap, true, mk.BikeLoop());
-  c.aniRunCableMagnet = mk.Clip("aniRunCableMagnet", 1.6f, kRunCap, true, WithMagnet(mk.BikeLoop()));
+  c.aniRunCable = mk.Clip("aniRunCable", 1.6f, kBase, true, mk.BikeLoop());
+  c.aniRunCableMagnet = mk.Clip("aniRunCableMagnet", 1.6f, kBase, true, WithMagnet(mk.BikeLoop()));
   c.aniRunBonus = mk.Clip("aniRunBonus", 1.0f, kAction, false, mk.BonusLeap());
 
   // Jumps. On foot with the sneakers the clip loops for as long as the runner is in the air.
@@ -1175,7 +1200,7 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   // Balloon ride: lift-off and landing once, the flight looping at the capped run speed.
   c.aniMoveUp = mk.Clip("aniMoveUp", 1.0f, kAction, false, mk.BalloonUp());
   c.aniMoveDown = mk.Clip("aniMoveDown", 1.0f, kAction, false, mk.BalloonDown());
-  c.aniDriver = mk.Clip("aniDriver", 2.0f, kRunCap, true, mk.BalloonDriver());
+  c.aniDriver = mk.Clip("aniDriver", 2.0f, kBalloonFlight, true, mk.BalloonDriver());
 
   // Menu pages play these at speed 1.
   c.aniIdleMenu = mk.Clip("aniIdleMenu", 3.0f, kMenu, true, mk.Idle());
@@ -1183,8 +1208,8 @@ CharacterClips BuildCharacterClips(const MotionStyle& st, const RigMeasures& rig
   c.aniOhNoMenu = mk.Clip("aniOhNoMenu", 1.2f, kMenu, false, mk.OhNo());
 
   // Looking back at the chaser after a bounce, for one stride.
-  c.aniSideLeft = mk.Clip("aniSideLeft", kRunStrideSeconds, kAction, false, mk.LookBack(1));
-  c.aniSideRight = mk.Clip("aniSideRight", kRunStrideSeconds, kAction, false, mk.LookBack(-1));
+  c.aniSideLeft = mk.Clip("aniSideLeft", runCycle, kAction, false, mk.LookBack(1));
+  c.aniSideRight = mk.Clip("aniSideRight", runCycle, kAction, false, mk.LookBack(-1));
   c.aniCallSkis = mk.Clip("aniCallSkis", 0.5f, kAction, false, mk.CallBoard());
   return c;
 }
@@ -1199,7 +1224,8 @@ ChaserClips BuildChaserClips(const MotionStyle& st, const RigMeasures& rig) {
   using namespace tempo;
   const Maker mk{st, rig};
   ChaserClips c;
-  c.aniRun = mk.Clip("chaserRun", kRunStrideSeconds, kChaserBase, true, mk.RunKeys(1.1f));
+  constexpr float kChaserStride = 1.1f;
+  c.aniRun = mk.Clip("chaserRun", RunCycleSeconds(st, rig, kChaserStride), kChaserBase, true, mk.RunKeys(kChaserStride));
   c.aniJump = mk.Clip("chaserJump", kJumpSeconds, kChaserBase, false, mk.JumpStride());
   c.aniFall = mk.Clip("chaserFall", 0.4f, kChaserBase, false, mk.Fall());
   c.aniStan = mk.Clip("chaserStun", 2.0f, kChaserBase, false, mk.Stunned());

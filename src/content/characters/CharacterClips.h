@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "content/tracks/TrackBuilder.h"
+#include "game/core/Modules.h"
 #include "game/runner/EnemyController.h"
 
 namespace qm {
@@ -65,6 +67,11 @@ struct MotionStyle {
 };
 
 struct RigMeasures;
+// Real seconds of one cycle of the run (two steps) of that style and figure, `strideScale` times
+// its stride, such that a sole on the ground moves back as fast as the ground comes at the start
+// speed (tempo::kStartGroundSpeed): played faster in step with the game speed, the feet keep
+// from sliding at every speed.
+float RunCycleSeconds(const MotionStyle& style, const RigMeasures& rig, float strideScale = 1.0f);
 // Builds the whole clip set for a figure of those measures.
 CharacterClips BuildCharacterClips(const MotionStyle& style, const RigMeasures& rig);
 
@@ -72,20 +79,26 @@ CharacterClips BuildCharacterClips(const MotionStyle& style, const RigMeasures& 
 // the real durations the clips are cut for. A clip's length in clip seconds is its real duration
 // times the speed it is played at.
 namespace tempo {
-inline constexpr float kBase = 3.0f;               // the runner's base clip speed
-inline constexpr float kRunCap = 1.75f;            // run clips: base speed capped at this
+// The runner's base clip speed (numSpeedAni in the scene). Run clips play at
+// this at the start speed of a run and speed up with the game (moreSpeedAni) up to kRunCap; the
+// base is low enough that the game's top speed stays under the cap.
+inline constexpr float kBase = 0.75f;
+inline constexpr float kRunCap = 1.75f;            // Modules::maxSpeedAni
 inline constexpr float kSide = kBase * 0.75f;      // side steps
 inline constexpr float kJump = kBase * 1.75f;      // jumps and board power jumps
 inline constexpr float kPowerJump = kBase * 2.0f;  // sneakers jumps on foot (looping)
 inline constexpr float kAction = kBase * 1.0f;     // rolls, falls, crashes, board call, balloon
+inline constexpr float kBalloonFlight = kBase < kRunCap ? kBase : kRunCap;  // the balloon flight, capped
 inline constexpr float kMenu = 1.0f;               // menu pages
-inline constexpr float kChaserBase = 0.75f;        // the chaser's base clip speed (its numEditSpeed)
+inline constexpr float kChaserBase = kBase;        // the chaser's base clip speed (its numEditSpeed)
 
 inline constexpr float kLaneChangeSeconds = 0.18f;  // a side step spans a lane change
 inline constexpr float kJumpSeconds = 0.78f;        // take-off to landing of a plain jump
 inline constexpr float kPowerJumpSeconds = 1.05f;   // a sneakers jump, higher and with a longer hang
 inline constexpr float kRollSeconds = 0.62f;        // a roll, under a high barrier and up again
-inline constexpr float kRunStrideSeconds = 0.6f;    // two steps of the run
+// How fast the ground comes at the runner at the start of a run, metres a second: the run cycle
+// is cut so that a sole on the ground moves back exactly as fast (RunCycleSeconds).
+inline constexpr float kStartGroundSpeed = tracks::TrackTuning{}.numEditSpeed * kStartSpeedGame;
 }  // namespace tempo
 
 // The chaser's clips, one per clip field of EnemyController, cut for its own base speed

@@ -119,6 +119,22 @@ float LowestPoint(const Pose& p, const RigMeasures& r, float hipsY) {
   return Lowest(Solve(p, r, {0, hipsY, 0}), r, 0, kPosedBoneCount - 1);
 }
 
+SoleCorner LowestSoleCorner(const Pose& p, const RigMeasures& r) {
+  const Frames f = Solve(p, r, ResolveHips(p, p.root, r));
+  SoleCorner low;
+  low.at.y = std::numeric_limits<float>::max();
+  for (int foot : {kFootL, kFootR}) {
+    const Bounds& box = r.boxes[static_cast<size_t>(foot)];
+    const Frame& frame = f[static_cast<size_t>(foot)];
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner = box.center + box.extents * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+      const Vec3 at = frame.at + frame.turn * corner;
+      if (at.y < low.at.y) low = {(foot == kFootL ? 0 : 8) + k, at};
+    }
+  }
+  return low;
+}
+
 Pose Mirror(const Pose& p) {
   Pose o = p;
   o.lift = {-p.lift.x, p.lift.y, p.lift.z};

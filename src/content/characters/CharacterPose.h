@@ -60,4 +60,13 @@ float LowestSole(const Pose& p, const RigMeasures& rig, float hipsY);
 // The same for the lowest point of the body: soles, knees, seat, back, chest and head.
 float LowestPoint(const Pose& p, const RigMeasures& rig, float hipsY);
 
+// The lowest corner of the soles' boxes of a pose with its pelvis placed by its root mode, in the
+// root's space (design units). `corner` tells the corners apart (0 to 7 the left foot's, 8 to 15
+// the right's), so a sole on the ground can be followed from one moment to the next.
+struct SoleCorner {
+  int corner = -1;
+  Vec3 at{0.0f};
+};
+SoleCorner LowestSoleCorner(const Pose& p, const RigMeasures& rig);
+
 }  // namespace qm::content

@@ -1,5 +1,6 @@
 #include "content/runner/RunnerTemplates.h"
 
+#include "content/characters/CharacterRig.h"
 #include "content/characters/Characters.h"
 #include "content/models/BlobShadow.h"
 #include "content/models/Figure.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/runner/BodySquash.h"
 #include "game/runner/CheckUseSkis.h"
 #include "game/world/ShadowFixed.h"
 
@@ -27,8 +29,8 @@ float ItemScale(std::string_view codeBody) {
 }  // namespace
 
 void ApplyRunnerTuning(HeroController& h) {
-  // The characters' clips are cut for the base clip speed of 3 (content/characters/CharacterClips.h).
-  h.numSpeedAni = 3.0f;
+  // The characters' clips are cut for this base clip speed (content/characters/CharacterClips.h).
+  h.numSpeedAni = tempo::kBase;
   h.numSpeedAct = 2.0f;
   // Lanes 5 m apart (the track's lane spacing), crossed in 5 / (2 x 14) = 0.18 s.
   h.moveLeftRight = 5.0f;
@@ -85,6 +87,7 @@ GameObject& BuildRunner(Engine& engine, int index, GameObject* parent) {
   shadow.fakeShadow = std::string(kRunnerShadowTemplate);
   shadow.pointRaycast = &ray;
   shadow.colliderAllow = Layers::Mask({"ZEP-Terrain", "ZEP-Barrier"});
+  root.AddComponent<BodySquash>().body = root.FindPath(bonepath::kHips);
   auto& carry = root.AddComponent<CheckUseSkis>();
   carry.boneControllSkis = FindBone(root, bone::kBoard);
   if (GameObject* back = FindBone(root, bone::kBack))

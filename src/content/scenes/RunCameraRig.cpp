@@ -4,7 +4,10 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "content/tracks/TrackBuilder.h"
+#include "engine/core/Engine.h"
 #include "game/runner/CameraController.h"
+#include "game/runner/SpeedLines.h"
 
 namespace qm::content {
 namespace {
@@ -42,6 +45,8 @@ void AddRunCamera(GameObject& camera) {
   follow.originAngle = kRunCameraAngles;
   follow.SetTimeFollow(kRunCameraTimeFollow);
   follow.animatorCamera = &animator;
+  GameObject& lines = camera.engine().CreateObject("SpeedLines", &camera);
+  lines.AddComponent<SpeedLines>().groundSpeed = tracks::Tuning().numEditSpeed;
   camera.transform().SetPosition(kMenuCameraPoint);
   camera.transform().SetEulerAngles(kMenuCameraAngles);
 }

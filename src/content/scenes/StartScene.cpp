@@ -64,6 +64,7 @@ void FillResources(Engine& engine, GameObject& object, ListResourcesGame& list) 
   static constexpr Slot kClips[] = {
       {"audioBackgrond", &ListResourcesGame::audioBackgrond},
       {"audioRoadBonus", &ListResourcesGame::audioRoadBonus},
+      {"audioMenuMusic", &ListResourcesGame::audioMenuMusic},
       {"audioButton", &ListResourcesGame::audioButton},
       {"audioTapPlay", &ListResourcesGame::audioTapPlay},
       {"audioOpenBox", &ListResourcesGame::audioOpenBox},

@@ -22,6 +22,7 @@ void ListResourcesGame::Start() {
   Modules::audioSource = audioSource;
   Modules::audioBackgrond = audioBackgrond;
   Modules::audioRoadBonus = audioRoadBonus;
+  Modules::audioMenuMusic = audioMenuMusic;
   Modules::audioButton = audioButton;
   Modules::audioTapPlay = audioTapPlay;
   Modules::audioOpenBox = audioOpenBox;

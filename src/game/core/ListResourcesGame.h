@@ -27,7 +27,7 @@ class ListResourcesGame : public ComponentOf<ListResourcesGame> {
   SpriteRef iconAvatarNull;
 
   std::vector<Ref<AudioSource>> audioSource;
-  AudioClipRef audioBackgrond, audioRoadBonus, audioButton, audioTapPlay, audioOpenBox, audioSwipeMove, audioSwipeUp,
+  AudioClipRef audioBackgrond, audioRoadBonus, audioMenuMusic, audioButton, audioTapPlay, audioOpenBox, audioSwipeMove, audioSwipeUp,
       audioSwipeDown, audioUpSkis, audioCollider, audioColliderDie, audioSurprise, audioShowMessage, audioRocket,
       audioCable, audioTrapoline, audioBrokenGlass, audioParReborn, audioParColSkis, audioBonusText, audioEatBonusBox,
       audioPoStart, audioPoNear, audioPoFar;

@@ -24,6 +24,9 @@ namespace qm {
 class PanelShowUseItem;
 class Settings;
 
+// The game speed every run starts at (Modules::speedGame before the track's ramp raises it).
+inline constexpr float kStartSpeedGame = 0.78f;
+
 // What a mission item or challenge letter picked up in a run did.
 enum class PickupProgress { ignored, counted, completed };
 
@@ -114,6 +117,8 @@ class Modules {
   static void PlayParticles(GameObject* holder);
   // Looping music on tran's audio source (one is added when it has none), at volumeBackground.
   static void PlayAudioClipLoop(const AudioClipRef& audio, GameObject* tran);
+  // The main page's music: audioMenuMusic, or the run's audioBackgrond when there is none.
+  static const AudioClipRef& MenuMusic() { return audioMenuMusic ? audioMenuMusic : audioBackgrond; }
   // A copy of panelEffectAddPoint under parent at the local position `location`, its child
   // "TextXPoint" showing "+pointAdd", removed after timeDestroy seconds. Null without a template or
   // a parent.

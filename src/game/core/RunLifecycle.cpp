@@ -23,7 +23,6 @@ namespace qm {
 
 namespace {
 
-constexpr float kResetSpeedGame = 0.78f;
 constexpr float kFirstCoinPitch = 0.95f;
 constexpr int kDistanceEnemyAfterRevive = 2;
 constexpr int kFirstPlayBonusCoins = 5000;
@@ -93,7 +92,7 @@ int Modules::RevivePrice() { return 1 << std::min(timeSaveMe, 30); }
 void Modules::ResetGame() {
   statusGame = StatusGame::menu;
   startBonusRoad = false;
-  speedGame = kResetSpeedGame;
+  speedGame = kStartSpeedGame;
   speedAddMoreUse = 1.0f;
   coinPlayer = 0;
   scorePlayer = 0.0f;

@@ -112,7 +112,41 @@ void CameraController::CallStart() {
   ScheduleCheck();
 }
 
+void CameraController::Shake(float metres, float seconds) {
+  if (seconds <= 0.0f || metres <= 0.0f) return;
+  const float left = shakeSeconds_ > 0.0f ? 1.0f - shakeAge_ / shakeSeconds_ : 0.0f;
+  if (shakeMetres_ * left * left >= metres) return;
+  shakeMetres_ = metres;
+  shakeSeconds_ = seconds;
+  shakeAge_ = 0.0f;
+  if (EventLog::enabled()) EventLog::Emit("camera_shake", {{"metres", metres}, {"seconds", seconds}});
+}
+
+void CameraController::ClearShake() {
+  shakeMetres_ = shakeSeconds_ = shakeAge_ = 0.0f;
+  shakeOffset_ = Vec3(0.0f);
+}
+
+void CameraController::ApplyShake(float dt) {
+  if (shakeSeconds_ <= 0.0f) return;
+  shakeAge_ += dt;
+  if (shakeAge_ >= shakeSeconds_) {
+    ClearShake();
+    return;
+  }
+  // Two unrelated wobbles a side, fading with the square of the time left: a hard knock that
+  // settles. Made from the shake's own clock, so the game's random sequence is left alone.
+  const float left = 1.0f - shakeAge_ / shakeSeconds_;
+  const float t = shakeAge_ * 6.2831853f;
+  const float a = shakeMetres_ * left * left;
+  const float right = a * (0.7f * std::sin(t * 19.0f) + 0.3f * std::sin(t * 31.0f + 1.1f));
+  const float up = a * (0.7f * std::sin(t * 23.0f + 0.6f) + 0.3f * std::sin(t * 37.0f + 2.3f));
+  shakeOffset_ = transform().rotation() * Vec3(right, up, 0.0f);
+  transform().SetPosition(transform().position() + shakeOffset_);
+}
+
 void CameraController::ResetPointAngle() {
+  ClearShake();
   transform().SetPosition(originPoint);
   SetAngles(originAngle);
 }
@@ -120,6 +154,7 @@ void CameraController::ResetPointAngle() {
 void CameraController::SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow) {
   allowFollow = false;
   timeFollow_ = newTimeFollow;
+  ClearShake();
   transform().SetPosition(newPoint);
   SetAngles(newAngle);
   Invoke(kStartAllowFollow, timeStay);
@@ -197,8 +232,17 @@ Vec3 CameraController::OutOfObstacles(Vec3 at, const Vec3& goal) {
 }
 
 void CameraController::LateUpdate() {
-  if (!following()) return;
   const float dt = engine().time().deltaTime;
+  // Off the followed place first: whatever moves the camera next starts from where it rests.
+  if (shakeOffset_ != Vec3(0.0f)) {
+    transform().SetPosition(transform().position() - shakeOffset_);
+    shakeOffset_ = Vec3(0.0f);
+  }
+  if (following()) Follow(dt);
+  ApplyShake(dt);
+}
+
+void CameraController::Follow(float dt) {
   const float noLimit = std::numeric_limits<float>::infinity();
   const Vec3 goal = ClearOfObstacles(FollowPoint());
   Vec3 p = transform().position();

@@ -62,6 +62,9 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   float timeFollow() const override { return timeFollow_; }
   void SetTimeFollow(float value) override { timeFollow_ = value; }
   void LowerPitch(float degrees) override;
+  void Shake(float metres, float seconds) override;
+  // How far the shake moves the view now (world space, metres); zero when still.
+  Vec3 shakeOffset() const { return shakeOffset_; }
 
   // Back to the menu camera: offsets cleared, menu pose, animator started over.
   void CallStart();
@@ -103,6 +106,14 @@ class CameraController : public ComponentOf<CameraController>, public RunCamera 
   // The camera's Euler angles as last written, so a pitch near 0 does not read back as 359.
   Vec3 Angles() const;
   void SetAngles(const Vec3& degrees);
+
+  // The shake rides on top of the followed place: the offset written last is taken off before
+  // following goes on, so the spring never sees it.
+  void Follow(float dt);
+  void ApplyShake(float dt);
+  void ClearShake();
+  float shakeMetres_ = 0.0f, shakeSeconds_ = 0.0f, shakeAge_ = 0.0f;
+  Vec3 shakeOffset_{0.0f};
 
   float timeFollow_ = 0.25f;
   bool swingStarted_ = false;  // the run view's trigger was fired since the last return to the menu

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/anim/ClipPlayer.h"
+#include "game/core/Modules.h"
 
 namespace qm {
 
@@ -24,6 +25,23 @@ inline void PlayClip(anim::ClipPlayer& player, const anim::ClipPtr& clip, float 
   if (fromStart) state->time = 0.0f;
   state->wrapMode = loop ? anim::WrapMode::Loop : anim::WrapMode::Once;
   player.Play(clip->name);
+}
+
+// The added speed (moreSpeedAni) that keeps a run clip played at `base` in step with the ground
+// when the ground comes `groundFactor` (speedGame x speedAddMoreUse) fast: the run clips are cut
+// so that their soles keep to the ground at the start speed, so their speed grows in proportion.
+// Never below nothing: a slowed run keeps the start pace.
+inline float RunPaceAdd(float base, float groundFactor) {
+  return std::max(0.0f, base * (groundFactor / kStartSpeedGame - 1.0f));
+}
+
+// Follows the game speed with the clip playing now, if it is `clip` and loops: its time goes on,
+// only its speed changes (base + moreSpeedAni, at most maxSpeedAni).
+inline void KeepPace(anim::ClipPlayer& player, const anim::ClipPtr& clip, float base) {
+  if (!clip || !player.IsPlaying(clip->name)) return;
+  anim::ClipPlayer::State* state = player.GetState(clip->name);
+  if (state && state->wrapMode == anim::WrapMode::Loop)
+    state->speed = ClipSpeed(base, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
 }  // namespace qm

@@ -172,7 +172,9 @@ void EnemyController::Update() {
     PlayAnimation(mesRunAniNow);
     mesRunAniOld = mesRunAniNow;
   }
-  const anim::ClipPlayer* player = aniEnemy.get();
+  anim::ClipPlayer* player = aniEnemy.get();
+  // The chaser's run keeps in step with the runner's (the runner sets moreSpeedAni).
+  if (phase == StatusGame::play && player) KeepPace(*player, aniRun, numEditSpeed);
   if (phase != StatusGame::over && player && !player->IsPlaying() && mesRunAniNow != StatusHero::fall)
     PlayAnimation(mesRunAniNow);
 }

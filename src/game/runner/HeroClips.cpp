@@ -53,6 +53,13 @@ void HeroController::PlayRunClip() {
   CallAniNew(ClipOf(typeAniRun), typeAniRun, true, 1.0f, Modules::moreSpeedAni, Modules::maxSpeedAni);
 }
 
+void HeroController::KeepRunPace() {
+  if (Modules::statusGame != StatusGame::play) return;
+  Modules::moreSpeedAni = RunPaceAdd(numSpeedAni, Modules::speedGame * Modules::speedAddMoreUse);
+  anim::ClipPlayer* player = aniHero.get();
+  if (player && CheckAniRunBasic()) KeepPace(*player, ClipOf(mesAniRunNow), numSpeedAni);
+}
+
 HeroController::Clip HeroController::ClipOf(TypeAniRun kind) {
   auto pick = [this](const ClipList& list) -> Clip {
     if (list.empty()) return nullptr;

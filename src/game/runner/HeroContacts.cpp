@@ -222,6 +222,7 @@ void HeroController::ColliderObjectSlowSpeed() {
     caught = true;
   }
   LogEvent("stumble", {{"distanceEnemy", Modules::distanceEnemy}, {"caught", caught}});
+  if (!caught) ShowImpact(0.0f, 0.0f, kStumbleShakeMetres, kStumbleShakeSeconds);
   if (caught) ColliderWithBarrier(TypeFalling::policeCatch);
   PlaySound(Modules::audioCollider);
 }
@@ -332,6 +333,7 @@ void HeroController::ColliderWithBarrier(TypeFalling typeDie) {
   const CrashRow& row = CrashOf(typeDie);
   statusHero = row.status;
   PlayAction(row.clip, kActionClipSpeed);
+  ShowImpact(kCrashSquash, kCrashSquashSeconds, kCrashShakeMetres, kCrashShakeSeconds);
   if (row.kind == TypeFalling::backScene) {
     if (RunCamera* cam = Camera()) cam->SetTimeFollow(kCameraNearlyStops);
   } else if (row.kind == TypeFalling::policeCatch) {

@@ -86,6 +86,7 @@ void HeroController::Update() {
   if (onlyShowMenu >= 1) return;
   if (Modules::statusGame == StatusGame::stop) return;
   ReturnRunBasic();
+  KeepRunPace();
   RunMoveHero();
   RunJumpHero();
   RunBackHero();

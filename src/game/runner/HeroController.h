@@ -182,6 +182,8 @@ class HeroController : public ComponentOf<HeroController> {
   void SetFallJumpHero();
   bool CheckNearGround(float heightCheck);
   void HandleOnTerrain();
+  // The look of an impact: the body squashes (when it has a BodySquash) and the camera shakes.
+  void ShowImpact(float squash, float squashSeconds, float shakeMetres, float shakeSeconds);
   void AddForceHero(float value);
   void RemoveForceHero(bool sleep);
   void SetRigibodyNormal();
@@ -201,6 +203,8 @@ class HeroController : public ComponentOf<HeroController> {
   // Plays a menu clip without rewinding it; returns its length in seconds at that speed (0 without it).
   float CallAniMenu(const Clip& aniClip, float speedAni, bool loopAni);
   void ReturnRunBasic();
+  // Once a frame in a run: moreSpeedAni from the game speed, and the run clip playing now at it.
+  void KeepRunPace();
   // The cracked-screen overlay once the crash into the scenery has played.
   void ShowPanelCrack();
   void SetReturnRunBasic(bool autoReturn);

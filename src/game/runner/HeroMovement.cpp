@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Modules.h"
+#include "game/runner/BodySquash.h"
 #include "game/runner/GroundTrap.h"
 #include "game/runner/HeroController.h"
 #include "game/runner/HeroTuning.h"
@@ -262,7 +263,14 @@ void HeroController::HandleOnTerrain() {
   checkFalling = false;
   if (RunCamera* cam = Camera()) cam->ResetTimeFollow();
   statusHero = StatusHero::run;
+  ShowImpact(kLandingSquash, kLandingSquashSeconds, 0.0f, 0.0f);
   LogEvent("land", {{"y", transform().position().y}, {"lane", numberLaneOld}});
+}
+
+void HeroController::ShowImpact(float squash, float squashSeconds, float shakeMetres, float shakeSeconds) {
+  if (auto* body = gameObject().GetComponent<BodySquash>()) body->Squash(squash, squashSeconds);
+  if (shakeMetres <= 0.0f) return;
+  if (RunCamera* cam = Camera()) cam->Shake(shakeMetres, shakeSeconds);
 }
 
 // ---------------------------------------------------------------- roll

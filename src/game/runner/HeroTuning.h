@@ -39,6 +39,12 @@ constexpr float kJumpClipSpeed = 1.75f;
 constexpr float kPowerJumpClipSpeed = 2.0f;  // the sneakers jump on foot, looping
 constexpr float kActionClipSpeed = 1.0f;
 
+// ---- The look of impacts (the body's squash, the camera's shake); the rules never read them
+constexpr float kLandingSquash = 0.2f, kLandingSquashSeconds = 0.35f;
+constexpr float kCrashSquash = 0.3f, kCrashSquashSeconds = 0.5f;
+constexpr float kCrashShakeMetres = 0.35f, kCrashShakeSeconds = 0.55f;
+constexpr float kStumbleShakeMetres = 0.12f, kStumbleShakeSeconds = 0.25f;
+
 inline bool IsYes(const std::string& v) { return v == "YES"; }
 
 }  // namespace qm::hero

@@ -1,6 +1,6 @@
 #pragma once
 // What the runner asks of the camera that follows it: how quickly the camera catches up with a
-// jump, and the downward tilt while a flight climbs. The run camera implements it; the runner
+// jump, the downward tilt while a flight climbs, and a shake when it crashes. The run camera implements it; the runner
 // finds it on the main camera object and does without when there is none.
 
 #include "engine/core/Math.h"
@@ -25,6 +25,9 @@ class RunCamera {
   virtual void ResetDeltaPoint() = 0;
   // Holds a fixed view for timeStay seconds, then follows again with the new smoothing time.
   virtual void SetPointAngle(const Vec3& newPoint, const Vec3& newAngle, float timeStay, float newTimeFollow) = 0;
+  // Shakes the view by up to `metres` for `seconds`, dying away (a crash). A new shake replaces
+  // a weaker one that is still going.
+  virtual void Shake(float metres, float seconds) = 0;
 };
 
 }  // namespace qm

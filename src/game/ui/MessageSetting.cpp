@@ -1,5 +1,6 @@
 #include "game/ui/MessageSetting.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
@@ -102,8 +103,11 @@ void MessageSetting::ButtonVolumeBGClick() {
   GameObject* music = musicObject.get();
   if (!music)
     if (Component* page = Modules::pageMainGame.get()) music = &page->gameObject();
-  // Restarted so the new volume is heard (or silence is) at once.
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, music);
+  // Restarted so the new volume is heard (or silence is) at once: the music that was on, or the
+  // menu's.
+  const AudioSource* source = music ? music->GetComponent<AudioSource>() : nullptr;
+  const AudioClipRef clip = source && source->clip() ? source->clip() : Modules::MenuMusic();
+  Modules::PlayAudioClipLoop(clip, music);
   Changed("volumeBackground", Modules::volumeBackground);
 }
 

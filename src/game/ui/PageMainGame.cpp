@@ -230,7 +230,7 @@ void PageMainGame::ResetGame() {
   Show(containUIPlay, false);
   if (GameObject* text = Modules::textCoinPlay.get())
     if (auto* t = text->GetComponent<ui::Text>()) t->SetText("0");
-  Modules::PlayAudioClipLoop(Modules::audioBackgrond, &gameObject());
+  Modules::PlayAudioClipLoop(Modules::MenuMusic(), &gameObject());
   SetTrigger(gameObject(), "TriReset");
   SwitchToPage(Modules::containMainGame);
   // The mission and challenge components sit on this object beside the page; their dialogs fetch
@@ -357,6 +357,8 @@ void PageMainGame::ClickPlayGame(bool playAudio) {
   if (Modules::statusGame != StatusGame::menu || mesAniStart) return;
   if (playAudio) Modules::PlayAudioClipFree(Modules::audioTapPlay, false);
   Modules::PlayAudioClipFree(Modules::audioPoStart, false);
+  // The menu's music gives way to the run's.
+  if (Modules::MenuMusic() != Modules::audioBackgrond) Modules::PlayAudioClipLoop(Modules::audioBackgrond, &gameObject());
   if (EventLog::enabled()) EventLog::Emit("play_clicked", {{"tap", playAudio}});
   // A reset in this same frame must not take the page back to the menu after the transition.
   if (auto* animator = gameObject().GetComponent<anim::Animator>()) animator->ResetTrigger("TriReset");

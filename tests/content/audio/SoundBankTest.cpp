@@ -18,7 +18,7 @@ namespace {
 // The clips the resource list hands to the global state, by field name, and the coin sound the
 // pickup effects recognise by name.
 const std::vector<std::string> kRequired{
-    "audioBackgrond",   "audioRoadBonus",   "audioButton",      "audioTapPlay",    "audioOpenBox",
+    "audioBackgrond",   "audioRoadBonus",   "audioMenuMusic",   "audioButton",      "audioTapPlay",    "audioOpenBox",
     "audioSwipeMove",   "audioSwipeUp",     "audioSwipeDown",   "audioUpSkis",     "audioCollider",
     "audioColliderDie", "audioSurprise",    "audioShowMessage", "audioRocket",     "audioCable",
     "audioTrapoline",   "audioBrokenGlass", "audioParReborn",   "audioParColSkis", "audioBonusText",
@@ -95,8 +95,9 @@ TEST_F(SoundBankTest, EveryClipIsAudibleUnclippedFreeOfDcAndSilentAtBothEnds) {
     EXPECT_GT(peak, 0.3f);
     EXPECT_GT(Rms(*clip), 0.03);
     EXPECT_LT(std::fabs(sum / static_cast<double>(clip->frameCount())), 0.005);
-    // Rises from silence and falls back to it: no click when a sound starts or is cut off.
-    for (size_t i = 0; i < 2; ++i) {
+    // Rises from silence and falls back to it: no click when a sound starts or is cut off. (Music
+    // runs from its end straight into its start instead.)
+    for (size_t i = 0; i < 2 && !loops; ++i) {
       EXPECT_LT(std::fabs(clip->SampleAt(i)), 0.02f) << "start, sample " << i;
       EXPECT_LT(std::fabs(clip->SampleAt(clip->frameCount() - 1 - i)), 0.02f) << "end, sample " << i;
     }
@@ -112,21 +113,84 @@ TEST_F(SoundBankTest, NoTwoClipsAreTheSameSound) {
     }
 }
 
-TEST_F(SoundBankTest, MusicLoopsWithoutAGapAtTheSeam) {
-  int loops = 0;
+// The largest step from one sample to the next in [from, to) (sample indices, wrapping).
+float LargestStep(const AudioClip& c, long from, long to) {
+  const long n = static_cast<long>(c.frameCount());
+  float largest = 0;
+  for (long i = from; i < to; ++i) {
+    const size_t a = static_cast<size_t>(((i % n) + n) % n), b = static_cast<size_t>((((i + 1) % n) + n) % n);
+    largest = std::max(largest, std::fabs(c.SampleAt(b) - c.SampleAt(a)));
+  }
+  return largest;
+}
+
+TEST_F(SoundBankTest, MusicLoopsSeamlesslyItsEndRunningIntoItsStart) {
+  std::set<std::string> loops;
   for (const auto& clip : Bank().clips()) {
     if (!SoundBank::IsLoop(clip->name())) continue;
-    ++loops;
+    loops.insert(clip->name());
     SCOPED_TRACE(clip->name());
-    const double quarterSecond = 0.25 / clip->length();
+    const long n = static_cast<long>(clip->frameCount());
+    const long quarter = clip->sampleRate() / 4, hundredth = clip->sampleRate() / 100;
     // The beat goes on right up to the end and from the very start.
+    const double quarterSecond = 0.25 / clip->length();
     EXPECT_GT(Rms(*clip, {0, quarterSecond}), 0.05);
     EXPECT_GT(Rms(*clip, {1 - quarterSecond, 1}), 0.05);
-    EXPECT_LT(std::fabs(clip->SampleAt(clip->frameCount() - 1) - clip->SampleAt(0)), 0.01f);
+    // Across the seam the wave takes no bigger step than anywhere near it: no click.
+    const float seam = LargestStep(*clip, n - 1, n);
+    const float around = std::max(LargestStep(*clip, n - quarter, n - 1), LargestStep(*clip, 0, quarter));
+    EXPECT_LE(seam, around) << "a click where the loop starts again";
+    // Nothing fades out before the seam: the notes still sounding carry on at the start.
+    const double tail = Rms(*clip, {1.0 - static_cast<double>(hundredth) / n, 1.0});
+    const double before = Rms(*clip, {1.0 - 2.0 * hundredth / n, 1.0 - static_cast<double>(hundredth) / n});
+    EXPECT_GT(tail, 0.5 * before) << "the end dips to silence";
   }
-  EXPECT_EQ(loops, 2);  // the run music and the bonus-road music
-  EXPECT_TRUE(SoundBank::IsLoop("audioBackgrond"));
-  EXPECT_TRUE(SoundBank::IsLoop("audioRoadBonus"));
+  EXPECT_EQ(loops, (std::set<std::string>{"audioBackgrond", "audioRoadBonus", "audioMenuMusic"}));
+}
+
+// The loudest 100 ms of a clip as RMS in dB of full scale, or the whole clip's.
+double LoudnessOf(const AudioClip& c, bool whole) {
+  const size_t n = c.frameCount(), window = whole ? n : static_cast<size_t>(c.sampleRate() / 10);
+  double loudest = 0;
+  for (size_t from = 0; from + window <= n; from += static_cast<size_t>(c.sampleRate() / 100)) {
+    double sum = 0;
+    for (size_t i = from; i < from + window; ++i) sum += c.SampleAt(i) * c.SampleAt(i);
+    loudest = std::max(loudest, sum / static_cast<double>(window));
+    if (whole) break;
+  }
+  return 10 * std::log10(loudest);
+}
+
+TEST_F(SoundBankTest, EveryClipIsAsLoudAsItsLevelWantsAndLeavesHeadroomForTheMix) {
+  for (const auto& clip : Bank().clips()) {
+    SCOPED_TRACE(clip->name());
+    const LevelRange range = RangeOf(SoundBank::LevelOf(clip->name()));
+    EXPECT_EQ(SoundBank::LevelOf(clip->name()) == SoundLevel::Music, SoundBank::IsLoop(clip->name()));
+    const double loudness = LoudnessOf(*clip, SoundBank::IsLoop(clip->name()));
+    EXPECT_GE(loudness, range.lowDb);
+    EXPECT_LE(loudness, range.highDb);
+    float peak = 0;
+    for (size_t i = 0; i < clip->frameCount(); ++i) peak = std::max(peak, std::fabs(clip->SampleAt(i)));
+    EXPECT_LE(peak, range.peak);
+  }
+  // The music sits under every sound of a run, and the music with any one effect on top of it
+  // never reaches full scale.
+  const LevelRange music = RangeOf(SoundLevel::Music);
+  for (SoundLevel level : {SoundLevel::Interface, SoundLevel::Move, SoundLevel::Event, SoundLevel::Impact}) {
+    EXPECT_LE(music.highDb, RangeOf(level).lowDb);
+    EXPECT_LE(music.peak + RangeOf(level).peak, 1.0f);
+  }
+  EXPECT_LT(RangeOf(SoundLevel::Move).lowDb, RangeOf(SoundLevel::Impact).lowDb) << "a crash is louder than a step";
+}
+
+TEST(Loudness, MeasuresTheLoudestTenthOfASecondOrTheWholeClip) {
+  constexpr int kRate = 1000;
+  std::vector<float> samples(2000, 0.0f);
+  for (size_t i = 500; i < 600; ++i) samples[i] = (i % 2 ? 0.5f : -0.5f);  // 0.1 s at RMS 0.5
+  EXPECT_NEAR(LoudnessDb(samples, kRate), 20 * std::log10(0.5), 0.01);
+  EXPECT_NEAR(LoudnessDb(samples, kRate, true), 10 * std::log10(0.25 * 100 / 2000), 0.01);
+  EXPECT_LT(LoudnessDb(std::vector<float>(100, 0.0f), kRate), -100);
+  EXPECT_LT(LoudnessDb({}, kRate), -100);
 }
 
 TEST_F(SoundBankTest, SoundsHaveTheCharacterOfWhatTheyAccompany) {

@@ -3,6 +3,8 @@
 // them, rolls low enough for a high barrier, and feet that stay on the ground.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -161,11 +163,13 @@ TEST_F(CharacterClipsTest, ActionsThatReturnToARunClipEndOnItsFirstPose) {
   }
 }
 
-// Real durations at the speeds the runner plays the clips (its base clip speed 3.0 times the
-// factor of the action; run clips at the capped run speed 1.75). A side step spans a lane change
+// Real durations at the speeds the runner plays the clips (its base clip speed times the factor of
+// the action; run clips at the base speed when a run starts). A side step spans a lane change
 // (0.15 to 0.2 s), a plain jump its air time (about 0.8 s: 0.7 to 0.9), a roll the time under a
-// high barrier (0.5 to 0.75 s), a sneakers jump on foot loops about twice while in the air.
+// high barrier (0.5 to 0.75 s), a sneakers jump on foot loops about twice while in the air, a run
+// cycle (two steps) is quick, as it must be at 20 m/s, but still seen: at least six frames at 60.
 TEST_F(CharacterClipsTest, ClipLengthsFitTheRunnersTimingsAtItsSpeeds) {
+  using namespace tempo;
   const struct {
     std::vector<const char*> fields;
     float speed, low, high;
@@ -173,14 +177,14 @@ TEST_F(CharacterClipsTest, ClipLengthsFitTheRunnersTimingsAtItsSpeeds) {
       {{"aniLeftNormal", "aniRightNormal", "aniLeftMagnet", "aniRightMagnet", "aniLeftRocket", "aniRightRocket",
         "aniLeftRocketMagnet", "aniRightRocketMagnet", "aniLeftCable", "aniRightCable", "aniLeftCableMagnet",
         "aniRightCableMagnet", "aniLeftSkis", "aniRightSkis", "aniLeftSkisMagnet", "aniRightSkisMagnet"},
-       2.25f,
+       kBase * 0.75f,
        0.15f,
        0.2f},
-      {{"aniJumpNormal", "aniJumpMagnet", "aniJumpSkis", "aniJumpSkisMagnet"}, 5.25f, 0.7f, 0.9f},
-      {{"aniJumpSkisPower", "aniJumpSkisMagnetPower"}, 5.25f, 0.9f, 1.2f},
-      {{"aniJumpPower", "aniJumpMagnetPower"}, 6.0f, 0.4f, 0.6f},
-      {{"aniDownNormal", "aniDownMagnet", "aniDownSkis", "aniDownSkisMagnet"}, 3.0f, 0.5f, 0.75f},
-      {{"aniRunNormal", "aniRunMagnet"}, 1.75f, 0.5f, 0.7f},
+      {{"aniJumpNormal", "aniJumpMagnet", "aniJumpSkis", "aniJumpSkisMagnet"}, kBase * 1.75f, 0.7f, 0.9f},
+      {{"aniJumpSkisPower", "aniJumpSkisMagnetPower"}, kBase * 1.75f, 0.9f, 1.2f},
+      {{"aniJumpPower", "aniJumpMagnetPower"}, kBase * 2.0f, 0.4f, 0.6f},
+      {{"aniDownNormal", "aniDownMagnet", "aniDownSkis", "aniDownSkisMagnet"}, kBase, 0.5f, 0.75f},
+      {{"aniRunNormal", "aniRunMagnet"}, kBase, 0.1f, 0.45f},
   };
   for (int i = 0; i < kCharacterCount; ++i) {
     const CharacterClips& c = CharacterClipsOf(i);
@@ -191,6 +195,63 @@ TEST_F(CharacterClipsTest, ClipLengthsFitTheRunnersTimingsAtItsSpeeds) {
           EXPECT_GE(seconds, k.low) << clip->name;
           EXPECT_LE(seconds, k.high) << clip->name;
         }
+  }
+}
+
+// Where a planted sole is: the lowest vertex of the feet's meshes, in the figure's space, and
+// which one it is.
+struct SoleVertex {
+  const MeshRenderer* renderer = nullptr;
+  size_t index = 0;
+  Vec3 at{0.0f};
+};
+SoleVertex LowestSoleVertex(GameObject& figure) {
+  SoleVertex low;
+  low.at.y = std::numeric_limits<float>::max();
+  const Mat4 toRoot = figure.transform().worldToLocalMatrix();
+  for (const char* foot : {bone::kFootL, bone::kFootR})
+    for (MeshRenderer* r : FindBone(figure, foot)->GetComponentsInChildren<MeshRenderer>(true)) {
+      const Mat4 m = toRoot * r->transform().localToWorldMatrix();
+      for (size_t v = 0; v < r->mesh->vertices.size(); ++v) {
+        const Vec3 p = Vec3(m * Vec4(r->mesh->vertices[v].position, 1.0f));
+        if (p.y < low.at.y) low = {r, v, p};
+      }
+    }
+  return low;
+}
+Vec3 VertexAt(GameObject& figure, const SoleVertex& v) {
+  return Vec3(figure.transform().worldToLocalMatrix() * v.renderer->transform().localToWorldMatrix() *
+              Vec4(v.renderer->mesh->vertices[v.index].position, 1.0f));
+}
+
+// The ground comes at the runner at the track's speed; a sole on it must go back just as fast, or
+// the feet skate. The run clips are played at the base speed at the start of a run, and faster in
+// proportion as the game speeds up (the runner's pace), so matching at the start matches always.
+TEST_F(CharacterClipsTest, APlantedSoleMovesBackAsFastAsTheGroundComes) {
+  constexpr int kSteps = 240;
+  for (int i = 0; i < kCharacterCount; ++i) {
+    SCOPED_TRACE(CharacterProfiles()[i].name);
+    GameObject& figure = Figure(i);
+    const anim::AnimationClip& run = *CharacterClipsOf(i).aniRunNormal;
+    const float realStep = run.length / tempo::kBase / kSteps;
+    double travelled = 0, grounded = 0;
+    int slips = 0, samples = 0;
+    for (int k = 0; k < kSteps; ++k) {
+      test::Pose(figure, run, run.length * k / kSteps);
+      const SoleVertex sole = LowestSoleVertex(figure);
+      if (sole.at.y > 0.01f) continue;  // in the air
+      test::Pose(figure, run, run.length * (k + 1) / kSteps);
+      const Vec3 next = VertexAt(figure, sole);
+      if (next.y > 0.01f) continue;  // lifting off
+      const float speed = (sole.at.z - next.z) / realStep;
+      travelled += sole.at.z - next.z;
+      grounded += realStep;
+      ++samples;
+      slips += std::fabs(speed - tempo::kStartGroundSpeed) > 0.35f * tempo::kStartGroundSpeed;
+    }
+    ASSERT_GT(samples, kSteps / 10) << "the soles touch the ground";
+    EXPECT_NEAR(travelled / grounded, tempo::kStartGroundSpeed, 0.1 * tempo::kStartGroundSpeed);
+    EXPECT_LE(slips, samples / 4) << "the sole keeps near the ground's speed while it is down";
   }
 }
 

@@ -338,5 +338,33 @@ TEST_F(CameraFollow, ABoardTheRunnerRollsUnderPassesTheCameraWithoutTheCameraIns
   EXPECT_NEAR(CamPos().z, kOffset.z, 1e-3f);
 }
 
+TEST_F(CameraFollow, ACrashShakeDiesAwayAndLeavesTheFollowWhereItWouldHaveBeen) {
+  StartFollowing();
+  Settle();
+  const Vec3 rest = CamPos();
+  camera->Shake(0.35f, 0.5f);
+  float widest = 0.0f;
+  Vec3 before = CamPos();
+  int moves = 0;
+  for (int i = 0; i < 24; ++i) {  // 0.4 s
+    Run(1, kDt);
+    widest = std::max(widest, glm::length(CamPos() - rest));
+    moves += glm::length(CamPos() - before) > 1e-3f;
+    before = CamPos();
+    EXPECT_LE(glm::length(CamPos() - rest), 0.35f * 1.42f) << "never more than the shake's size on each axis";
+  }
+  EXPECT_GT(widest, 0.1f) << "the view shakes";
+  EXPECT_GE(moves, 20) << "it moves every frame, not once";
+  // A weaker shake does not cut a strong one short; a stronger one takes over.
+  camera->Shake(0.01f, 2.0f);
+  EXPECT_EQ(Events("camera_shake").size(), 1u);
+  RunSeconds(0.2, kDt);
+  EXPECT_EQ(camera->shakeOffset(), Vec3(0.0f)) << "over after its time";
+  EXPECT_NEAR(glm::length(CamPos() - rest), 0.0f, 1e-3f) << "the spring never saw the shake";
+  camera->Shake(0.2f, 0.3f);
+  camera->CallStart();
+  EXPECT_EQ(camera->shakeOffset(), Vec3(0.0f)) << "back to the menu ends it";
+}
+
 }  // namespace
 }  // namespace qm::test

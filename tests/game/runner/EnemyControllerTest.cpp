@@ -113,6 +113,17 @@ TEST_F(Chaser, ARunStartsNearAndVisibleWithTheRunClipAndKeepsItsPlaceUntilTheDel
   EXPECT_LE(static_cast<int>(chaser->stepHero.size()), chaser->timeDelayFollow) << "the history stays short";
 }
 
+TEST_F(Chaser, ItsRunKeepsInStepWithTheRunnersAsTheGameSpeedsUp) {
+  hero->numSpeedAni = chaser->numEditSpeed;  // the two are cut for the same base speed
+  StartRun();
+  ASSERT_EQ(player_->playingClip(), "chaserRun");
+  EXPECT_FLOAT_EQ(player_->GetState("chaserRun")->speed, chaser->numEditSpeed);
+  Modules::speedGame = 2.0f * kStartSpeedGame;
+  Run(2, kStep);
+  EXPECT_FLOAT_EQ(Modules::moreSpeedAni, chaser->numEditSpeed);
+  EXPECT_FLOAT_EQ(player_->GetState("chaserRun")->speed, 2.0f * chaser->numEditSpeed);
+}
+
 TEST_F(Chaser, ReplaysTheRunnersLaneChangesTenStepsLate) {
   StartRun();
   Run(20, kStep);

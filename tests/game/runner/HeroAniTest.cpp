@@ -117,6 +117,50 @@ TEST_F(HeroAni, TheRunClipOfTheRunStartTakesTheAddedSpeedAndTheCap) {
   EXPECT_FLOAT_EQ(Playing().speed, 1.75f);
 }
 
+TEST_F(HeroAni, TheRunClipKeepsPaceWithTheGameSpeedWithoutRestarting) {
+  SetUpRun();
+  hero->numSpeedAni = 0.75f;
+  hero->ReStart();
+  Run(1);
+  ASSERT_EQ(player->playingClip(), "aniRunNormal");
+  struct Case {
+    float speedGame, speedAddMoreUse, more;
+  } cases[] = {
+      {kStartSpeedGame, 1.0f, 0.0f},            // the start: the clip as cut
+      {1.17f, 1.0f, 0.375f},                    // half as fast again: half as much again
+      {1.56f, 1.0f, 0.75f},                     // twice the start
+      {kStartSpeedGame, 2.0f, 0.75f},           // the jetpack's faster ground counts too
+      {kStartSpeedGame * 0.5f, 1.0f, 0.0f},     // a slowed run keeps the start pace
+      {kStartSpeedGame * 4.0f, 1.0f, 1.0f},     // capped at maxSpeedAni
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speedGame * c.speedAddMoreUse);
+    Modules::speedGame = c.speedGame;
+    Modules::speedAddMoreUse = c.speedAddMoreUse;
+    const float timeBefore = Playing().time;
+    Run(1);
+    if (c.speedGame * c.speedAddMoreUse <= 2.0f * kStartSpeedGame) EXPECT_NEAR(Modules::moreSpeedAni, c.more, 1e-5f);
+    EXPECT_NEAR(Playing().speed, std::min(0.75f + Modules::moreSpeedAni, Modules::maxSpeedAni), 1e-5f);
+    EXPECT_EQ(player->playingClip(), "aniRunNormal");
+    EXPECT_NE(Playing().time, 0.0f);
+    EXPECT_NE(Playing().time, timeBefore) << "the clip goes on from where it was";
+  }
+  EXPECT_FLOAT_EQ(Playing().speed, Modules::maxSpeedAni);
+  // Action clips keep their own speed; the next run clip starts at the pace of the moment.
+  Modules::speedGame = 1.17f;
+  Modules::speedAddMoreUse = 1.0f;
+  hero->MoveLeft(true);
+  Run(1);
+  EXPECT_FLOAT_EQ(Playing().speed, 0.75f * 0.75f);
+  ASSERT_GT(RunUntil([&] { return player->playingClip() == "aniRunNormal"; }, 3.0), 0.0);
+  EXPECT_NEAR(Playing().speed, 0.75f + 0.375f, 1e-4f);
+  // Off the run the value is left alone (the menu and the bonus road's fly-past set their own).
+  Modules::statusGame = StatusGame::bonusEffect;
+  Modules::speedGame = 10.0f;
+  Run(1);
+  EXPECT_NEAR(Modules::moreSpeedAni, 0.375f, 1e-5f);
+}
+
 TEST_F(HeroAni, AnAbsentClipOrPlayerPlaysNothingAndKeepsTheKind) {
   MakeRunner();
   hero->mesAniRunNow = TypeAniRun::runMagnet;
