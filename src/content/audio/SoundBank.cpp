@@ -1015,16 +1015,32 @@ const Recipe* RecipeOf(std::string_view name) {
   return nullptr;
 }
 
-// Brings a clip to the middle of its level's loudness range, or as near as its peak allows.
+// Rounds off whatever goes beyond `knee` x ceiling so that nothing reaches the ceiling; below the
+// knee the wave is left as it is. A sound with a few sharp peaks can so be as loud as the others.
+void SoftLimit(std::vector<float>& samples, float ceiling) {
+  constexpr float kKnee = 0.7f;
+  const float start = kKnee * ceiling, room = ceiling - start;
+  for (float& v : samples) {
+    const float a = std::fabs(v);
+    if (a <= start) continue;
+    v = std::copysign(start + room * std::tanh((a - start) / room), v);
+  }
+}
+
+// Brings a clip to the middle of its level's loudness range, its peaks rounded off below the
+// level's ceiling where the gain would take them past it.
 void Level(std::vector<float>& samples, bool loops, SoundLevel level) {
   const LevelRange range = RangeOf(level);
-  const double now = LoudnessDb(samples, kSampleRate, loops);
-  float loudest = 0.0f;
-  for (float v : samples) loudest = std::max(loudest, std::fabs(v));
-  if (loudest <= 0.0f) return;
   const double goal = 0.5 * (range.lowDb + range.highDb);
-  const float gain = std::min(static_cast<float>(std::pow(10.0, (goal - now) / 20.0)), range.peak / loudest);
-  for (float& v : samples) v *= gain;
+  for (int pass = 0; pass < 3; ++pass) {  // the rounding takes a little loudness; make it up
+    const double now = LoudnessDb(samples, kSampleRate, loops);
+    if (now < -150.0) return;
+    const auto gain = static_cast<float>(std::pow(10.0, (goal - now) / 20.0));
+    float loudest = 0.0f;
+    for (float& v : samples) loudest = std::max(loudest, std::fabs(v *= gain));
+    if (loudest < range.peak) return;
+    SoftLimit(samples, range.peak);
+  }
 }
 
 constexpr auto kNames = [] {

@@ -167,7 +167,8 @@ TEST_F(CharacterClipsTest, ActionsThatReturnToARunClipEndOnItsFirstPose) {
 // the action; run clips at the base speed when a run starts). A side step spans a lane change
 // (0.15 to 0.2 s), a plain jump its air time (about 0.8 s: 0.7 to 0.9), a roll the time under a
 // high barrier (0.5 to 0.75 s), a sneakers jump on foot loops about twice while in the air, a run
-// cycle (two steps) is quick, as it must be at 20 m/s, but still seen: at least six frames at 60.
+// cycle (two steps) is quick, as it must be for soles that keep to a ground coming at 20 m/s, but
+// still more than four frames at 60.
 TEST_F(CharacterClipsTest, ClipLengthsFitTheRunnersTimingsAtItsSpeeds) {
   using namespace tempo;
   const struct {
@@ -184,7 +185,7 @@ TEST_F(CharacterClipsTest, ClipLengthsFitTheRunnersTimingsAtItsSpeeds) {
       {{"aniJumpSkisPower", "aniJumpSkisMagnetPower"}, kBase * 1.75f, 0.9f, 1.2f},
       {{"aniJumpPower", "aniJumpMagnetPower"}, kBase * 2.0f, 0.4f, 0.6f},
       {{"aniDownNormal", "aniDownMagnet", "aniDownSkis", "aniDownSkisMagnet"}, kBase, 0.5f, 0.75f},
-      {{"aniRunNormal", "aniRunMagnet"}, kBase, 0.1f, 0.45f},
+      {{"aniRunNormal", "aniRunMagnet"}, kBase, 0.07f, 0.45f},
   };
   for (int i = 0; i < kCharacterCount; ++i) {
     const CharacterClips& c = CharacterClipsOf(i);

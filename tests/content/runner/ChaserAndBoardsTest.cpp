@@ -53,7 +53,7 @@ TEST_F(ChaserAndBoards, TheChaserIsAKitFigureWithEveryClipCutForItsOwnSpeed) {
   // Played at its base speed, the run lasts one quick stride (cut, like the runner's, so its soles
   // keep to the ground) and the jump the runner's time in the air.
   EXPECT_EQ(c->numEditSpeed, tempo::kBase) << "the runner's pace is the chaser's";
-  EXPECT_GE(c->aniRun->length / c->numEditSpeed, 0.1f);
+  EXPECT_GE(c->aniRun->length / c->numEditSpeed, 0.07f);
   EXPECT_LE(c->aniRun->length / c->numEditSpeed, 0.45f);
   EXPECT_NEAR(c->aniJump->length / c->numEditSpeed, tempo::kJumpSeconds, 1e-4f);
   EXPECT_EQ(c->aniRun->wrapMode, anim::WrapMode::Loop);

@@ -14,12 +14,15 @@ namespace {
 class Lines : public RunnerWorld {
  protected:
   void SetUp() override {
-    Engine::BuildScope build(engine);
-    GameObject& camera = engine.CreateObject("Main Camera");
-    GameObject& holder = engine.CreateObject("SpeedLines", &camera);
-    lines = &holder.AddComponent<SpeedLines>();
+    GameObject* holder = nullptr;
+    {
+      Engine::BuildScope build(engine);
+      GameObject& camera = engine.CreateObject("Main Camera");
+      holder = &engine.CreateObject("SpeedLines", &camera);
+      lines = &holder->AddComponent<SpeedLines>();
+    }
     Run(1);
-    renderer = holder.GetComponent<MeshRenderer>();
+    renderer = holder->GetComponent<MeshRenderer>();
   }
   SpeedLines* lines = nullptr;
   MeshRenderer* renderer = nullptr;
