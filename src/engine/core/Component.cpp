@@ -10,7 +10,8 @@
 
 namespace qm {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_), messages_(other.messages_) {}
+Component::Component(const Component& other)
+    : Object(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_), messages_(other.messages_) {}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 Engine& Component::engine() const { return gameObject_->engine(); }

@@ -3,6 +3,7 @@
 // this order: Awake and OnEnable when the object first becomes active, Start before the first
 // frame it takes part in, then FixedUpdate per physics step and Update / LateUpdate per frame;
 // OnDisable when it or its object is switched off, OnDestroy when it goes away.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,17 @@ struct DelayedCallTarget {
             [](const Component& owner) { return dynamic_cast<const T*>(&owner) != nullptr; }};
   }
 };
+
+// The per-step and per-frame hooks. The engine calls each only on components whose class
+// overrides it: most components (colliders, renderers, UI parts) override none, and a frame that
+// walked all of them three times over cost more than the game's own work in it.
+enum FrameHook : std::uint8_t {
+  kHookFixedUpdate = 1,
+  kHookUpdate = 2,
+  kHookLateUpdate = 4,
+  kEveryFrameHook = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+};
+inline constexpr int kFrameHookCount = 3;
 
 class Component : public Object {
  public:
@@ -155,6 +167,18 @@ class Component : public Object {
   // Engine bookkeeping.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
+  // The FrameHook bits the engine calls for this component (every hook unless its class is known).
+  std::uint8_t frameHooks() const { return frameHooks_; }
+
+  // The hooks a class overrides: taking a hook's address names the class that declares it, which
+  // is Component itself for one that is not overridden anywhere on the way to T.
+  template <class T>
+  static constexpr std::uint8_t FrameHooksOf() {
+    using Base = void (Component::*)();
+    return static_cast<std::uint8_t>((std::is_same_v<decltype(&T::FixedUpdate), Base> ? 0 : kHookFixedUpdate) |
+                                     (std::is_same_v<decltype(&T::Update), Base> ? 0 : kHookUpdate) |
+                                     (std::is_same_v<decltype(&T::LateUpdate), Base> ? 0 : kHookLateUpdate));
+  }
 
  private:
   friend class GameObject;
@@ -170,8 +194,10 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyPending_ = false;
   bool startQueued_ = false;
-  size_t registryIndex_ = 0;  // slot in the engine's component list
-  int pendingCalls_ = 0;      // delayed calls waiting, so most destroys skip the search
+  size_t registryIndex_ = 0;                // slot in the engine's component list
+  size_t hookIndex_[kFrameHookCount] = {};  // slot in the engine's list of each hook it has
+  std::uint8_t frameHooks_ = kEveryFrameHook;
+  int pendingCalls_ = 0;  // delayed calls waiting, so most destroys skip the search
   int runningRoutines_ = 0;
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };

@@ -18,7 +18,11 @@ namespace qm {
 
 namespace {
 Engine* gCurrent = nullptr;
-}
+// The hook lists by the bit index of their FrameHook.
+constexpr int kFixedUpdateList = 0, kUpdateList = 1, kLateUpdateList = 2;
+static_assert(kHookFixedUpdate == 1 << kFixedUpdateList && kHookUpdate == 1 << kUpdateList &&
+              kHookLateUpdate == 1 << kLateUpdateList);
+}  // namespace
 
 double RoutineClock::scaledTime() { return gCurrent ? gCurrent->time().time : 0.0; }
 double RoutineClock::realTime() { return gCurrent ? gCurrent->time().unscaledTime : 0.0; }
@@ -102,11 +106,11 @@ void Engine::Frame(double realSeconds) {
   time_.time = frameStart + scaled;
   time_.deltaTime = static_cast<float>(scaled);
 
-  ForEachLiveComponent([](Component& c) { c.Update(); });
+  ForEachLiveComponent(kUpdateList, [](Component& c) { c.Update(); });
   RunInvokes();
   RunRoutines();
   RunDelayedDestroys();
-  ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+  ForEachLiveComponent(kLateUpdateList, [](Component& c) { c.LateUpdate(); });
   for (auto& s : systems_) s->LateFrame();
   for (auto& s : systems_) s->Render();
   FinishDestroys();
@@ -136,17 +140,20 @@ void Engine::FixedStep() {
   const float frameDelta = time_.deltaTime;
   time_.inFixedStep = true;
   time_.deltaTime = time_.fixedDeltaTime;
-  ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+  ForEachLiveComponent(kFixedUpdateList, [](Component& c) { c.FixedUpdate(); });
   for (auto& s : systems_) s->FixedStep();
   time_.inFixedStep = false;
   time_.deltaTime = frameDelta;
 }
 
 template <class Fn>
-void Engine::ForEachLiveComponent(Fn&& fn) {
-  const size_t count = components_.size();
+void Engine::ForEachLiveComponent(int hook, Fn&& fn) {
+  // By index, and only as far as the list reached when the walk began: a hook may add components,
+  // which take part from the next walk on.
+  std::vector<Component*>& items = hookLists_[hook].items;
+  const size_t count = items.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = items[i];
     if (c && c->started_ && c->enabled_ && !c->destroyPending_ && !c->gameObject_->destroyPending_ &&
         c->gameObject_->activeInHierarchy())
       fn(*c);
@@ -186,6 +193,13 @@ void Engine::RunStarts() {
 }
 
 void Engine::CompactComponents() {
+  for (int hook = 0; hook < kFrameHookCount; ++hook) {
+    HookList& list = hookLists_[hook];
+    if (!list.holes) continue;
+    list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->hookIndex_[hook] = i;
+    list.holes = false;
+  }
   if (!componentsHaveHoles_) return;
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
@@ -195,6 +209,11 @@ void Engine::CompactComponents() {
 void Engine::UnlistComponent(Component& c) {
   components_[c.registryIndex_] = nullptr;
   componentsHaveHoles_ = true;
+  for (int hook = 0; hook < kFrameHookCount; ++hook) {
+    if (!(c.frameHooks_ & (1u << hook))) continue;
+    hookLists_[hook].items[c.hookIndex_[hook]] = nullptr;
+    hookLists_[hook].holes = true;
+  }
 }
 
 // ---------------------------------------------------------------- objects
@@ -214,6 +233,11 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 void Engine::RegisterComponent(Component& c) {
   c.registryIndex_ = components_.size();
   components_.push_back(&c);
+  for (int hook = 0; hook < kFrameHookCount; ++hook) {
+    if (!(c.frameHooks_ & (1u << hook))) continue;
+    c.hookIndex_[hook] = hookLists_[hook].items.size();
+    hookLists_[hook].items.push_back(&c);
+  }
   if (buildDepth_ > 0) {
     pendingAwake_.emplace_back(&c);
   } else if (c.gameObject_->activeInHierarchy()) {

@@ -173,8 +173,9 @@ class Engine {
   void CheckClone(const GameObject& original, const CloneMap& map, const Copies& copies);
   void RunStarts();
   void FixedStep();
+  // Calls fn on every component of the hook's list that takes part now, in creation order.
   template <class Fn>
-  void ForEachLiveComponent(Fn&& fn);
+  void ForEachLiveComponent(int hook, Fn&& fn);
   void RunInvokes();
   void RunDelayedDestroys();
   void RunRoutines();
@@ -203,6 +204,12 @@ class Engine {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;  // in creation order; null once destroyed
   bool componentsHaveHoles_ = false;
+  // Per FrameHook (by bit index), the components that have it: in creation order, null once destroyed.
+  struct HookList {
+    std::vector<Component*> items;
+    bool holes = false;
+  };
+  HookList hookLists_[kFrameHookCount];
   std::vector<Ref<Component>> startQueue_;  // enabled, not yet started
   std::vector<Ref<Component>> startBatch_;  // the part of it RunStarts is working through
   std::vector<Invocation> invocations_;     // a heap, earliest (due, seq) first

@@ -44,6 +44,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->frameHooks_ = Component::FrameHooksOf<T>();
     Attach(std::move(c));
     return ref;
   }
