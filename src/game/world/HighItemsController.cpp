@@ -57,10 +57,15 @@ void HighItemsController::Place(GameObject& item, float x) {
   item.transform().SetPosition({x, heighItems, farMaxItems});
   item.SetActive(true);
   StartPickup(item);
-  TerrainController* track = engine().FindObjectOfType<TerrainController>(true);
+  TerrainController* track = Track();
   if (track && !track->listShowTerrain.empty())
     if (TerrainInformation* last = track->listShowTerrain.back().get())
       item.transform().SetParent(&last->transform(), true);
+}
+
+TerrainController* HighItemsController::Track() {
+  if (!track_) track_ = engine().FindObjectOfType<TerrainController>(true);
+  return track_.get();
 }
 
 void HighItemsController::PlaceCoin(GameObject& coin, float x) {

@@ -12,6 +12,8 @@
 
 namespace qm {
 
+class TerrainController;
+
 class HighItemsController : public ComponentOf<HighItemsController> {
  public:
   float heighItems = 27.0f;        // height of the trail
@@ -50,6 +52,10 @@ class HighItemsController : public ComponentOf<HighItemsController> {
   void BeginStretch();
   void OfferItems(bool trampoline);
   static GameObject* FirstIdle(const std::vector<Ref<GameObject>>& pool);
+  // The track generator, found when first needed (the pools outlive a scene, the track does not):
+  // a search of the whole scene for every coin of a trail cost more than the rest of its frame.
+  TerrainController* Track();
+  Ref<TerrainController> track_;
 };
 
 }  // namespace qm
