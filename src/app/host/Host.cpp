@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformError.h"
+#include "engine/platform/ProcessMemory.h"
 #include "engine/platform/SmallFile.h"
 #include "engine/platform/WebClient.h"
 #include "engine/render/AutoRenderScale.h"
@@ -35,7 +36,12 @@ Host::Host(LaunchOptions options) : options_(std::move(options)), engine_(std::m
   Application::realTimeFrames = false;
   if (options_.seed) engine_->random().Seed(*options_.seed);
   // A benchmark without a script measures the bot's play.
-  bot_.SetEnabled(options_.bot || (options_.benchmarkFrames && options_.scriptFile.empty()));
+  bot_.SetEnabled(options_.bot || options_.soak || (options_.benchmarkFrames && options_.scriptFile.empty()));
+  if (options_.soak) {
+    SoakMonitor::Settings settings{options_.soakEvery, options_.soakWarmup, {}};
+    if (ResidentSetIncludesSanitizerQuarantine()) settings.bounds.residentKb = -1;
+    soak_.emplace(settings);
+  }
   engine_->AddSystem(std::make_unique<WebClient>());
   RegisterHostCommands();
 }
@@ -119,6 +125,7 @@ void Host::Step(double frameSeconds) {
   engine_->Frame(frameSeconds);
   platform_->clock().Advance(frameSeconds);
   if (Application::quitRequested) RequestQuit(0);
+  if (soak_) SampleSoak();
   if (options_.seconds && engine_->time().unscaledTime + 1e-9 >= *options_.seconds) RequestQuit(0);
 }
 
@@ -174,8 +181,40 @@ int Host::RunHeadless() {
       std::this_thread::sleep_until(start + std::chrono::duration<double>(options_.frameTime));
   }
   if (ScreenshotMissed() && exitStatus_ == 0) exitStatus_ = 1;
+  if (soak_ && exitStatus_ == 0) exitStatus_ = FinishSoak();
   EventLog::Emit("quit", {{"status", exitStatus_}});
   return exitStatus_;
+}
+
+void Host::SampleSoak() {
+  const double now = engine_->time().unscaledTime;
+  if (!soak_->Due(now)) return;
+  const ProcessMemory memory = ReadProcessMemory();
+  auto kilobytes = [](long long bytes) { return bytes < 0 ? -1 : bytes / 1024; };
+  const SoakSample sample{now,
+                          kilobytes(memory.residentBytes),
+                          kilobytes(memory.heapBytes),
+                          static_cast<long long>(engine_->objectCount()),
+                          static_cast<long long>(engine_->runningRoutines()),
+                          bot_.runsStarted()};
+  soak_->Add(sample);
+  EventLog::EmitAlways("soak_sample", {{"at", sample.at},
+                                       {"residentKb", sample.residentKb},
+                                       {"heapKb", sample.heapKb},
+                                       {"objects", sample.objects},
+                                       {"routines", sample.routines},
+                                       {"runs", sample.runs}});
+}
+
+int Host::FinishSoak() {
+  const std::string failure = soak_->Verdict();
+  EventLog::EmitAlways("soak", {{"samples", static_cast<long long>(soak_->samples().size())},
+                                {"runs", bot_.runsStarted()},
+                                {"held", failure.empty()},
+                                {"failure", failure}});
+  if (failure.empty()) return 0;
+  std::cerr << failure;
+  return 1;
 }
 
 }  // namespace qm::app

@@ -7,6 +7,7 @@
 #include "app/host/BotPlayer.h"
 #include "app/host/EmbeddedScoreServer.h"
 #include "app/host/Options.h"
+#include "app/host/SoakMonitor.h"
 #include "app/host/WindowState.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EventLog.h"
@@ -58,6 +59,9 @@ class Host {
   bool ScreenshotMissed() const;
   // One frame of frameSeconds, with the script lines that are due first.
   void Step(double frameSeconds);
+  // --soak: a sample when one is due (printed as a soak_sample event), and the verdict at the end.
+  void SampleSoak();
+  int FinishSoak();
 
   LaunchOptions options_;
   std::unique_ptr<Platform> platform_;
@@ -78,6 +82,7 @@ class Host {
   double secondStartedAt_ = 0.0;
   std::unique_ptr<FrameTiming> benchmarkTiming_;  // every measured frame of --benchmark-frames
   BotPlayer bot_;
+  std::optional<SoakMonitor> soak_;
   bool benchmarkMeasuring_ = false;
   bool quit_ = false;
   int exitStatus_ = 0;

@@ -12,7 +12,7 @@ const char* UsageText() {
          "                  [--now \"YYYY-MM-DD HH:MM:SS\"] [--device-id ID] [--system-language NAME]\n"
          "                  [--screenshot FILE --screenshot-at S] [--window WxH] [--fullscreen]\n"
          "                  [--render-scale S|auto] [--benchmark-frames N] [--log-frame-timing]\n"
-         "                  [--bot] [--help] [--version]\n"
+         "                  [--bot] [--soak [--soak-every S] [--soak-warmup S]] [--help] [--version]\n"
          "\n"
          "  --headless           no window and no sound; every frame lasts --frame-time seconds\n"
          "  --data-dir DIR       where the profile lives (default $XDG_DATA_HOME/quillmarsh)\n"
@@ -32,7 +32,11 @@ const char* UsageText() {
          "  --benchmark-frames N play N frames in the window (the --script, else the bot plays),\n"
          "                       then print the frame rate and frame times and quit\n"
          "  --log-frame-timing   one frame_timing event per second (frame rate, frame times)\n"
-         "  --bot                the bot plays: runs started, steered and restarted as a player would\n";
+         "  --bot                the bot plays: runs started, steered and restarted as a player would\n"
+         "  --soak               the bot plays headless for --seconds while the memory, objects and\n"
+         "                       routines are sampled; growth after the warm-up fails the run\n"
+         "  --soak-every S       game seconds between samples (default 10)\n"
+         "  --soak-warmup S      game seconds before the samples count (default 60)\n";
 }
 
 // A headless frame shorter than a millisecond is no game frame (a physics step is 20 ms), and
@@ -74,9 +78,25 @@ std::optional<RenderScaleOption> ParseRenderScale(const std::string& text) {
   return RenderScaleOption{false, *s};
 }
 
+// Sampling reads /proc; more often than a few times a second it would be the soak's own cost.
+constexpr double kMinSoakEvery = 0.1;
+
+// A soak is judged on the samples after its warm-up, so the run must reach at least two of them.
+static std::string CheckSoak(const LaunchOptions& o) {
+  if (!o.headless) return "--soak plays headless (add --headless)";
+  if (!o.seconds) return "--soak needs --seconds (how long the bot plays)";
+  if (o.soakEvery < kMinSoakEvery)
+    return "--soak-every: '" + FormatNumber(o.soakEvery) + "' is less than " + FormatNumber(kMinSoakEvery) + " seconds";
+  if (o.soakWarmup + o.soakEvery > *o.seconds)
+    return "--soak: a warm-up of " + FormatNumber(o.soakWarmup) + " s and samples every " + FormatNumber(o.soakEvery) +
+           " s leave nothing to judge in --seconds " + FormatNumber(*o.seconds);
+  return {};
+}
+
 OptionsResult ParseOptions(const std::vector<std::string>& args) {
   OptionsResult r;
   LaunchOptions& o = r.options;
+  bool soakTuned = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -104,6 +124,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       o.logEvents = true;
     else if (a == "--bot")
       o.bot = true;
+    else if (a == "--soak")
+      o.soak = true;
     else if (a == "--help" || a == "-h")
       o.help = true;
     else if (a == "--version")
@@ -150,6 +172,12 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
       double s;
       if (!number(s, false)) return r;
       o.seconds = s;
+    } else if (a == "--soak-every") {
+      if (!number(o.soakEvery, true)) return r;
+      soakTuned = true;
+    } else if (a == "--soak-warmup") {
+      if (!number(o.soakWarmup, false)) return r;
+      soakTuned = true;
     } else if (a == "--screenshot-at") {
       double s;
       if (!number(s, false)) return r;
@@ -196,6 +224,8 @@ OptionsResult ParseOptions(const std::vector<std::string>& args) {
   if (o.screenshotAt && o.screenshotFile.empty()) r.error = "--screenshot-at needs --screenshot FILE";
   if (o.headless && o.fullscreen) r.error = "--fullscreen needs a window (it does nothing with --headless)";
   if (o.headless && o.benchmarkFrames) r.error = "--benchmark-frames measures the window (leave out --headless)";
+  if (soakTuned && !o.soak) r.error = "--soak-every and --soak-warmup need --soak";
+  if (o.soak && r.error.empty()) r.error = CheckSoak(o);
   return r;
 }
 

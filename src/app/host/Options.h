@@ -37,6 +37,9 @@ struct LaunchOptions {
   std::optional<long long> benchmarkFrames;  // windowed: measure this many frames, print, quit
   bool logFrameTiming = false;               // one frame_timing event per second
   bool bot = false;                          // the bot plays from the start
+  bool soak = false;                         // headless bot play judged for growth (SoakMonitor)
+  double soakEvery = 10.0;                   // seconds of game time between soak samples
+  double soakWarmup = 60.0;                  // seconds of game time before the samples count
   bool help = false;
   bool version = false;
 };
