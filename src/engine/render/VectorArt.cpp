@@ -1,9 +1,12 @@
 #include "engine/render/VectorArt.h"
 
+#include "engine/render/VectorArtRaster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace qm {
 
@@ -157,6 +160,11 @@ bool ShapeContains(const VectorArt::Shape& shape, Vec2 p) {
 }
 
 PixelImage RasterizeVectorArt(const VectorArt& art, int width, int height, int samplesPerAxis) {
+  return VectorArtRaster(art, width, height, samplesPerAxis).Finish();
+}
+
+VectorArtRaster::VectorArtRaster(VectorArt art, int width, int height, int samplesPerAxis)
+    : art_(std::move(art)), samplesPerAxis_(samplesPerAxis) {
   constexpr int kMaxSize = 4096;
   if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
     throw std::invalid_argument("vector art: picture size " + std::to_string(width) + " x " + std::to_string(height) +
@@ -165,56 +173,69 @@ PixelImage RasterizeVectorArt(const VectorArt& art, int width, int height, int s
   if (samplesPerAxis < 1 || samplesPerAxis > 16) {
     throw std::invalid_argument("vector art: " + std::to_string(samplesPerAxis) + " samples per axis is outside 1..16");
   }
-  PixelImage image;
-  image.width = width;
-  image.height = height;
-  image.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-  const float unitsPerPixelX = art.width() / static_cast<float>(width);
-  const float unitsPerPixelY = art.height() / static_cast<float>(height);
+  image_.width = width;
+  image_.height = height;
+  image_.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  near_.reserve(art_.shapes().size());
+}
+
+bool VectorArtRaster::DrawRows(int rows) {
+  for (int i = 0; i < std::max(rows, 1) && !done(); ++i) DrawRow(nextRow_++);
+  return done();
+}
+
+PixelImage VectorArtRaster::Finish() {
+  while (!done()) DrawRow(nextRow_++);
+  PixelImage picture = std::move(image_);
+  image_ = PixelImage{};
+  return picture;
+}
+
+void VectorArtRaster::DrawRow(int py) {
+  const int width = image_.width;
+  const float unitsPerPixelX = art_.width() / static_cast<float>(width);
+  const float unitsPerPixelY = art_.height() / static_cast<float>(image_.height);
+  const int samplesPerAxis = samplesPerAxis_;
   const float step = 1.0f / static_cast<float>(samplesPerAxis);
   const float samples = static_cast<float>(samplesPerAxis * samplesPerAxis);
-  const auto& shapes = art.shapes();
-  std::vector<const VectorArt::Shape*> near;  // shapes whose bounds meet the pixel
-  near.reserve(shapes.size());
-  for (int py = 0; py < height; ++py) {
-    for (int px = 0; px < width; ++px) {
-      const Vec2 pixelMin{static_cast<float>(px) * unitsPerPixelX, static_cast<float>(py) * unitsPerPixelY};
-      const Vec2 pixelMax = pixelMin + Vec2(unitsPerPixelX, unitsPerPixelY);
-      near.clear();
-      for (const auto& s : shapes) {
-        if (s.max.x >= pixelMin.x && s.min.x <= pixelMax.x && s.max.y >= pixelMin.y && s.min.y <= pixelMax.y) {
-          near.push_back(&s);
-        }
+  const auto& shapes = art_.shapes();
+  std::vector<const VectorArt::Shape*>& near = near_;
+  for (int px = 0; px < width; ++px) {
+    const Vec2 pixelMin{static_cast<float>(px) * unitsPerPixelX, static_cast<float>(py) * unitsPerPixelY};
+    const Vec2 pixelMax = pixelMin + Vec2(unitsPerPixelX, unitsPerPixelY);
+    near.clear();
+    for (const auto& s : shapes) {
+      if (s.max.x >= pixelMin.x && s.min.x <= pixelMax.x && s.max.y >= pixelMin.y && s.min.y <= pixelMax.y) {
+        near.push_back(&s);
       }
-      // Premultiplied sums over the samples.
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = 0; sy < samplesPerAxis; ++sy) {
-        for (int sx = 0; sx < samplesPerAxis; ++sx) {
-          const Vec2 p{(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step) * unitsPerPixelX,
-                       (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) * unitsPerPixelY};
-          float sr = 0, sg = 0, sb = 0, sa = 0;
-          for (const VectorArt::Shape* s : near) {
-            if (!ShapeContains(*s, p)) continue;
-            const float ca = std::clamp(s->color.a, 0.0f, 1.0f);
-            sr = s->color.r * ca + sr * (1 - ca);
-            sg = s->color.g * ca + sg * (1 - ca);
-            sb = s->color.b * ca + sb * (1 - ca);
-            sa = ca + sa * (1 - ca);
-          }
-          r += sr, g += sg, b += sb, a += sa;
-        }
-      }
-      uint8_t* out = &image.rgba[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4];
-      const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-      if (a > 0) {
-        out[0] = byte(r / a);
-        out[1] = byte(g / a);
-        out[2] = byte(b / a);
-      }
-      out[3] = byte(a / samples);
     }
+    // Premultiplied sums over the samples.
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int sy = 0; sy < samplesPerAxis; ++sy) {
+      for (int sx = 0; sx < samplesPerAxis; ++sx) {
+        const Vec2 p{(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step) * unitsPerPixelX,
+                     (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) * unitsPerPixelY};
+        float sr = 0, sg = 0, sb = 0, sa = 0;
+        for (const VectorArt::Shape* s : near) {
+          if (!ShapeContains(*s, p)) continue;
+          const float ca = std::clamp(s->color.a, 0.0f, 1.0f);
+          sr = s->color.r * ca + sr * (1 - ca);
+          sg = s->color.g * ca + sg * (1 - ca);
+          sb = s->color.b * ca + sb * (1 - ca);
+          sa = ca + sa * (1 - ca);
+        }
+        r += sr, g += sg, b += sb, a += sa;
+      }
+    }
+    uint8_t* out = &image_.rgba[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4];
+    const auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    if (a > 0) {
+      out[0] = byte(r / a);
+      out[1] = byte(g / a);
+      out[2] = byte(b / a);
+    }
+    out[3] = byte(a / samples);
   }
-  return image;
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/render/VectorArtRaster.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/IconLibrary.h"
@@ -19,7 +20,7 @@ namespace qm {
 
 namespace {
 
-constexpr int kPicturePixels = 192;
+constexpr int kPicturePixels = HouseAdProvider::kPicturePixels;
 constexpr Color kBackdrop{0.02f, 0.03f, 0.06f, 0.86f};
 constexpr Color kButton{0.12f, 0.74f, 0.38f};
 constexpr Color kWhite{1, 1, 1, 1};
@@ -70,23 +71,21 @@ ui::Text& AddText(GameObject& o, int size) {
   return text;
 }
 
-// The picture of a creative, drawn into the icon library the first time it is shown.
+// The picture of a creative, by its name in the icon library.
 std::string PictureName(const HouseAdProvider::Creative& c) {
   std::string name(HouseAdProvider::PictureOf(c.promo));
   if (c.promo == HousePromo::Character) name += std::to_string(c.item);
   return name;
 }
 
-ui::Sprite Picture(Engine& engine, const std::string& name, const HouseAdProvider::Creative* c) {
-  ui::IconLibrary& icons = ui::IconLibrary::Of(engine);
-  if (!icons.Has(name)) {
-    VectorArt art = house_art::Coin();
-    if (c && c->promo == HousePromo::Character) art = house_art::Runner(kShirts[static_cast<size_t>(c->item)]);
-    if (c && c->promo == HousePromo::Hoverboard) art = house_art::Hoverboard();
-    if (c && c->promo == HousePromo::Challenge) art = house_art::Challenge();
-    icons.Register(name, RasterizeVectorArt(art, kPicturePixels, kPicturePixels, 4));
-  }
-  return icons.Find(name);
+constexpr const char* kCoinPicture = "HouseAdCoin";
+
+// What a picture shows: the creative's, or the coin of the video's progress bar without one.
+VectorArt ArtOf(const HouseAdProvider::Creative* c) {
+  if (c && c->promo == HousePromo::Character) return house_art::Runner(kShirts[static_cast<size_t>(c->item)]);
+  if (c && c->promo == HousePromo::Hoverboard) return house_art::Hoverboard();
+  if (c && c->promo == HousePromo::Challenge) return house_art::Challenge();
+  return house_art::Coin();
 }
 
 }  // namespace
@@ -154,6 +153,44 @@ void HouseAdProvider::Load(AdKind kind, std::string_view unitId) {
   }
   if (slot->state == Slot::State::Loading) return;  // the same load
   *slot = {Slot::State::Loading, kLoadSeconds, NextCreative()};
+  StartDrawing(slot->creative);
+}
+
+void HouseAdProvider::StartDrawing(const Creative& creative) {
+  if (!screen_) return;
+  const ui::IconLibrary& icons = ui::IconLibrary::Of(screen_->engine());
+  auto start = [&](const std::string& name, const Creative* c) {
+    if (icons.Has(name)) return;
+    for (const Drawing& d : drawing_)
+      if (d.name == name) return;
+    drawing_.push_back({name, std::make_unique<VectorArtRaster>(ArtOf(c), kPicturePixels, kPicturePixels, 4)});
+  };
+  start(PictureName(creative), &creative);
+  start(kCoinPicture, nullptr);
+}
+
+void HouseAdProvider::DrawSomeRows() {
+  if (drawing_.empty() || !screen_) return;
+  Drawing& first = drawing_.front();
+  if (!first.raster->DrawRows(kPictureRowsPerFrame)) return;
+  ui::IconLibrary::Of(screen_->engine()).Register(first.name, first.raster->Finish());
+  drawing_.erase(drawing_.begin());
+}
+
+ui::Sprite HouseAdProvider::Picture(const std::string& name, const Creative* creative) {
+  ui::IconLibrary& icons = ui::IconLibrary::Of(screen_->engine());
+  if (!icons.Has(name)) {
+    // Shown before its load had the frames to draw it: the rest is drawn now.
+    const auto pending =
+        std::find_if(drawing_.begin(), drawing_.end(), [&](const Drawing& d) { return d.name == name; });
+    if (pending != drawing_.end()) {
+      icons.Register(name, pending->raster->Finish());
+      drawing_.erase(pending);
+    } else {
+      icons.Register(name, RasterizeVectorArt(ArtOf(creative), kPicturePixels, kPicturePixels, 4));
+    }
+  }
+  return icons.Find(name);
 }
 
 bool HouseAdProvider::IsLoaded(AdKind kind) const {
@@ -200,6 +237,7 @@ void HouseAdProvider::Close() {
 
 void HouseAdProvider::Advance(double realSeconds) {
   const double dt = std::isfinite(realSeconds) ? std::max(realSeconds, 0.0) : 0.0;
+  DrawSomeRows();
   for (size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     if (slot.state != Slot::State::Loading) continue;
@@ -259,10 +297,9 @@ void HouseAdProvider::Fill(const Creative& c, AdKind kind) {
   const int language = std::clamp(Modules::indexLanguage, 0, static_cast<int>(AllLanguages::languageCount) - 1);
   const ui::UiFont titleFont = TitleFontOf(language);
   const ui::UiFont bodyFont = BodyFontOf(language);
-  Engine& engine = screen_->engine();
   card_->color = CardColour(c.promo);
-  picture_->sprite = Picture(engine, PictureName(c), &c);
-  coin_->sprite = Picture(engine, "HouseAdCoin", nullptr);
+  picture_->sprite = Picture(PictureName(c), &c);
+  coin_->sprite = Picture(kCoinPicture, nullptr);
   std::string_view title, body;
   switch (c.promo) {
     case HousePromo::Character:

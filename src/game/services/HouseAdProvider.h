@@ -10,7 +10,9 @@
 // A load takes kLoadSeconds, as a network load would take a moment; only the provider's own unit
 // identifiers load. Time is real time (Poll), so a paused game does not stop an ad.
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -19,10 +21,12 @@
 namespace qm {
 
 class Engine;
+class VectorArtRaster;
 namespace ui {
 class Button;
 class Image;
 class Text;
+struct Sprite;
 }  // namespace ui
 
 enum class HousePromo { Character, Hoverboard, Challenge };
@@ -33,6 +37,10 @@ class HouseAdProvider final : public AdProvider {
   static constexpr double kCloseAfterSeconds = 2.0;
   static constexpr double kVideoSeconds = 5.0;
   static constexpr int kSortingOrder = 100;  // above every page and effect of the game
+  static constexpr int kPicturePixels = 192;
+  // Rows of a picture drawn per frame once its creative loads: a fraction of a millisecond, the
+  // picture in 48 frames, long before the ad is shown at a game over.
+  static constexpr int kPictureRowsPerFrame = 4;
 
   struct Units {
     std::string interstitial, rewardedVideo, banner;
@@ -82,6 +90,12 @@ class HouseAdProvider final : public AdProvider {
   Creative NextCreative();
 
   void Advance(double realSeconds) override;
+  // The pictures of a creative that is loading are drawn a few rows per frame while it loads, so
+  // showing it (at a game over) draws nothing: drawn at once, a card's picture took a frame of
+  // about 20 ms.
+  void StartDrawing(const Creative& creative);
+  void DrawSomeRows();
+  ui::Sprite Picture(const std::string& name, const Creative* creative);
   void BuildScreen(Engine& engine, GameObject& parent);
   void Fill(const Creative& creative, AdKind kind);
   void Refresh();
@@ -93,6 +107,12 @@ class HouseAdProvider final : public AdProvider {
   AdKind shownKind_ = AdKind::Interstitial;
   Creative shown_;
   double shownSeconds_ = 0;
+
+  struct Drawing {
+    std::string name;
+    std::unique_ptr<VectorArtRaster> raster;
+  };
+  std::vector<Drawing> drawing_;  // in the order they are needed
 
   Ref<GameObject> screen_;
   Ref<ui::Image> card_, picture_, progressBack_, progressFill_, coin_;

@@ -1,5 +1,7 @@
 #include "engine/render/VectorArt.h"
 
+#include "engine/render/VectorArtRaster.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -93,6 +95,27 @@ TEST(VectorArt, TranslucentShapesBlendOverWhatIsBelow) {
   EXPECT_NEAR(Channel(image, 0, 0, 0), 64, 1);
   EXPECT_NEAR(Channel(image, 0, 0, 2), 191, 1);
   EXPECT_EQ(Channel(image, 0, 0, 3), 255);
+}
+
+TEST(VectorArt, APictureDrawnAFewRowsAtATimeIsTheOneDrawnAtOnce) {
+  VectorArt art(10, 7);
+  art.Rect(0, 0, 10, 7, Color(0.1f, 0.2f, 0.3f, 0.5f))
+      .Circle({4, 3}, 2.5f, Color(0.9f, 0.4f, 0.1f))
+      .Star({7, 4}, 2, 0.8f, 5, 10, Color(1, 1, 0, 0.7f));
+  const PixelImage whole = RasterizeVectorArt(art, 37, 23, 4);
+  VectorArtRaster raster(art, 37, 23, 4);
+  int calls = 0;
+  while (!raster.DrawRows(5)) ++calls;
+  EXPECT_EQ(calls, 4) << "23 rows, 5 a call";
+  EXPECT_TRUE(raster.DrawRows(5)) << "nothing left";
+  const PixelImage drawn = raster.Finish();
+  EXPECT_EQ(drawn.width, 37);
+  EXPECT_EQ(drawn.height, 23);
+  EXPECT_EQ(drawn.rgba, whole.rgba);
+  VectorArtRaster started(art, 37, 23, 4);
+  started.DrawRows(0);  // at least one row
+  EXPECT_EQ(started.Finish().rgba, whole.rgba) << "Finish draws what is left";
+  EXPECT_THROW(VectorArtRaster(art, 37, 0, 4), std::invalid_argument);
 }
 
 TEST(VectorArt, BadArtAndSizesAreRefusedWithAReason) {

@@ -13,6 +13,8 @@
 #include "engine/core/EventLog.h"
 #include "engine/platform/PlatformError.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/IconLibrary.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Modules.h"
 #include "game/services/HouseAdProvider.h"
@@ -134,6 +136,38 @@ TEST_F(AdsTest, ALoadedInterstitialShowsAtGameOverAndClosesAfterTwoSeconds) {
   EXPECT_EQ(AdEvents(), (Events{"i:loaded", "i:opened", "i:closed"}));
   ads->ShowInterstitial();  // used up
   EXPECT_EQ(counter->shows[AdKind::Interstitial], 1);
+}
+
+TEST_F(AdsTest, TheCardsPicturesAreDrawnAfterItStartsLoadingSoShowingItDrawsNothing) {
+  const ui::IconLibrary& icons = ui::IconLibrary::Of(engine());
+  const std::string runner = std::string(HouseAdProvider::PictureOf(HousePromo::Character)) + "0";
+  constexpr double kOnePicture =
+      0.05 * HouseAdProvider::kPicturePixels / HouseAdProvider::kPictureRowsPerFrame;  // in frames of 0.05 s
+  ASSERT_FALSE(icons.Has(runner));
+  ads->RequestInterstitial(false);
+  Run(0.05);
+  EXPECT_FALSE(icons.Has(runner)) << "a few rows a frame, not the picture at once";
+  Run(kOnePicture);
+  EXPECT_TRUE(icons.Has(runner));
+  EXPECT_FALSE(icons.Has("HouseAdCoin")) << "one picture after the other";
+  Run(kOnePicture);
+  EXPECT_TRUE(icons.Has("HouseAdCoin"));
+  ads->ShowInterstitial();
+  ASSERT_TRUE(house->IsShowing());
+  const ui::Image* picture = engine().FindPath("Ads/HouseAds/Card/Picture")->GetComponent<ui::Image>();
+  EXPECT_EQ(picture->sprite.texture, ui::IconLibrary::Of(engine()).Find(runner).texture);
+}
+
+TEST_F(AdsTest, ACardShownBeforeItsPicturesAreDrawnFinishesThem) {
+  ads->RequestInterstitial(false);
+  Run(0.6);  // loaded, its picture a quarter drawn
+  const std::string runner = std::string(HouseAdProvider::PictureOf(HousePromo::Character)) + "0";
+  ASSERT_FALSE(ui::IconLibrary::Of(engine()).Has(runner));
+  ads->ShowInterstitial();
+  ASSERT_TRUE(house->IsShowing());
+  EXPECT_TRUE(ui::IconLibrary::Of(engine()).Has(runner));
+  EXPECT_TRUE(ui::IconLibrary::Of(engine()).Has("HouseAdCoin"));
+  Run(1.0);  // nothing is left to draw
 }
 
 TEST_F(AdsTest, GameOversTwoAndFourShowTheInterstitial) {
