@@ -20,33 +20,29 @@ every=10
 warmup=60
 seed=7
 asan=0
-number() { [[ "$2" =~ ^[0-9]+([.][0-9]+)?$ ]] || { echo "soak.sh: $1 needs a number of seconds, not '$2'" >&2; exit 2; }; }
 while [ $# -gt 0 ]; do
   case "$1" in
-    --seconds | --every | --warmup)
-      [ $# -ge 2 ] || { echo "soak.sh: $1 needs a value" >&2; exit 2; }
-      number "$1" "$2"
-      declare "${1#--}=$2"
-      shift 2
-      ;;
-    --seed)
-      [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] || { echo "soak.sh: --seed needs a whole number" >&2; exit 2; }
-      seed="$2"
-      shift 2
-      ;;
     --asan)
       asan=1
       shift
+      continue
       ;;
     -h | --help)
       sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
+    --seconds | --every | --warmup | --seed) ;;
     *)
       echo "soak.sh: unknown argument '$1' (try --help)" >&2
       exit 2
       ;;
   esac
+  # The rest take a value: seconds, or the seed's whole number.
+  pattern='^[0-9]+([.][0-9]+)?$'
+  [ "$1" = --seed ] && pattern='^[0-9]+$'
+  [ $# -ge 2 ] && [[ "$2" =~ $pattern ]] || { echo "soak.sh: $1 needs a number, not '${2-}'" >&2; exit 2; }
+  declare "${1#--}=$2"
+  shift 2
 done
 
 ./scripts/deps.sh

@@ -36,72 +36,54 @@ TEST(SoakMonitor, SamplesAreDueEveryIntervalOfGameTime) {
   EXPECT_EQ(soak.Verdict(), "");
 }
 
+// Steady figures but one, which grows by perSecond from the start.
+auto Growing(long long SoakSample::*figure, double perSecond) {
+  return [figure, perSecond](double t) {
+    SoakSample s = Steady(t);
+    s.*figure += static_cast<long long>(t * perSecond);
+    return s;
+  };
+}
+
 TEST(SoakMonitor, GrowthAfterTheWarmUpBeyondTheBoundFailsNamingWhatGrew) {
   struct Case {
     const char* what;
-    SoakSample (*figures)(double);
-    std::string failure;  // a part of the verdict; empty: it holds
+    long long SoakSample::*figure;
+    double perSecond;
+    std::string failure;  // a part of the verdict
   };
   const Case cases[] = {
-      {"steady", Steady, ""},
-      {"objects made while the game starts up, in the warm-up and the reference",
-       [](double t) {
-         SoakSample s = Steady(t);
-         s.objects = static_cast<long long>(1500.0 * std::min(t, 60.0) / 60.0);
-         return s;
-       },
-       ""},
-      {"a swing between menu and run as large in the reference as later",
-       [](double t) {
-         SoakSample s = Steady(t);
-         if (static_cast<int>(t / 10) % 3 == 0) s.objects += 400;
-         return s;
-       },
-       ""},
-      {"objects that are never destroyed",
-       [](double t) {
-         SoakSample s = Steady(t);
-         s.objects += static_cast<long long>(t * 2);
-         return s;
-       },
+      {"objects that are never destroyed", &SoakSample::objects, 2,
        "soak: the object count grew from 1640 to 1900 at 200 s (more than the bound of 200)"},
-      {"routines that never end",
-       [](double t) {
-         SoakSample s = Steady(t);
-         s.routines += static_cast<long long>(t);
-         return s;
-       },
-       "soak: the running routines grew"},
-      {"a heap that leaks 2 MB per sample",
-       [](double t) {
-         SoakSample s = Steady(t);
-         s.heapKb += static_cast<long long>(t * 200);
-         return s;
-       },
+      {"routines that never end", &SoakSample::routines, 1, "soak: the running routines grew"},
+      {"a heap that leaks 2 MB per sample", &SoakSample::heapKb, 200,
        "soak: the heap in use grew from 104000 KB to 130000 KB at 200 s"},
-      {"a growing resident set",
-       [](double t) {
-         SoakSample s = Steady(t);
-         s.residentKb += static_cast<long long>(t * 1000);
-         return s;
-       },
-       "soak: the resident set grew"},
+      {"a growing resident set", &SoakSample::residentKb, 1000, "soak: the resident set grew"},
   };
   for (const Case& c : cases) {
-    const std::string verdict = Played(c.figures).Verdict();
-    if (c.failure.empty())
-      EXPECT_EQ(verdict, "") << c.what;
-    else
-      EXPECT_NE(verdict.find(c.failure), std::string::npos) << c.what << ": " << verdict;
+    const std::string verdict = Played(Growing(c.figure, c.perSecond)).Verdict();
+    EXPECT_NE(verdict.find(c.failure), std::string::npos) << c.what << ": " << verdict;
   }
+  EXPECT_EQ(Played(Growing(&SoakSample::objects, 1)).Verdict(), "") << "130 objects more than the reference: within the bound";
+}
+
+TEST(SoakMonitor, WhatOnlyTheWarmUpOrAnOrdinarySwingMakesHolds) {
+  auto startUp = [](double t) {
+    SoakSample s = Steady(t);
+    s.objects = static_cast<long long>(1500.0 * std::min(t, 60.0) / 60.0);  // made while the game starts
+    return s;
+  };
+  EXPECT_EQ(Played(startUp).Verdict(), "");
+  auto menuAndRun = [](double t) {
+    SoakSample s = Steady(t);
+    if (static_cast<int>(t / 10) % 3 == 0) s.objects += 400;  // as large in the reference as later
+    return s;
+  };
+  EXPECT_EQ(Played(menuAndRun).Verdict(), "");
 }
 
 TEST(SoakMonitor, UnknownOrUnboundedFiguresAreNotJudged) {
-  auto growingResidentSet = [](double t) {
-    SoakSample s = Steady(t);
-    s.residentKb += static_cast<long long>(t * 1000);
-    return s;
-  };
+  const auto growingResidentSet = Growing(&SoakSample::residentKb, 1000);
   SoakMonitor::Bounds unbounded;
   unbounded.residentKb = -1;  // as under the sanitizer, whose quarantine fills the resident set
   EXPECT_EQ(Played(growingResidentSet, unbounded).Verdict(), "");

@@ -11,21 +11,21 @@
 namespace qm::test {
 namespace {
 
-// Overrides only Update.
-class Ticker : public ComponentOf<Ticker> {
- public:
-  Ticker() = default;
-  Ticker(Journal* j, std::string tag) : journal(j), tag(std::move(tag)) {}
+// Writes "tag.hook" into a journal.
+struct Noter {
   Journal* journal = nullptr;
   std::string tag;
-  void Update() override { journal->Add(tag + ".Update"); }
+  void Note(const char* hook) const { journal->Add(tag + "." + hook); }
+};
+// Overrides only Update.
+class Ticker : public ComponentOf<Ticker>, public Noter {
+ public:
+  void Update() override { Note("Update"); }
 };
 // Gets its LateUpdate from a base class that is not the component itself.
-class LateBase : public Component {
+class LateBase : public Component, public Noter {
  public:
-  Journal* journal = nullptr;
-  std::string tag;
-  void LateUpdate() override { journal->Add(tag + ".LateUpdate"); }
+  void LateUpdate() override { Note("LateUpdate"); }
 };
 class LateDerived final : public LateBase {
  public:
@@ -39,11 +39,18 @@ static_assert(Component::FrameHooksOf<Ticker>() == kHookUpdate);
 static_assert(Component::FrameHooksOf<LateDerived>() == kHookLateUpdate);
 static_assert(Component::FrameHooksOf<Recorder>() == kEveryFrameHook);
 
+Ticker& AddTicker(GameObject& g, Journal& j, std::string tag) {
+  Ticker& t = g.AddComponent<Ticker>();
+  t.journal = &j;
+  t.tag = std::move(tag);
+  return t;
+}
+
 TEST(FrameHooks, EveryComponentWithAHookGetsItHoweverItWasMade) {
   Journal j;
   Engine engine;
   GameObject& a = engine.CreateObject("A");
-  a.AddComponent<Ticker>(&j, "added");
+  AddTicker(a, j, "added");
   a.AddComponent<Quiet>();
   auto late = std::make_unique<LateDerived>();
   late->journal = &j;
@@ -66,14 +73,14 @@ TEST(FrameHooks, UpdatesKeepCreationOrderThroughDestroysAndLaterComponents) {
   for (const char* tag : {"a", "b", "c", "d"}) {
     GameObject& g = engine.CreateObject(tag);
     g.AddComponent<Quiet>();
-    g.AddComponent<Ticker>(&j, tag);
+    AddTicker(g, j, tag);
     objects.push_back(&g);
   }
   constexpr double kNoStep = 0.001;  // frames too short for a physics step
   engine.Frame(kNoStep);
   j.Clear();
   objects[0]->AddComponent<Recorder>(&j, "r");  // on the first object, but made after d's
-  engine.CreateObject("e").AddComponent<Ticker>(&j, "e");
+  AddTicker(engine.CreateObject("e"), j, "e");
   engine.Destroy(*objects[1]);
   engine.Frame(kNoStep);
   EXPECT_EQ(j.entries, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "a.Update", "c.Update", "d.Update",
