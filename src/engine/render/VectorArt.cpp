@@ -30,20 +30,28 @@ void CheckFinite(float v, const char* what) {
   if (!std::isfinite(v)) throw std::invalid_argument(std::string("vector art: ") + what + " is not a finite number");
 }
 
+// What the edge from a to b adds to the winding of the outline around p: +1 when it passes p
+// upward on its left, -1 downward on its right, else nothing (only an edge that crosses p's row
+// can add anything).
+int EdgeWinding(Vec2 a, Vec2 b, Vec2 p) {
+  const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+  if (a.y <= p.y) return b.y > p.y && side > 0 ? 1 : 0;
+  return b.y <= p.y && side < 0 ? -1 : 0;
+}
+
 // Non-zero winding rule: the number of times the polygon's outline winds around the point.
 bool PolygonContains(const std::vector<Vec2>& pts, Vec2 p) {
   int winding = 0;
   const size_t n = pts.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const Vec2 a = pts[j], b = pts[i];
-    const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-    if (a.y <= p.y) {
-      if (b.y > p.y && side > 0) ++winding;
-    } else if (b.y <= p.y && side < 0) {
-      --winding;
-    }
-  }
+  for (size_t i = 0, j = n - 1; i < n; j = i++) winding += EdgeWinding(pts[j], pts[i], p);
   return winding != 0;
+}
+
+// The same winding from only the edges that cross p's row.
+int CrossingWinding(const VectorArtRaster::Edge* edges, size_t count, Vec2 p) {
+  int winding = 0;
+  for (size_t i = 0; i < count; ++i) winding += EdgeWinding(edges[i].a, edges[i].b, p);
+  return winding;
 }
 
 }  // namespace
@@ -176,6 +184,7 @@ VectorArtRaster::VectorArtRaster(VectorArt art, int width, int height, int sampl
   image_.width = width;
   image_.height = height;
   image_.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  rowShapes_.reserve(art_.shapes().size());
   near_.reserve(art_.shapes().size());
 }
 
@@ -191,6 +200,29 @@ PixelImage VectorArtRaster::Finish() {
   return picture;
 }
 
+void VectorArtRaster::FindCrossings(int py, float unitsPerPixelY) {
+  const auto& shapes = art_.shapes();
+  const float step = 1.0f / static_cast<float>(samplesPerAxis_);
+  crossing_.clear();
+  crossingOf_.assign(static_cast<size_t>(samplesPerAxis_) * shapes.size(), {0, 0});
+  sampleY_.resize(static_cast<size_t>(samplesPerAxis_));
+  for (int sy = 0; sy < samplesPerAxis_; ++sy) {
+    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) * unitsPerPixelY;
+    sampleY_[static_cast<size_t>(sy)] = y;
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      const VectorArt::Shape& s = shapes[k];
+      if (s.kind != VectorArt::Shape::Kind::Polygon || y < s.min.y || y > s.max.y) continue;
+      const size_t first = crossing_.size();
+      const std::vector<Vec2>& pts = s.points;
+      for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Vec2 a = pts[j], b = pts[i];
+        if ((a.y <= y && b.y > y) || (a.y > y && b.y <= y)) crossing_.push_back({a, b});
+      }
+      crossingOf_[static_cast<size_t>(sy) * shapes.size() + k] = {first, crossing_.size() - first};
+    }
+  }
+}
+
 void VectorArtRaster::DrawRow(int py) {
   const int width = image_.width;
   const float unitsPerPixelX = art_.width() / static_cast<float>(width);
@@ -199,25 +231,35 @@ void VectorArtRaster::DrawRow(int py) {
   const float step = 1.0f / static_cast<float>(samplesPerAxis);
   const float samples = static_cast<float>(samplesPerAxis * samplesPerAxis);
   const auto& shapes = art_.shapes();
+  // A polygon's edges that cross a sample row are found once for the row: testing every corner
+  // of every polygon for every sample was nearly all of the drawing.
+  FindCrossings(py, unitsPerPixelY);
+  const float rowMin = static_cast<float>(py) * unitsPerPixelY, rowMax = rowMin + unitsPerPixelY;
+  rowShapes_.clear();
+  for (const auto& s : shapes)
+    if (s.max.y >= rowMin && s.min.y <= rowMax) rowShapes_.push_back(&s);
   std::vector<const VectorArt::Shape*>& near = near_;
   for (int px = 0; px < width; ++px) {
-    const Vec2 pixelMin{static_cast<float>(px) * unitsPerPixelX, static_cast<float>(py) * unitsPerPixelY};
-    const Vec2 pixelMax = pixelMin + Vec2(unitsPerPixelX, unitsPerPixelY);
+    const float pixelMin = static_cast<float>(px) * unitsPerPixelX, pixelMax = pixelMin + unitsPerPixelX;
     near.clear();
-    for (const auto& s : shapes) {
-      if (s.max.x >= pixelMin.x && s.min.x <= pixelMax.x && s.max.y >= pixelMin.y && s.min.y <= pixelMax.y) {
-        near.push_back(&s);
-      }
-    }
+    for (const VectorArt::Shape* s : rowShapes_)
+      if (s->max.x >= pixelMin && s->min.x <= pixelMax) near.push_back(s);
     // Premultiplied sums over the samples.
     float r = 0, g = 0, b = 0, a = 0;
     for (int sy = 0; sy < samplesPerAxis; ++sy) {
+      const CrossingRange* rowCrossings = &crossingOf_[static_cast<size_t>(sy) * shapes.size()];
       for (int sx = 0; sx < samplesPerAxis; ++sx) {
         const Vec2 p{(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) * step) * unitsPerPixelX,
-                     (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) * step) * unitsPerPixelY};
+                     sampleY_[static_cast<size_t>(sy)]};
         float sr = 0, sg = 0, sb = 0, sa = 0;
         for (const VectorArt::Shape* s : near) {
-          if (!ShapeContains(*s, p)) continue;
+          if (p.x < s->min.x || p.y < s->min.y || p.x > s->max.x || p.y > s->max.y) continue;
+          if (s->kind == VectorArt::Shape::Kind::Ellipse) {
+            if (!ShapeContains(*s, p)) continue;
+          } else {
+            const CrossingRange& range = rowCrossings[static_cast<size_t>(s - shapes.data())];
+            if (CrossingWinding(crossing_.data() + range.first, range.count, p) == 0) continue;
+          }
           const float ca = std::clamp(s->color.a, 0.0f, 1.0f);
           sr = s->color.r * ca + sr * (1 - ca);
           sg = s->color.g * ca + sg * (1 - ca);

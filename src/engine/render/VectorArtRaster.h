@@ -20,14 +20,27 @@ class VectorArtRaster {
   // The whole picture, drawing the rows still missing; the raster is empty afterwards.
   PixelImage Finish();
 
+  struct Edge {
+    Vec2 a, b;
+  };
+
  private:
+  struct CrossingRange {
+    size_t first = 0, count = 0;
+  };
+  // Finds the polygon edges that cross each sample row of pixel row `py`.
+  void FindCrossings(int py, float unitsPerPixelY);
   void DrawRow(int py);
 
   VectorArt art_;
   int samplesPerAxis_;
   PixelImage image_;
   int nextRow_ = 0;
-  std::vector<const VectorArt::Shape*> near_;  // shapes whose bounds meet the pixel
+  std::vector<const VectorArt::Shape*> rowShapes_;  // shapes whose bounds meet the row
+  std::vector<const VectorArt::Shape*> near_;       // of those, the ones whose bounds meet the pixel
+  std::vector<Edge> crossing_;                      // of the row being drawn, shape after shape
+  std::vector<CrossingRange> crossingOf_;           // [sample row * shapes + shape] -> its run in crossing_
+  std::vector<float> sampleY_;                      // the art's y of each sample row of that row
 };
 
 }  // namespace qm

@@ -1,10 +1,12 @@
 #include "game/services/HouseAdProvider.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #include "engine/core/Engine.h"
-#include "engine/render/VectorArtRaster.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/IconLibrary.h"
@@ -106,6 +108,11 @@ HouseAdProvider::HouseAdProvider(Engine& engine, GameObject& parent, Units units
   BuildScreen(engine, parent);
 }
 
+struct HouseAdProvider::Drawing {
+  std::string name;
+  std::future<PixelImage> picture;
+};
+
 HouseAdProvider::~HouseAdProvider() = default;
 
 // ---- Loading and showing
@@ -161,30 +168,40 @@ void HouseAdProvider::StartDrawing(const Creative& creative) {
   const ui::IconLibrary& icons = ui::IconLibrary::Of(screen_->engine());
   auto start = [&](const std::string& name, const Creative* c) {
     if (icons.Has(name)) return;
-    for (const Drawing& d : drawing_)
-      if (d.name == name) return;
-    drawing_.push_back({name, std::make_unique<VectorArtRaster>(ArtOf(c), kPicturePixels, kPicturePixels, 4)});
+    for (const auto& d : drawing_)
+      if (d->name == name) return;
+    auto draw = [art = ArtOf(c)] { return RasterizeVectorArt(art, kPicturePixels, kPicturePixels, 4); };
+    try {
+      drawing_.push_back(std::make_unique<Drawing>(Drawing{name, std::async(std::launch::async, std::move(draw))}));
+    } catch (const std::system_error&) {
+      // No thread to be had: Picture draws it when the card is shown.
+    }
   };
   start(PictureName(creative), &creative);
   start(kCoinPicture, nullptr);
 }
 
-void HouseAdProvider::DrawSomeRows() {
+void HouseAdProvider::CollectPictures() {
   if (drawing_.empty() || !screen_) return;
-  Drawing& first = drawing_.front();
-  if (!first.raster->DrawRows(kPictureRowsPerFrame)) return;
-  ui::IconLibrary::Of(screen_->engine()).Register(first.name, first.raster->Finish());
-  drawing_.erase(drawing_.begin());
+  ui::IconLibrary& icons = ui::IconLibrary::Of(screen_->engine());
+  std::erase_if(drawing_, [&](const std::unique_ptr<Drawing>& d) {
+    if (d->picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    icons.Register(d->name, d->picture.get());
+    return true;
+  });
+}
+
+void HouseAdProvider::WaitForPictures() const {
+  for (const auto& d : drawing_) d->picture.wait();
 }
 
 ui::Sprite HouseAdProvider::Picture(const std::string& name, const Creative* creative) {
   ui::IconLibrary& icons = ui::IconLibrary::Of(screen_->engine());
   if (!icons.Has(name)) {
-    // Shown before its load had the frames to draw it: the rest is drawn now.
-    const auto pending =
-        std::find_if(drawing_.begin(), drawing_.end(), [&](const Drawing& d) { return d.name == name; });
+    // Shown before its drawing finished: it is waited for.
+    const auto pending = std::find_if(drawing_.begin(), drawing_.end(), [&](const auto& d) { return d->name == name; });
     if (pending != drawing_.end()) {
-      icons.Register(name, pending->raster->Finish());
+      icons.Register(name, (*pending)->picture.get());
       drawing_.erase(pending);
     } else {
       icons.Register(name, RasterizeVectorArt(ArtOf(creative), kPicturePixels, kPicturePixels, 4));
@@ -237,7 +254,7 @@ void HouseAdProvider::Close() {
 
 void HouseAdProvider::Advance(double realSeconds) {
   const double dt = std::isfinite(realSeconds) ? std::max(realSeconds, 0.0) : 0.0;
-  DrawSomeRows();
+  CollectPictures();
   for (size_t i = 0; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
     if (slot.state != Slot::State::Loading) continue;

@@ -21,7 +21,6 @@
 namespace qm {
 
 class Engine;
-class VectorArtRaster;
 namespace ui {
 class Button;
 class Image;
@@ -38,9 +37,6 @@ class HouseAdProvider final : public AdProvider {
   static constexpr double kVideoSeconds = 5.0;
   static constexpr int kSortingOrder = 100;  // above every page and effect of the game
   static constexpr int kPicturePixels = 192;
-  // Rows of a picture drawn per frame once its creative loads: a fraction of a millisecond, the
-  // picture in 48 frames, long before the ad is shown at a game over.
-  static constexpr int kPictureRowsPerFrame = 4;
 
   struct Units {
     std::string interstitial, rewardedVideo, banner;
@@ -61,6 +57,12 @@ class HouseAdProvider final : public AdProvider {
   bool Show(AdKind kind) override;
   void Hide(AdKind) override {}
   void Destroy(AdKind kind) override;
+
+  // Waits until the pictures of the creatives loaded so far are drawn; the next frame puts them in
+  // the icon library.
+  void WaitForPictures() const;
+  // Pictures still being drawn.
+  size_t picturesDrawing() const { return drawing_.size(); }
 
   // What is on the screen.
   bool IsShowing() const { return showing_; }
@@ -90,11 +92,13 @@ class HouseAdProvider final : public AdProvider {
   Creative NextCreative();
 
   void Advance(double realSeconds) override;
-  // The pictures of a creative that is loading are drawn a few rows per frame while it loads, so
-  // showing it (at a game over) draws nothing: drawn at once, a card's picture took a frame of
-  // about 20 ms.
+  // The pictures of a creative are drawn on a thread of their own from the moment it starts
+  // loading, so neither a frame of play nor showing it (at a game over) draws them: drawn in a
+  // frame, a card's picture took 5 to 20 ms, and a few rows a frame still cost every frame of the
+  // load several times the rest of the frame.
   void StartDrawing(const Creative& creative);
-  void DrawSomeRows();
+  // Puts the pictures whose drawing has finished into the icon library.
+  void CollectPictures();
   ui::Sprite Picture(const std::string& name, const Creative* creative);
   void BuildScreen(Engine& engine, GameObject& parent);
   void Fill(const Creative& creative, AdKind kind);
@@ -108,11 +112,8 @@ class HouseAdProvider final : public AdProvider {
   Creative shown_;
   double shownSeconds_ = 0;
 
-  struct Drawing {
-    std::string name;
-    std::unique_ptr<VectorArtRaster> raster;
-  };
-  std::vector<Drawing> drawing_;  // in the order they are needed
+  struct Drawing;  // a picture's name and the drawing under way
+  std::vector<std::unique_ptr<Drawing>> drawing_;
 
   Ref<GameObject> screen_;
   Ref<ui::Image> card_, picture_, progressBack_, progressFill_, coin_;

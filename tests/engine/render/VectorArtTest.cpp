@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -78,6 +79,37 @@ TEST(VectorArt, CirclesStarsAndBandsCoverTheRightArea) {
   const PixelImage starImage = RasterizeVectorArt(star, 100, 100);
   EXPECT_EQ(Channel(starImage, 50, 15, 3), 255) << "tip straight up";
   EXPECT_EQ(Channel(starImage, 50, 85, 3), 0) << "a gap between two tips straight down";
+}
+
+// Polygons fill by the non-zero winding rule, whichever way they are wound: a pentagram's centre,
+// wound twice, is filled; an inner outline wound against the outer one leaves a hole, and the
+// bridge between them, crossed by sample rows at its corners, leaves no seam.
+TEST(VectorArt, SelfCrossingOutlinesFillByTheirWinding) {
+  const std::vector<Vec2> pentagram = {{5, 0.5f}, {7.6f, 9}, {0.7f, 3.7f}, {9.3f, 3.7f}, {2.4f, 9}};
+  const std::vector<Vec2> reversed(pentagram.rbegin(), pentagram.rend());
+  // One outline: the outer square clockwise, then along a bridge the inner one the other way.
+  const std::vector<Vec2> frame = {{1, 1}, {9, 1}, {9, 9}, {5, 9}, {5, 7}, {7, 7},
+                                   {7, 3}, {3, 3}, {3, 7}, {5, 7}, {5, 9}, {1, 9}};
+  struct Case {
+    const char* name;
+    std::vector<Vec2> outline;
+    int x, y, alpha;  // a pixel of the 10 x 10 picture
+  } cases[] = {
+      {"pentagram centre", pentagram, 5, 5, 255},
+      {"pentagram wound back", reversed, 5, 5, 255},
+      {"between the lower tips", pentagram, 4, 8, 0},
+      {"between two side tips", pentagram, 1, 6, 0},
+      {"frame's hole", frame, 4, 4, 0},
+      {"frame's side", frame, 1, 5, 255},
+      {"beside the bridge", frame, 4, 8, 255},
+      {"frame's corner row", frame, 8, 1, 255},
+  };
+  for (const Case& c : cases) {
+    VectorArt art(10, 10);
+    art.Polygon(std::span<const Vec2>(c.outline), Color(1, 1, 1));
+    const PixelImage image = RasterizeVectorArt(art, 10, 10, 4);
+    EXPECT_EQ(Channel(image, c.x, c.y, 3), c.alpha) << c.name;
+  }
 }
 
 TEST(VectorArt, RotatedRectsTurnClockwise) {

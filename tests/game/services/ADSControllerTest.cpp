@@ -138,35 +138,43 @@ TEST_F(AdsTest, ALoadedInterstitialShowsAtGameOverAndClosesAfterTwoSeconds) {
   EXPECT_EQ(counter->shows[AdKind::Interstitial], 1);
 }
 
-TEST_F(AdsTest, TheCardsPicturesAreDrawnAfterItStartsLoadingSoShowingItDrawsNothing) {
-  const ui::IconLibrary& icons = ui::IconLibrary::Of(engine());
+// A card's pictures are drawn away from the frames while it loads and are in the icon library in
+// the frame after they are done, before the card is shown; each is the picture drawn at once.
+TEST_F(AdsTest, TheCardsPicturesAreDrawnWhileItLoadsAndTakenByTheFrameAfter) {
+  ui::IconLibrary& icons = ui::IconLibrary::Of(engine());
   const std::string runner = std::string(HouseAdProvider::PictureOf(HousePromo::Character)) + "0";
-  constexpr double kOnePicture =
-      0.05 * HouseAdProvider::kPicturePixels / HouseAdProvider::kPictureRowsPerFrame;  // in frames of 0.05 s
   ASSERT_FALSE(icons.Has(runner));
   ads->RequestInterstitial(false);
+  EXPECT_EQ(house->picturesDrawing(), 2u) << "the card's picture and the coin";
+  house->WaitForPictures();
   Run(0.05);
-  EXPECT_FALSE(icons.Has(runner)) << "a few rows a frame, not the picture at once";
-  Run(kOnePicture);
+  EXPECT_EQ(house->picturesDrawing(), 0u);
   EXPECT_TRUE(icons.Has(runner));
-  EXPECT_FALSE(icons.Has("HouseAdCoin")) << "one picture after the other";
-  Run(kOnePicture);
   EXPECT_TRUE(icons.Has("HouseAdCoin"));
+  EXPECT_FALSE(house->IsShowing()) << "drawn before anything is shown";
+  ads->RequestInterstitial(false);
+  EXPECT_EQ(house->picturesDrawing(), 0u) << "a picture in the library is not drawn again";
+  Run(1.0);
   ads->ShowInterstitial();
   ASSERT_TRUE(house->IsShowing());
   const ui::Image* picture = engine().FindPath("Ads/HouseAds/Card/Picture")->GetComponent<ui::Image>();
-  EXPECT_EQ(picture->sprite.texture, ui::IconLibrary::Of(engine()).Find(runner).texture);
+  EXPECT_EQ(picture->sprite.texture, icons.Find(runner).texture);
 }
 
-TEST_F(AdsTest, ACardShownBeforeItsPicturesAreDrawnFinishesThem) {
+// Shown the moment it has loaded, its pictures perhaps still being drawn: they are waited for.
+TEST_F(AdsTest, ACardShownAsSoonAsItLoadsHasItsPictures) {
   ads->RequestInterstitial(false);
-  Run(0.6);  // loaded, its picture a quarter drawn
-  const std::string runner = std::string(HouseAdProvider::PictureOf(HousePromo::Character)) + "0";
-  ASSERT_FALSE(ui::IconLibrary::Of(engine()).Has(runner));
+  for (int i = 0; i < 20 && !house->IsLoaded(AdKind::Interstitial); ++i) engine().Frame(0.05);
+  ASSERT_TRUE(house->IsLoaded(AdKind::Interstitial));
   ads->ShowInterstitial();
   ASSERT_TRUE(house->IsShowing());
-  EXPECT_TRUE(ui::IconLibrary::Of(engine()).Has(runner));
-  EXPECT_TRUE(ui::IconLibrary::Of(engine()).Has("HouseAdCoin"));
+  const std::string runner = std::string(HouseAdProvider::PictureOf(HousePromo::Character)) + "0";
+  ui::IconLibrary& icons = ui::IconLibrary::Of(engine());
+  ASSERT_TRUE(icons.Has(runner));
+  EXPECT_TRUE(icons.Has("HouseAdCoin"));
+  EXPECT_EQ(house->picturesDrawing(), 0u);
+  const ui::Image* picture = engine().FindPath("Ads/HouseAds/Card/Picture")->GetComponent<ui::Image>();
+  EXPECT_EQ(picture->sprite.texture, icons.Find(runner).texture);
   Run(1.0);  // nothing is left to draw
 }
 
