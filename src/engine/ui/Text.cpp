@@ -95,7 +95,14 @@ void Text::PopulateMesh(MeshContext& ctx, std::vector<Quad2D>& out) {
 void Text::LayoutText(UiSystem& ui, const text::TextStyle& style, text::BoxSize box, int minPixels) {
   text::TextLayouter& layouter = ui.layouter();
   if (bestFit) {
-    layouter.LayoutBestFit(text_, style, box, minPixels, layout_);
+    // A text that fitted at its full size most likely fits again (a counter that changes every
+    // frame): laid out at that size straight away, it is shaped once instead of measured first.
+    bool laidOut = false;
+    if (hasLayout_ && layout_.fits && layout_.pixelSize == style.pixelSize) {
+      layouter.Layout(text_, style, box, layout_);
+      laidOut = layout_.fits;
+    }
+    if (!laidOut) layouter.LayoutBestFit(text_, style, box, minPixels, layout_);
   } else {
     layouter.Layout(text_, style, box, layout_);
   }

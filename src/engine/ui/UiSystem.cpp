@@ -28,6 +28,7 @@ UiSystem& UiSystem::Of(Engine& engine) {
 }
 
 Canvas2D& UiSystem::target() {
+  if (walkSurface_) return *walkSurface_;
   Canvas2D* surface = target_;
   if (!surface)
     if (Renderer* renderer = Renderer::Find(engine_)) surface = &renderer->canvas();
@@ -76,6 +77,14 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 
 void UiSystem::WalkAll(Mode mode) {
   ++pass_;
+  // The surface stays the same for the walk: finding it asks the engine for its renderer, which
+  // for every graphic drawn was a tenth of a frame's time.
+  struct Restore {
+    Canvas2D*& slot;
+    Canvas2D* outer;
+    ~Restore() { slot = outer; }
+  } restore{walkSurface_, walkSurface_};
+  walkSurface_ = &target();
   sorted_ = canvases_;
   std::stable_sort(sorted_.begin(), sorted_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

@@ -127,7 +127,8 @@ class UiSystem final : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<RecordingCanvas2D> own_;
   Canvas2D* target_ = nullptr;
-  Canvas2D* surface_ = nullptr;  // the surface our textures live on
+  Canvas2D* surface_ = nullptr;      // the surface our textures live on
+  Canvas2D* walkSurface_ = nullptr;  // the surface of the walk under way
   bool drawnByRenderer_ = false;
   std::vector<Canvas*> canvases_;
   std::vector<Canvas*> sorted_;

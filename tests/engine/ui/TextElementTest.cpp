@@ -116,6 +116,38 @@ TEST_F(TextElementTest, TextIsLaidOutAtThePixelSizeOfTheWindow) {
   EXPECT_NEAR((Bounds().max.y - Bounds().min.y) / smallHeight, 2.32f, 0.15f);
 }
 
+// A best-fit text keeps its full size while it fits, shrinks when it grows past its box, and
+// grows back when it fits again, whatever size it had a frame before.
+TEST_F(TextElementTest, BestFitFollowsTheTextAsItChanges) {
+  ui::Text& text = MakeText("120", {160, 60});
+  text.wrap = false;
+  text.bestFit = true;
+  text.minSize = 8;
+  struct Step {
+    const char* text;
+    bool fullSize;
+  } steps[] = {{"120", true},
+               {"121", true},
+               {"1,234,567,890", false},
+               {"1,234,567,891", false},
+               {"122", true},
+               {"1,234,567,892", false},
+               {"123", true}};
+  for (const Step& step : steps) {
+    text.SetText(step.text);
+    Frame();
+    const text::TextLayout& layout = text.lastLayout();
+    EXPECT_TRUE(layout.fits) << step.text;
+    EXPECT_LE(layout.width, 160.0f) << step.text;
+    if (step.fullSize) {
+      EXPECT_EQ(layout.pixelSize, 32) << step.text;
+    } else {
+      EXPECT_LT(layout.pixelSize, 32) << step.text;
+      EXPECT_GE(layout.pixelSize, 8) << step.text;
+    }
+  }
+}
+
 TEST_F(TextElementTest, GlyphAtlasReachesTheDrawingSurface) {
   SoftwareCanvas soft({480, 800});
   ui.SetTarget(&soft);
