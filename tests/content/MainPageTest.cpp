@@ -221,6 +221,18 @@ TEST_F(MainPageTest, TheCountUpShowsTheWholeStockFirstAndThenEachChange) {
   EXPECT_EQ(page->oldValueKeys, 6);
 }
 
+// A count is right-aligned in its plate; the plus button at the plate's end must not cover it.
+TEST_F(MainPageTest, TheMenuCountsStayClearOfTheirPlusButtons) {
+  Launch();
+  Run(0.1);
+  for (const auto& [counter, plus] : {std::pair{"CounterSkis", "ButtonSkisMenu"}, std::pair{"CounterKeys", "ButtonKeyMenu"}}) {
+    GameObject& plate = *page->containUIMenu->FindChild(counter);
+    const RectF text = plate.FindChild("Text")->GetComponent<ui::RectTransform>()->screenRect();
+    const RectF button = plate.FindChild(plus)->GetComponent<ui::RectTransform>()->screenRect();
+    EXPECT_LE(text.x + text.width, button.x + 0.5f) << counter;
+  }
+}
+
 TEST_F(MainPageTest, TheScoreToBeatMarkerAppearsOnTheSixthCheck) {
   Launch();
   Modules::totalScore = 1234.0f;

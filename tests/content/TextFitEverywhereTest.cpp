@@ -112,6 +112,22 @@ TEST_F(TextFitEverywhere, EveryPageAndEveryDialogFitsInEveryLanguage) {
          OpenDialog(Page().mesNotEnoughKey.get(), [message] { message->StartShowMessage(); });
        }},
       {"bonusFirstBox", [this] { PopUpDialog(*Page().bonusFirstBox.get()); }},
+      {"shareFBBox", MenuButton("ButtonShareClick")},
+      {"findOpponentsBox", MenuButton("ButtonOnlineClick")},
+      {"roomBox",
+       [this] {
+         MenuButton("ButtonOnlineClick")();
+         Run(0.3);
+         ASSERT_TRUE(Page().findOpponentsBox->SendMessage("ButtonRoomsClick"));
+       }},
+      {"networkBox",
+       [this] {
+         // The waiting dialog, as a join opens it, without a room to join.
+         GameObject* layer = engine().Find("NetworkManager");
+         ASSERT_NE(layer, nullptr);
+         OpenDialog(Page().networkBox.get(), [layer] { ASSERT_TRUE(layer->SendMessage("Relabel")); });
+       }},
+      {"resultOnlineBox", [this] { OpenDialogCalling(Page().resultOnlineBox.get(), "ShowMessageBox"); }},
   };
 
   for (const Field& dialog : Dialogs())

@@ -113,7 +113,11 @@ void BuildMenu(Engine& engine, GameObject& container, PageMainGame& page) {
   page.parentSkis = menu.FindChild("CounterSkis");
   page.parentKey = menu.FindChild("CounterKeys");
   auto plusOn = [&](const char* counter, const char* name, const char* handler, Ref<GameObject> PageMainGame::*target) {
-    GameObject& plus = MakeRect(engine, name, *menu.FindChild(counter), {1, 0.5f}, {30, 30}, {8, 0});
+    GameObject& holder = *menu.FindChild(counter);
+    GameObject& plus = MakeRect(engine, name, holder, {1, 0.5f}, {30, 30}, {8, 0});
+    // The count ends clear of the button, which reaches 22 units into the plate.
+    const float iconSize = holder.GetComponent<ui::RectTransform>()->sizeDelta().y - 8;
+    holder.FindChild("Text")->GetComponent<ui::RectTransform>()->Stretch(iconSize + 10, 2, 10 + 22, 2);
     auto& button = plus.AddComponent<ui::Button>();
     button.onClick.AddMessage(page.gameObject(), handler);
     Icon(engine, plus, icons::kPlus, {0.5f, 0.5f}, {30, 30}, {0, 0}).raycastTarget = true;

@@ -71,6 +71,7 @@ NetworkManager::NetworkManager() {
   RegisterMessage("ButtonCancelClick", &NetworkManager::ButtonCancelClick);
   RegisterMessage("RecordFinishedRun", &NetworkManager::RecordFinishedRun);
   RegisterMessage("HideEffectNow", &NetworkManager::HideEffectNow);
+  RegisterMessage("Relabel", &NetworkManager::Relabel);  // the waiting dialog's texts in the current language
 }
 
 NetworkManager::~NetworkManager() = default;
