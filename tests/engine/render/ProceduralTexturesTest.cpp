@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 
@@ -16,6 +17,20 @@ namespace {
 constexpr ProceduralPattern kAll[] = {ProceduralPattern::Noise, ProceduralPattern::Stripes, ProceduralPattern::Bricks,
                                       ProceduralPattern::Windows};
 
+// Pictures compared byte by byte and told apart by a fingerprint, not through the library's
+// vector comparisons: GCC 12 at -O3 misjudges the bound of the memcmp they inline here.
+bool SamePixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+uint64_t Fingerprint(const std::vector<uint8_t>& px) {
+  uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (uint8_t byte : px) h = (h ^ byte) * 1099511628211ull;
+  return h;
+}
+
 int Grey(const std::vector<uint8_t>& px, int size, int x, int y) {
   return px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
 }
@@ -24,13 +39,13 @@ int Grey(const std::vector<uint8_t>& px, int size, int x, int y) {
 // shows no line where one repeat meets the next.
 TEST(ProceduralTexturesTest, PatternsTileWithoutSeamsAndDifferFromEachOther) {
   constexpr int kSize = kProceduralTextureSize;
-  std::set<std::vector<uint8_t>> seen;
+  std::set<uint64_t> seen;
   for (ProceduralPattern p : kAll) {
     SCOPED_TRACE(std::string(PatternName(p)));
     const std::vector<uint8_t> px = ProceduralPicture(p);
     ASSERT_EQ(px.size(), static_cast<size_t>(kSize * kSize * 4));
-    EXPECT_EQ(px, ProceduralPicture(p)) << "the same pattern every time";
-    seen.insert(px);
+    EXPECT_TRUE(SamePixels(px, ProceduralPicture(p))) << "the same pattern every time";
+    seen.insert(Fingerprint(px));
     int lo = 255, hi = 0, largestInnerStep = 0, largestSeamStep = 0;
     for (int y = 0; y < kSize; ++y) {
       for (int x = 0; x < kSize; ++x) {

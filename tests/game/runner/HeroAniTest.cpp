@@ -139,7 +139,9 @@ TEST_F(HeroAni, TheRunClipKeepsPaceWithTheGameSpeedWithoutRestarting) {
     Modules::speedAddMoreUse = c.speedAddMoreUse;
     const float timeBefore = Playing().time;
     Run(1);
-    if (c.speedGame * c.speedAddMoreUse <= 2.0f * kStartSpeedGame) EXPECT_NEAR(Modules::moreSpeedAni, c.more, 1e-5f);
+    if (c.speedGame * c.speedAddMoreUse <= 2.0f * kStartSpeedGame) {
+      EXPECT_NEAR(Modules::moreSpeedAni, c.more, 1e-5f);
+    }
     EXPECT_NEAR(Playing().speed, std::min(0.75f + Modules::moreSpeedAni, Modules::maxSpeedAni), 1e-5f);
     EXPECT_EQ(player->playingClip(), "aniRunNormal");
     EXPECT_NE(Playing().time, 0.0f);
