@@ -192,24 +192,24 @@ NoteDialog BuildNoteDialog(Engine& engine, GameObject& canvas, const char* name,
   return {dialog, title, note, button.label, button.image};
 }
 
-GameObject& BuildRateDialog(Engine& engine, GameObject& canvas) {
-  NoteDialog made = BuildNoteDialog(engine, canvas, "RateBox", "ButtonRateClick");
-  auto& rate = made.dialog.AddComponent<MessageRate>();
-  rate.textTitle = &made.title;
-  rate.textNote = &made.note;
-  rate.textButton = &made.button;
+// A note dialog run by `Message`, which shows its title, note and button label.
+template <class Message>
+GameObject& BuildMessageNoteDialog(Engine& engine, GameObject& canvas, const char* name, const char* buttonMessage) {
+  NoteDialog made = BuildNoteDialog(engine, canvas, name, buttonMessage);
+  auto& message = made.dialog.AddComponent<Message>();
+  message.textTitle = &made.title;
+  message.textNote = &made.note;
+  message.textButton = &made.button;
   FinishDialog(made.dialog);
   return made.dialog;
 }
 
+GameObject& BuildRateDialog(Engine& engine, GameObject& canvas) {
+  return BuildMessageNoteDialog<MessageRate>(engine, canvas, "RateBox", "ButtonRateClick");
+}
+
 GameObject& BuildShareDialog(Engine& engine, GameObject& canvas) {
-  NoteDialog made = BuildNoteDialog(engine, canvas, "ShareFBBox", "ButtonShareClick");
-  auto& share = made.dialog.AddComponent<MessageShareFB>();
-  share.textTitle = &made.title;
-  share.textNote = &made.note;
-  share.textButton = &made.button;
-  FinishDialog(made.dialog);
-  return made.dialog;
+  return BuildMessageNoteDialog<MessageShareFB>(engine, canvas, "ShareFBBox", "ButtonShareClick");
 }
 
 template <class Reward>
